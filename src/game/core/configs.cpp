@@ -1,0 +1,20 @@
+#include "game/core/configs.h"
+
+const std::map<std::string, std::string> Configs::COUTRY_CODES = {
+    {"Afrikaans", "ZA"},  {"Arabic", "SA"},     {"Basque", "US"},     {"Belarusian", "BY"},
+    {"Bulgarian", "BJ"},  {"Catalan", "ES"},    {"Chinese", "CN"},    {"Czech", "CZ"},
+    {"Danish", "DK"},     {"Dutch", "BE"},      {"English", "US"},    {"Estonian", "EE"},
+    {"Faroese", "FU"},    {"Finnish", "FI"},    {"French", "FR"},     {"German", "DE"},
+    {"Greek", "JR"},      {"Hebrew", "IL"},     {"Icelandic", "IS"},  {"Indonesian", "ID"},
+    {"Italian", "IT"},    {"Hindi", "IN"},      {"Japanese", "JP"},   {"Korean", "KR"},
+    {"Latvian", "LV"},    {"Lithuanian", "LT"}, {"Norwegian", "NO"},  {"Polish", "PL"},
+    {"Portuguese", "BZ"}, {"Romanian", "RO"},   {"Russian", "RU"},    {"SerboCroatian", "SP"},
+    {"Slovak", "SK"},     {"Slovenian", "SI"},  {"Spanish", "MX"},    {"Swedish", "SE"},
+    {"Thai", "TH"},       {"Turkish", "TR"},    {"Ukrainian", "UA"},  {"Vietnamese", "VN"},
+    {"ChineseSimplified", "CN"}, {"ChineseTraditional", "CN"},      {"Hungarian", "HU"},
+    {"Unknown", "NONE"}};
+
+std::string Configs::CountryCodeOf(const std::string& systemLanguage) {
+    auto it = COUTRY_CODES.find(systemLanguage);
+    return it == COUTRY_CODES.end() ? "NONE" : it->second;
+}

@@ -1,0 +1,6 @@
+#include "engine/core/log.h"
+
+int main() {
+    engine::Log::Info("Tollberry");
+    return 0;
+}

@@ -1,0 +1,44 @@
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+TEST(SceneManagerTest, AsyncLoadKeepsSurvivorsAndDestroysTheRest) {
+    World world;
+    world.Scenes().Register(1, "Home", [](Scene&) { GameObject::Create("home-root"); });
+    world.Scenes().Register(2, "Main", [](Scene&) { GameObject::Create("main-root"); });
+    ASSERT_TRUE(world.Scenes().LoadScene(1));
+    auto* survivor = GameObject::Create("survivor");
+    auto* survivorChild = GameObject::Create("child", &survivor->Transform());
+    world.DontDestroyOnLoad(survivor);
+    Handle<GameObject> home(world.Find("home-root")), keep(survivor), keepChild(survivorChild);
+
+    auto load = world.Scenes().LoadSceneAsync(2);
+    bool completed = false;
+    load->completed.push_back([&] { completed = true; });
+    EXPECT_FALSE(load->isDone);
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(load->isDone) << "a load takes more than one frame";
+    EXPECT_TRUE(home);
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(home);
+    EXPECT_TRUE(keep);
+    EXPECT_TRUE(keepChild);
+    EXPECT_NE(world.Find("main-root"), nullptr);
+    EXPECT_EQ(world.ActiveScene()->Name(), "Main");
+    EXPECT_EQ(world.ActiveScene()->BuildIndex(), 2);
+}
+
+TEST(SceneManagerTest, UnknownIndexFailsAndStays) {
+    World world;
+    world.Scenes().Register(1, "Home", [](Scene&) { GameObject::Create("home-root"); });
+    world.Scenes().LoadScene(1);
+    auto load = world.Scenes().LoadSceneAsync(9);
+    EXPECT_TRUE(load->failed);
+    world.RunFrames(3);
+    EXPECT_NE(world.Find("home-root"), nullptr);
+}
