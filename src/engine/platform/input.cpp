@@ -8,7 +8,11 @@ struct PointerState {
     glm::vec2 position{0.0f};
 };
 PointerState state;
+std::function<bool(glm::vec2)> overUI;
 }  // namespace
+
+bool Input::PointerOverUI() { return overUI && overUI(state.position); }
+void Input::SetOverUIQuery(std::function<bool(glm::vec2)> query) { overUI = std::move(query); }
 
 bool Input::PointerDown() { return state.down; }
 bool Input::PointerUp() { return state.up; }

@@ -3,6 +3,8 @@
 // left. The platform feeds it once per frame; tests and replays inject presses directly.
 #include <glm/glm.hpp>
 
+#include <functional>
+
 namespace engine {
 
 class Input {
@@ -12,6 +14,10 @@ public:
     static bool PointerUp();
     static bool PointerHeld();
     static glm::vec2 PointerPosition();
+    // Whether the pointer is over an interface element, as the UI layer reports it; false
+    // when no interface is attached.
+    static bool PointerOverUI();
+    static void SetOverUIQuery(std::function<bool(glm::vec2)> query);
 
     // Platform side. BeginFrame clears the edges of the previous frame.
     static void BeginFrame();
