@@ -1,6 +1,40 @@
+// Tollberry's entry point: reads the options, opens the player's saves and runs the game.
 #include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/prefs/data_dir.h"
+#include "engine/prefs/preference_store.h"
+#include "game/app/game_app.h"
 
-int main() {
-    engine::Log::Info("Tollberry");
-    return 0;
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Tollberry - tap the cars, fill the buses, clear the queue."};
+    GameOptions options;
+    std::string dataDir;
+    bool headless = false;
+    cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
+    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
+    cli.add_option("--seed", options.seed, "Seed for the random source, so a run can be repeated");
+    cli.add_option("--level", options.level, "Start at this level number (1 and up)")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--frames", options.frames,
+                   "Headless: stop after this many 60 Hz frames (default: until the level ends)")
+        ->check(CLI::NonNegativeNumber);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        return cli.exit(e);
+    }
+    options.headless = headless;
+    options.dataDir = dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir);
+
+    engine::Random::SeedGlobal(options.seed);
+    auto storeFile = options.dataDir / "prefs.db";
+    engine::PreferenceStore::SetCurrent(engine::PreferenceStore::Open(storeFile));
+    engine::Log::Info("Saves in {}", storeFile.string());
+    return RunGame(options);
 }
