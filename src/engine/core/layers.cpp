@@ -11,13 +11,16 @@ Layers::Layers() {
 }
 
 void Layers::SetName(int layer, std::string name) {
-    if (layer >= 0 && layer < kCount) names_[layer] = std::move(name);
+    if (layer >= 0 && layer < kCount)
+        names_[layer] = std::move(name);
 }
 
 int Layers::NameToLayer(const std::string& name) const {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     for (int i = 0; i < kCount; ++i)
-        if (names_[i] == name) return i;
+        if (names_[i] == name)
+            return i;
     return -1;
 }
 
@@ -28,7 +31,8 @@ const std::string& Layers::LayerToName(int layer) const {
 
 uint32_t Layers::GetMask(std::initializer_list<std::string> names) const {
     uint32_t mask = 0;
-    for (auto& n : names) mask |= Bit(NameToLayer(n));
+    for (auto& n : names)
+        mask |= Bit(NameToLayer(n));
     return mask;
 }
 

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Layers {
-public:
+  public:
     static constexpr int kCount = 32;
     static constexpr uint32_t kAll = 0xFFFFFFFFu;
 
@@ -21,7 +21,7 @@ public:
     uint32_t GetMask(std::initializer_list<std::string> names) const;
     static uint32_t Bit(int layer) { return layer >= 0 && layer < kCount ? 1u << layer : 0u; }
 
-private:
+  private:
     std::array<std::string, kCount> names_;
 };
 

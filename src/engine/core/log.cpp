@@ -24,7 +24,8 @@ void Log::Write(LogLevel level, const std::string& line) {
     }
     // Copy so a listener may remove itself while being called.
     auto listeners = Listeners();
-    for (auto& [id, listener] : listeners) listener(level, line);
+    for (auto& [id, listener] : listeners)
+        listener(level, line);
 }
 
 int Log::AddListener(Listener listener) {

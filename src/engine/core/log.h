@@ -11,7 +11,7 @@ namespace engine {
 enum class LogLevel { Info, Warn, Error };
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
 
     static void Write(LogLevel level, const std::string& line);

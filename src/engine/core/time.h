@@ -15,7 +15,7 @@ struct FrameTime {
 
 // Reads the current world's clock, so gameplay code can write Time::DeltaTime().
 class Time {
-public:
+  public:
     static double DeltaTime();
     static double UnscaledDeltaTime();
     static double Now();

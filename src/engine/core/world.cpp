@@ -23,7 +23,8 @@ World::World()
 World::~World() {
     DestroyAllObjects();
     // Services go last-made first: later ones may lean on earlier ones.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+        services_.erase(*it);
     current = previous_;
 }
 
@@ -38,25 +39,29 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     Scene* scene = parent ? parent->GameObject()->Scene() : activeScene_;
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name), scene)));
     GameObject* o = objects_.back().get();
-    if (parent) o->Transform().SetParent(parent, false);
+    if (parent)
+        o->Transform().SetParent(parent, false);
     return o;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object)
+        return;
     GameObject* root = object->Transform().Root()->GameObject();
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->scene_ = persistent_.get();
-        for (Transform* c : o->Transform().Children()) stack.push_back(c->GameObject());
+        for (Transform* c : o->Transform().Children())
+            stack.push_back(c->GameObject());
     }
 }
 
 GameObject* World::Find(const std::string& name) const {
     for (auto& o : objects_)
-        if (o->IsAlive() && o->Name() == name && o->ActiveInHierarchy()) return o.get();
+        if (o->IsAlive() && o->Name() == name && o->ActiveInHierarchy())
+            return o.get();
     return nullptr;
 }
 
@@ -73,7 +78,8 @@ void World::RunHooks(FramePhase phase) {
     // By index: a hook may add hooks; those run from the next frame.
     size_t n = hooks_.size();
     for (size_t i = 0; i < n && i < hooks_.size(); ++i) {
-        if (hooks_[i].phase != phase) continue;
+        if (hooks_[i].phase != phase)
+            continue;
         auto fn = hooks_[i].fn;  // the hook may remove itself
         fn();
     }
@@ -83,7 +89,8 @@ void World::RunStarts() {
     // Starts queued while starting (objects made in Start) also run this frame.
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
         Behaviour* b = pendingStart_[i].Get();
-        if (!b || b->started_ || !b->IsActiveAndEnabled()) continue;
+        if (!b || b->started_ || !b->IsActiveAndEnabled())
+            continue;
         b->started_ = true;
         b->Start();
     }
@@ -95,7 +102,8 @@ void World::RunStarts() {
 }
 
 void World::Step(double unscaledDelta) {
-    if (unscaledDelta < 0) unscaledDelta = 0;
+    if (unscaledDelta < 0)
+        unscaledDelta = 0;
     clock_.frameCount++;
     clock_.unscaledDeltaTime = unscaledDelta;
     clock_.deltaTime = unscaledDelta * clock_.timeScale;
@@ -120,19 +128,22 @@ void World::WalkBehaviours(void (Behaviour::*call)()) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->IsAlive() && b->IsActiveAndEnabled()) (b->*call)();
+        if (b && b->started_ && b->IsAlive() && b->IsActiveAndEnabled())
+            (b->*call)();
     }
     walkingBehaviours_ = false;
 }
 
 void World::RunFrames(int frames, double step) {
-    for (int i = 0; i < frames; ++i) Step(step);
+    for (int i = 0; i < frames; ++i)
+        Step(step);
 }
 
 bool World::RunUntil(const std::function<bool()>& pred, double maxSeconds, double step) {
     double end = clock_.unscaledTime + maxSeconds;
     while (!pred()) {
-        if (clock_.unscaledTime >= end) return false;
+        if (clock_.unscaledTime >= end)
+            return false;
         Step(step);
     }
     return true;
@@ -144,12 +155,14 @@ void World::FlushDestroyed() {
         auto components = std::move(pendingComponentDestroy_);
         pendingComponentDestroy_.clear();
         for (auto& h : components)
-            if (Component* c = h.Get()) DestroyComponentNow(c);
+            if (Component* c = h.Get())
+                DestroyComponentNow(c);
         auto objects = std::move(pendingDestroy_);
         pendingDestroy_.clear();
         std::vector<GameObject*> roots;
         for (auto& h : objects)
-            if (GameObject* o = h.Get()) roots.push_back(o);
+            if (GameObject* o = h.Get())
+                roots.push_back(o);
         DestroyNow(roots);
     }
 }
@@ -157,24 +170,29 @@ void World::FlushDestroyed() {
 void World::DestroyNow(const std::vector<GameObject*>& roots) {
     std::vector<GameObject*> doomed;
     for (GameObject* root : roots) {
-        if (!root->IsAlive()) continue;
+        if (!root->IsAlive())
+            continue;
         // Pre-order: a parent hears OnDisable/OnDestroy before its children.
         std::vector<GameObject*> stack{root};
         while (!stack.empty()) {
             GameObject* o = stack.back();
             stack.pop_back();
-            if (std::find(doomed.begin(), doomed.end(), o) != doomed.end()) continue;
+            if (std::find(doomed.begin(), doomed.end(), o) != doomed.end())
+                continue;
             doomed.push_back(o);
             auto& kids = o->Transform().Children();
-            for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->GameObject());
+            for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+                stack.push_back((*it)->GameObject());
         }
     }
-    if (doomed.empty()) return;
+    if (doomed.empty())
+        return;
     for (GameObject* o : doomed) {
         o->destroying_ = true;
         bool active = o->ActiveInHierarchy();
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            if (!o->components_[i]->IsBehaviour()) continue;
+            if (!o->components_[i]->IsBehaviour())
+                continue;
             auto* b = static_cast<Behaviour*>(o->components_[i].get());
             if (active && b->enabledCalled_) {
                 b->enabledCalled_ = false;
@@ -184,10 +202,12 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
     }
     for (GameObject* o : doomed) {
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            if (!o->components_[i]->IsBehaviour()) continue;
+            if (!o->components_[i]->IsBehaviour())
+                continue;
             auto* b = static_cast<Behaviour*>(o->components_[i].get());
             b->StopAllRoutines();
-            if (b->awoken_) b->OnDestroy();
+            if (b->awoken_)
+                b->OnDestroy();
             b->StopAllRoutines();  // OnDestroy may have started one
         }
     }
@@ -197,7 +217,8 @@ void World::DestroyNow(const std::vector<GameObject*>& roots) {
                 doomed.end())
             o->Transform().SetParent(nullptr, false);
         o->MarkDead();
-        for (auto& c : o->components_) c->MarkDeadFromOwner();
+        for (auto& c : o->components_)
+            c->MarkDeadFromOwner();
     }
     RemoveDead();
 }
@@ -211,18 +232,22 @@ void World::DestroyComponentNow(Component* c) {
             b->OnDisable();
         }
         b->StopAllRoutines();
-        if (b->awoken_) b->OnDestroy();
+        if (b->awoken_)
+            b->OnDestroy();
         b->StopAllRoutines();
         std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
     }
-    std::erase_if(o->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    if (!walkingBehaviours_) std::erase(behaviours_, nullptr);
+    std::erase_if(o->components_,
+                  [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (!walkingBehaviours_)
+        std::erase(behaviours_, nullptr);
 }
 
 void World::RemoveDead() {
     if (walkingBehaviours_) {
         for (auto& b : behaviours_)
-            if (b && !b->GameObject()->IsAlive()) b = nullptr;
+            if (b && !b->GameObject()->IsAlive())
+                b = nullptr;
     } else {
         std::erase_if(behaviours_, [](Behaviour* b) { return !b || !b->GameObject()->IsAlive(); });
     }
@@ -233,7 +258,8 @@ void World::DestroyAllObjects() {
     FlushDestroyed();
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
-        if (!o->Transform().Parent()) roots.push_back(o.get());
+        if (!o->Transform().Parent())
+            roots.push_back(o.get());
     DestroyNow(roots);
     pendingStart_.clear();
 }

@@ -22,7 +22,7 @@ class SceneManager;
 enum class FramePhase { BeforeUpdate, AfterUpdate, Tweens, EndOfFrame };
 
 class World {
-public:
+  public:
     World();
     ~World();
     World(const World&) = delete;
@@ -47,8 +47,10 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_) {
-            if (!o->IsAlive() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            if (T* t = o->GetComponent<T>()) return t;
+            if (!o->IsAlive() || (!includeInactive && !o->ActiveInHierarchy()))
+                continue;
+            if (T* t = o->GetComponent<T>())
+                return t;
         }
         return nullptr;
     }
@@ -56,8 +58,10 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (auto& o : objects_) {
-            if (!o->IsAlive() || (!includeInactive && !o->ActiveInHierarchy())) continue;
-            for (T* t : o->GetComponents<T>()) out.push_back(t);
+            if (!o->IsAlive() || (!includeInactive && !o->ActiveInHierarchy()))
+                continue;
+            for (T* t : o->GetComponents<T>())
+                out.push_back(t);
         }
         return out;
     }
@@ -85,7 +89,8 @@ public:
     template <class T>
     T& Get() {
         auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end()) return *static_cast<T*>(it->second.get());
+        if (it != services_.end())
+            return *static_cast<T*>(it->second.get());
         auto holder = std::make_unique<Holder<T>>();
         T& ref = holder->value;
         serviceOrder_.push_back(std::type_index(typeid(T)));
@@ -101,7 +106,7 @@ public:
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
 
-private:
+  private:
     friend class GameObject;
     friend class SceneManager;
 

@@ -14,7 +14,9 @@ struct Bounds {
     static Bounds FromMinMax(const glm::vec3& lo, const glm::vec3& hi) {
         return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
     }
-    void Encapsulate(const glm::vec3& p) { *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p)); }
+    void Encapsulate(const glm::vec3& p) {
+        *this = FromMinMax(glm::min(Min(), p), glm::max(Max(), p));
+    }
     void Encapsulate(const Bounds& b) {
         Encapsulate(b.Min());
         Encapsulate(b.Max());

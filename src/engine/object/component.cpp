@@ -14,9 +14,11 @@ bool Behaviour::IsActiveAndEnabled() const {
 }
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (enabled_ == enabled) return;
+    if (enabled_ == enabled)
+        return;
     enabled_ = enabled;
-    if (!awoken_ || !GameObject()->ActiveInHierarchy() || GameObject()->IsDestroying()) return;
+    if (!awoken_ || !GameObject()->ActiveInHierarchy() || GameObject()->IsDestroying())
+        return;
     if (enabled && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();

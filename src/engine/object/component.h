@@ -14,7 +14,7 @@ class Routine;
 class RoutineHandle;
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     engine::GameObject* GameObject() const { return gameObject_; }
@@ -24,7 +24,7 @@ public:
     // Plain components have no lifecycle; Behaviour overrides these.
     virtual bool IsBehaviour() const { return false; }
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void MarkDeadFromOwner() { MarkDead(); }
@@ -32,7 +32,7 @@ private:
 };
 
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     bool IsBehaviour() const override { return true; }
@@ -47,7 +47,7 @@ public:
     void StopRoutine(const RoutineHandle& handle);
     void StopAllRoutines();
 
-protected:
+  protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -56,7 +56,7 @@ protected:
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-private:
+  private:
     friend class GameObject;
     friend class World;
 

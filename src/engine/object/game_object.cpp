@@ -22,7 +22,8 @@ GameObject::~GameObject() {
 
 bool GameObject::ActiveInHierarchy() const {
     for (const engine::Transform* t = &transform_; t; t = t->Parent())
-        if (!t->GameObject()->activeSelf_) return false;
+        if (!t->GameObject()->activeSelf_)
+            return false;
     return true;
 }
 
@@ -33,19 +34,23 @@ void GameObject::SetLayerRecursively(int layer) {
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active) return;
+    if (activeSelf_ == active)
+        return;
     bool before = ActiveInHierarchy();
     activeSelf_ = active;
     bool after = ActiveInHierarchy();
-    if (before != after && !destroying_) PropagateActivity(after);
+    if (before != after && !destroying_)
+        PropagateActivity(after);
 }
 
 void GameObject::PropagateActivity(bool nowActive) {
     // Copy: a callback may add components or children.
     std::vector<Component*> comps;
-    for (auto& c : components_) comps.push_back(c.get());
+    for (auto& c : components_)
+        comps.push_back(c.get());
     for (Component* c : comps) {
-        if (!c->IsBehaviour() || !c->IsAlive()) continue;
+        if (!c->IsBehaviour() || !c->IsAlive())
+            continue;
         auto* b = static_cast<Behaviour*>(c);
         if (nowActive)
             ActivateBehaviour(b);
@@ -54,7 +59,8 @@ void GameObject::PropagateActivity(bool nowActive) {
     }
     for (engine::Transform* child : std::vector<engine::Transform*>(transform_.Children())) {
         GameObject* o = child->GameObject();
-        if (o->activeSelf_) o->PropagateActivity(nowActive);
+        if (o->activeSelf_)
+            o->PropagateActivity(nowActive);
     }
 }
 
@@ -86,18 +92,21 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     if (c->IsBehaviour()) {
         auto* b = static_cast<Behaviour*>(c);
         World::Current().RegisterBehaviour(b);
-        if (ActiveInHierarchy()) ActivateBehaviour(b);
+        if (ActiveInHierarchy())
+            ActivateBehaviour(b);
     }
 }
 
 void GameObject::Destroy() {
-    if (destroying_ || !IsAlive()) return;
+    if (destroying_ || !IsAlive())
+        return;
     destroying_ = true;
     World::Current().QueueDestroy(this);
 }
 
 void GameObject::DestroyComponent(Component* component) {
-    if (component && component->GameObject() == this) World::Current().QueueDestroy(component);
+    if (component && component->GameObject() == this)
+        World::Current().QueueDestroy(component);
 }
 
 GameObject* GameObject::FindChild(const std::string& path) const {
@@ -111,7 +120,8 @@ GameObject* GameObject::FindChild(const std::string& path) const {
                 next = child->GameObject();
                 break;
             }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         at = next;
     }
     return const_cast<GameObject*>(at);

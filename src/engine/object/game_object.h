@@ -17,7 +17,7 @@ class Scene;
 class World;
 
 class GameObject : public Object {
-public:
+  public:
     // Creates an object in the world's active scene, optionally under a parent (local values
     // are then relative to it).
     static GameObject* Create(std::string name = "GameObject", engine::Transform* parent = nullptr);
@@ -52,23 +52,28 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         return out;
     }
     // Depth first, this object first; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !ActiveInHierarchy())
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (engine::Transform* child : transform_.Children())
-            if (T* t = child->GameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GameObject()->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
@@ -80,7 +85,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (const engine::Transform* t = &transform_; t; t = t->Parent())
-            if (T* c = t->GameObject()->GetComponent<T>()) return c;
+            if (T* c = t->GameObject()->GetComponent<T>())
+                return c;
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
@@ -90,15 +96,17 @@ public:
     // Finds a descendant by name ("a/b" walks a path of names).
     GameObject* FindChild(const std::string& path) const;
 
-private:
+  private:
     friend class World;
     GameObject(std::string name, engine::Scene* scene);
     void Attach(std::unique_ptr<Component> component);
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !ActiveInHierarchy()) return;
+        if (!includeInactive && !ActiveInHierarchy())
+            return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
         for (engine::Transform* child : transform_.Children())
             child->GameObject()->CollectInChildren(out, includeInactive);
     }

@@ -10,9 +10,11 @@ namespace engine {
 namespace {
 float Wrap360(float degrees) {
     float r = std::fmod(degrees, 360.0f);
-    if (r < 0) r += 360.0f;
+    if (r < 0)
+        r += 360.0f;
     // Keep 359.99999 from showing up for what is really 0.
-    if (r >= 360.0f - 1e-4f) r = 0.0f;
+    if (r >= 360.0f - 1e-4f)
+        r = 0.0f;
     return r;
 }
 }  // namespace
@@ -60,8 +62,7 @@ glm::quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-    localRotation_ =
-        glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -70,10 +71,12 @@ glm::vec3 Transform::LossyScale() const {
 
 void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     glm::vec3 dir = target - Position();
-    if (glm::length(dir) < 1e-6f) return;
+    if (glm::length(dir) < 1e-6f)
+        return;
     dir = glm::normalize(dir);
     glm::vec3 u = up;
-    if (std::fabs(glm::dot(dir, glm::normalize(u))) > 0.9999f) u = glm::vec3(0, 0, 1);
+    if (std::fabs(glm::dot(dir, glm::normalize(u))) > 0.9999f)
+        u = glm::vec3(0, 0, 1);
     // Columns right, up, forward make the rotation whose +Z is dir.
     glm::vec3 right = glm::normalize(glm::cross(u, dir));
     glm::vec3 realUp = glm::cross(dir, right);
@@ -89,22 +92,26 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
 }
 
 void Transform::DetachFromParent() {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
-    if (parent == parent_ || parent == this) return;
+    if (parent == parent_ || parent == this)
+        return;
     // Refuse to make an object its own ancestor: it would loop forever.
-    if (parent && parent->IsChildOf(this)) return;
+    if (parent && parent->IsChildOf(this))
+        return;
     glm::vec3 worldPos = Position();
     glm::quat worldRot = Rotation();
     glm::vec3 worldScale = LossyScale();
     DetachFromParent();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_)
+        parent_->children_.push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -116,18 +123,21 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= ChildCount()) return nullptr;
+    if (index < 0 || index >= ChildCount())
+        return nullptr;
     return children_[index];
 }
 
 int Transform::SiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     auto& s = parent_->children_;
     return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     index = std::clamp(index, 0, static_cast<int>(s.size()));
@@ -135,18 +145,21 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(parent_->ChildCount());
+    if (parent_)
+        SetSiblingIndex(parent_->ChildCount());
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     return false;
 }
 
 Transform* Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 

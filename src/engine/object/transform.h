@@ -14,7 +14,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(engine::GameObject* owner) : owner_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -69,7 +69,7 @@ public:
     // Angles in [0, 360), the inverse of EulerToQuat.
     static glm::vec3 QuatToEuler(const glm::quat& q);
 
-private:
+  private:
     void DetachFromParent();
 
     engine::GameObject* owner_;

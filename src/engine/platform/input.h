@@ -8,7 +8,7 @@
 namespace engine {
 
 class Input {
-public:
+  public:
     // Frame edges: true only in the frame the press or release happened.
     static bool PointerDown();
     static bool PointerUp();

@@ -12,7 +12,7 @@
 namespace engine {
 
 class MeshRenderer : public Component {
-public:
+  public:
     // Mesh name as the renderer's procedural mesh library knows it ("vehicle:4", "box"...).
     const std::string& Mesh() const { return mesh_; }
     void SetMesh(std::string mesh, const Bounds& localBounds) {
@@ -38,7 +38,7 @@ public:
     bool CastShadow() const { return castShadow_; }
     void SetCastShadow(bool c) { castShadow_ = c; }
 
-private:
+  private:
     static inline const MaterialPtr kNone{};
     std::string mesh_;
     Bounds localBounds_;

@@ -13,11 +13,13 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() { playing_ = false; }
 
 void ParticleSystem::Update() {
-    if (!playing_) return;
+    if (!playing_)
+        return;
     age_ += Time::DeltaTime();
     if (!settings.loop && settings.ratePerSecond <= 0.0f && age_ >= settings.lifetime) {
         playing_ = false;
-        if (settings.destroyWhenDone) GameObject()->Destroy();
+        if (settings.destroyWhenDone)
+            GameObject()->Destroy();
     }
 }
 

@@ -9,7 +9,7 @@
 namespace engine {
 
 struct ParticleSettings {
-    int burstCount = 20;        // particles emitted at Play
+    int burstCount = 20;         // particles emitted at Play
     float ratePerSecond = 0.0f;  // continuous emission while playing (trails)
     float lifetime = 0.8f;
     float speed = 4.0f;
@@ -22,7 +22,7 @@ struct ParticleSettings {
 };
 
 class ParticleSystem : public Behaviour {
-public:
+  public:
     ParticleSettings settings;
 
     void Play();
@@ -31,10 +31,10 @@ public:
     // Seconds since the last Play.
     double Age() const { return age_; }
 
-protected:
+  protected:
     void Update() override;
 
-private:
+  private:
     bool playing_ = false;
     double age_ = 0.0;
 };

@@ -10,12 +10,15 @@ RoutineHandle Behaviour::StartRoutine(Routine routine) {
 }
 
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
-    if (auto* s = World::Current().Find<RoutineScheduler>()) s->Stop(handle);
+    if (auto* s = World::Current().Find<RoutineScheduler>())
+        s->Stop(handle);
 }
 
 void Behaviour::StopAllRoutines() {
-    if (!World::HasCurrent()) return;
-    if (auto* s = World::Current().Find<RoutineScheduler>()) s->StopAll(this);
+    if (!World::HasCurrent())
+        return;
+    if (auto* s = World::Current().Find<RoutineScheduler>())
+        s->StopAll(this);
 }
 
 }  // namespace engine

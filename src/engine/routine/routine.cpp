@@ -14,14 +14,17 @@ constexpr double kTimeSlack = 1e-7;
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
     std::coroutine_handle<promise_type> h) noexcept {
-    if (h.promise().continuation) return h.promise().continuation;
-    if (h.promise().state) h.promise().state->done = true;
+    if (h.promise().continuation)
+        return h.promise().continuation;
+    if (h.promise().state)
+        h.promise().state->done = true;
     return std::noop_coroutine();
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = o.handle_;
         o.handle_ = {};
     }
@@ -29,7 +32,8 @@ Routine& Routine::operator=(Routine&& o) noexcept {
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) {
@@ -39,8 +43,10 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     s->wait = kind;
     s->sinceFrame = clock.frameCount;
     s->predicate = std::move(predicate);
-    if (kind == WaitKind::Scaled) s->until = clock.time + seconds;
-    if (kind == WaitKind::Unscaled) s->until = clock.unscaledTime + seconds;
+    if (kind == WaitKind::Scaled)
+        s->until = clock.time + seconds;
+    if (kind == WaitKind::Unscaled)
+        s->until = clock.unscaledTime + seconds;
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -53,12 +59,15 @@ RoutineScheduler::RoutineScheduler() {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    for (auto& s : routines_) Finish(*s);
-    if (World::HasCurrent()) World::Current().RemoveFrameHook(hookId_);
+    for (auto& s : routines_)
+        Finish(*s);
+    if (World::HasCurrent())
+        World::Current().RemoveFrameHook(hookId_);
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
-    if (!routine.Valid()) return {};
+    if (!routine.Valid())
+        return {};
     auto s = std::make_shared<RoutineState>();
     s->owner = owner;
     s->ownerHandle = Handle<Behaviour>(owner);
@@ -76,7 +85,8 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
     s->wait = WaitKind::None;
     s->resumePoint.resume();
     s->running = false;
-    if (s->done || s->stopRequested) Finish(*s);
+    if (s->done || s->stopRequested)
+        Finish(*s);
 }
 
 void RoutineScheduler::Finish(RoutineState& s) {
@@ -93,17 +103,20 @@ void RoutineScheduler::Finish(RoutineState& s) {
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    if (auto s = handle.Lock()) Finish(*s);
+    if (auto s = handle.Lock())
+        Finish(*s);
 }
 
 void RoutineScheduler::StopAll(Behaviour* owner) {
     for (auto& s : routines_)
-        if (s->owner == owner) Finish(*s);
+        if (s->owner == owner)
+            Finish(*s);
 }
 
 bool RoutineScheduler::Ready(const RoutineState& s) const {
     const FrameTime& clock = World::Current().Clock();
-    if (clock.frameCount <= s.sinceFrame) return false;
+    if (clock.frameCount <= s.sinceFrame)
+        return false;
     switch (s.wait) {
         case WaitKind::None:
         case WaitKind::Frame: return true;
@@ -118,12 +131,14 @@ void RoutineScheduler::Tick() {
     // By index: routines started during the pass are checked too, and wait their frame.
     for (size_t i = 0; i < routines_.size(); ++i) {
         auto s = routines_[i];
-        if (s->done) continue;
+        if (s->done)
+            continue;
         if (!s->ownerHandle) {
             Finish(*s);
             continue;
         }
-        if (Ready(*s)) Resume(s);
+        if (Ready(*s))
+            Resume(s);
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });
 }

@@ -19,10 +19,10 @@ class Behaviour;
 struct RoutineState;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
-        RoutineState* state = nullptr;          // shared by a routine and its children
+        RoutineState* state = nullptr;         // shared by a routine and its children
         Routine get_return_object() {
             return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
         }
@@ -67,7 +67,7 @@ public:
     ChildAwaiter operator co_await() & noexcept { return {handle_}; }
     ChildAwaiter operator co_await() && noexcept { return {handle_}; }
 
-private:
+  private:
     Handle handle_;
 };
 
@@ -111,13 +111,13 @@ inline WaitAwaiter WaitWhile(std::function<bool()> pred) {
 
 // A weak reference to a started routine, for StopRoutine and "is it still going?".
 class RoutineHandle {
-public:
+  public:
     RoutineHandle() = default;
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
     bool IsRunning() const;
     std::shared_ptr<RoutineState> Lock() const { return state_.lock(); }
 
-private:
+  private:
     std::weak_ptr<RoutineState> state_;
 };
 

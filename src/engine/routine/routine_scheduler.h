@@ -8,7 +8,7 @@
 namespace engine {
 
 class RoutineScheduler {
-public:
+  public:
     RoutineScheduler();
     ~RoutineScheduler();
 
@@ -20,7 +20,7 @@ public:
     // One pass: resumes every routine whose wait is over.
     void Tick();
 
-private:
+  private:
     void Resume(const std::shared_ptr<RoutineState>& s);
     void Finish(RoutineState& s);
     bool Ready(const RoutineState& s) const;

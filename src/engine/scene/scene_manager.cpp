@@ -38,7 +38,8 @@ bool SceneManager::LoadScene(int buildIndex) {
 }
 
 void SceneManager::Advance() {
-    if (!pending_) return;
+    if (!pending_)
+        return;
     // First frame after the request reports most of the work done; the next one switches.
     if (pendingFrames_++ == 0) {
         pending_->progress = 0.9f;
@@ -49,7 +50,8 @@ void SceneManager::Advance() {
     Switch(load->buildIndex);
     load->progress = 1.0f;
     load->isDone = true;
-    for (auto& cb : load->completed) cb();
+    for (auto& cb : load->completed)
+        cb();
 }
 
 bool SceneManager::Switch(int buildIndex) {

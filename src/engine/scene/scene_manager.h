@@ -24,7 +24,7 @@ struct SceneLoad {
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     explicit SceneManager(World& world)
@@ -43,7 +43,7 @@ public:
     // Driven by the world once per frame.
     void Advance();
 
-private:
+  private:
     struct Entry {
         std::string name;
         Builder builder;

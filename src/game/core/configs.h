@@ -6,7 +6,7 @@
 #include <string>
 
 class Configs {
-public:
+  public:
     static constexpr int START_LEVEL = 1;
     static constexpr int TOTAL_LEVEL = 20;
     // Past the last layout, levels cycle through layouts LOOP_START + 1 .. TOTAL_LEVEL.

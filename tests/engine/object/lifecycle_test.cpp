@@ -11,11 +11,11 @@ namespace {
 std::vector<std::string> calls;
 
 class Probe : public Behaviour {
-public:
+  public:
     explicit Probe(std::string tag) : tag_(std::move(tag)) {}
     int updates = 0;
 
-protected:
+  protected:
     void Awake() override { calls.push_back(tag_ + ".Awake"); }
     void OnEnable() override { calls.push_back(tag_ + ".OnEnable"); }
     void Start() override { calls.push_back(tag_ + ".Start"); }
@@ -26,12 +26,12 @@ protected:
     void OnDisable() override { calls.push_back(tag_ + ".OnDisable"); }
     void OnDestroy() override { calls.push_back(tag_ + ".OnDestroy"); }
 
-private:
+  private:
     std::string tag_;
 };
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { calls.clear(); }
     World world;
 };
@@ -118,7 +118,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     struct Spawner : Behaviour {
         bool spawned = false;
         void Update() override {
-            if (spawned) return;
+            if (spawned)
+                return;
             spawned = true;
             GameObject::Create("late")->AddComponent<Probe>("late");
         }

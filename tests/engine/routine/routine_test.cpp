@@ -1,5 +1,5 @@
-#include "engine/core/world.h"
 #include "engine/routine/routine.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,8 @@ TEST(RoutineTest, QuarterSecondWaitResumesOnFirstFramePastIt) {
         World world;
         auto* r = GameObject::Create()->AddComponent<Runner>();
         r->StartRoutine(r->WaitQuarter());
-        for (int i = 0; i < 40; ++i) world.Step(c.step);
+        for (int i = 0; i < 40; ++i)
+            world.Step(c.step);
         EXPECT_EQ(r->resumedAt, c.frame) << "step " << c.step;
     }
 }

@@ -1,5 +1,5 @@
-#include "engine/core/world.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/core/world.h"
 
 #include <gtest/gtest.h>
 
