@@ -1,0 +1,86 @@
+#pragma once
+// The key-value preference store: integers, floats and text under string keys, kept across
+// launches in a SQLite file.
+//
+// Reads come from an in-memory mirror loaded when the store opens, so they cost a hash lookup.
+// Every write goes through to SQLite (autocommit, WAL, synchronous=NORMAL) before it returns,
+// so a value that was set survives the process being killed right afterwards.
+//
+// Values are typed: a key holds one type at a time, and reading it as another type gives the
+// caller's default. Writing a key with another type replaces both value and type.
+//
+// The store is used from the main thread only.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PreferenceStore {
+  public:
+    // Opens or creates the store at `file`, creating its parent folders. A file that cannot be
+    // used as a store (not a database, corrupt, not ours, unreadable) is reported in one error
+    // line and renamed to "<name>.damaged-<time>" with its -wal/-shm companions, never deleted,
+    // and a fresh store is started in its place. A sound file that cannot be used right now
+    // (read-only, locked by another process) is left untouched. When no file store can be had,
+    // the error line says so and the returned store lives in memory only. Never returns null.
+    static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+    // The process-wide store. Until SetCurrent is called this is an in-memory store created on
+    // first use, so code under test needs no file. SetCurrent(nullptr) goes back to that.
+    // References taken from Current() are invalidated by SetCurrent.
+    static PreferenceStore& Current();
+    static void SetCurrent(std::unique_ptr<PreferenceStore> store);
+
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int GetInt(const std::string& key, int def = 0) const;
+    float GetFloat(const std::string& key, float def = 0) const;
+    std::string GetString(const std::string& key, std::string def = "") const;
+
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+
+    bool HasKey(const std::string& key) const;
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+
+    // False for an in-memory store, including the fallback after a failed open.
+    bool IsPersistent() const { return db_ != nullptr; }
+    // The file behind the store; empty when in memory.
+    const std::filesystem::path& File() const { return file_; }
+
+  private:
+    using Value = std::variant<int, float, std::string>;
+
+    struct OpenFailure;
+
+    PreferenceStore() = default;
+    // Opens `file`, checks it is a sound store of ours and loads the mirror. On failure the
+    // store is left in memory and the reason is returned for the caller to report.
+    std::unique_ptr<OpenFailure> Attach(const std::filesystem::path& file);
+    std::unique_ptr<OpenFailure> LoadValues();
+    void Detach();
+    void Set(const std::string& key, Value value);
+    // Runs a prepared write; logs when the file refuses it (once per spell of failures).
+    void Write(sqlite3_stmt* stmt, const char* action, const std::string& key);
+
+    std::filesystem::path file_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteKey_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    std::unordered_map<std::string, Value> values_;
+    bool writeFailing_ = false;
+};
+
+}  // namespace engine

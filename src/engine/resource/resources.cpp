@@ -1,0 +1,136 @@
+#include "engine/resource/resources.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+#ifdef TOLLBERRY_CONTENT_DIR
+const char* const kDefaultRoot = TOLLBERRY_CONTENT_DIR;
+#else
+const char* const kDefaultRoot = "content";
+#endif
+
+fs::path& Root() {
+    static fs::path root = kDefaultRoot;
+    return root;
+}
+
+bool IsSafe(const fs::path& path) {
+    if (path.empty() || path.has_root_path())
+        return false;
+    return std::none_of(path.begin(), path.end(),
+                        [](const fs::path& part) { return part == ".."; });
+}
+
+// The path with its first folder lower-cased, or empty when it has no folder or the first
+// folder already is lower case.
+fs::path LowerFirstFolder(const fs::path& path) {
+    auto first = path.begin();
+    if (first == path.end() || std::next(first) == path.end())
+        return {};
+    std::string folder = first->string();
+    std::string lower = folder;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == folder)
+        return {};
+    fs::path out = lower;
+    for (auto it = std::next(first); it != path.end(); ++it)
+        out /= *it;
+    return out;
+}
+
+// The nlohmann message starts with "[json.exception.parse_error.101] "; the rest, which holds
+// the line and column, is what a reader needs.
+std::string ParseMessage(const nlohmann::json::parse_error& e) {
+    std::string text = e.what();
+    if (auto end = text.find("] "); text.rfind("[json.exception", 0) == 0 && end != text.npos) {
+        text.erase(0, end + 2);
+    }
+    return text;
+}
+
+}  // namespace
+
+void Resources::SetContentRoot(const fs::path& root) {
+    Root() = root;
+}
+
+const fs::path& Resources::ContentRoot() {
+    return Root();
+}
+
+std::optional<fs::path> Resources::Find(const std::string& path,
+                                        std::initializer_list<const char*> suffixes) {
+    const fs::path relative(path);
+    if (!IsSafe(relative)) {
+        Log::Error(
+            "Resource path '{}' refused: it must be relative to the content folder and "
+            "must not contain '..'",
+            path);
+        return std::nullopt;
+    }
+    std::vector<fs::path> names{relative};
+    if (fs::path lower = LowerFirstFolder(relative); !lower.empty())
+        names.push_back(lower);
+
+    std::string tried;
+    for (const char* suffix : suffixes) {
+        for (const fs::path& name : names) {
+            fs::path candidate = name;
+            candidate += suffix;
+            std::error_code ec;
+            if (fs::is_regular_file(Root() / candidate, ec))
+                return Root() / candidate;
+            tried += (tried.empty() ? "" : ", ") + candidate.string();
+        }
+    }
+    Log::Error("Resource '{}' not found in {} (tried {})", path, Root().string(), tried);
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::ReadFile(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in.is_open())
+        text << in.rdbuf();
+    if (!in.is_open() || in.bad()) {
+        Log::Error("Resource file {} could not be read", file.string());
+        return std::nullopt;
+    }
+    return std::move(text).str();
+}
+
+std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
+    auto file = Find(path, {".json", ""});
+    if (!file)
+        return std::nullopt;
+    auto text = ReadFile(*file);
+    if (!text)
+        return std::nullopt;
+    try {
+        return nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        Log::Error("Resource file {} is not valid JSON: {}", file->string(), ParseMessage(e));
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    auto file = Find(path, {"", ".txt", ".json"});
+    if (!file)
+        return std::nullopt;
+    return ReadFile(*file);
+}
+
+}  // namespace engine
