@@ -1,5 +1,9 @@
 #include "game/core/configs.h"
 
+// Keyed by the language names the platform layer reports for the device language, multi-word
+// names written with their space or hyphen ("Chinese Simplified", "Serbo-Croatian"). Some codes
+// are not the language's home-country code; the ranking shows them as they are.
+// clang-format off
 const std::map<std::string, std::string> Configs::COUTRY_CODES = {
     {"Afrikaans", "ZA"},  {"Arabic", "SA"},     {"Basque", "US"},     {"Belarusian", "BY"},
     {"Bulgarian", "BJ"},  {"Catalan", "ES"},    {"Chinese", "CN"},    {"Czech", "CZ"},
@@ -8,11 +12,12 @@ const std::map<std::string, std::string> Configs::COUTRY_CODES = {
     {"Greek", "JR"},      {"Hebrew", "IL"},     {"Icelandic", "IS"},  {"Indonesian", "ID"},
     {"Italian", "IT"},    {"Hindi", "IN"},      {"Japanese", "JP"},   {"Korean", "KR"},
     {"Latvian", "LV"},    {"Lithuanian", "LT"}, {"Norwegian", "NO"},  {"Polish", "PL"},
-    {"Portuguese", "BZ"}, {"Romanian", "RO"},   {"Russian", "RU"},    {"SerboCroatian", "SP"},
+    {"Portuguese", "BZ"}, {"Romanian", "RO"},   {"Russian", "RU"},    {"Serbo-Croatian", "SP"},
     {"Slovak", "SK"},     {"Slovenian", "SI"},  {"Spanish", "MX"},    {"Swedish", "SE"},
     {"Thai", "TH"},       {"Turkish", "TR"},    {"Ukrainian", "UA"},  {"Vietnamese", "VN"},
-    {"ChineseSimplified", "CN"}, {"ChineseTraditional", "CN"},      {"Hungarian", "HU"},
+    {"Chinese Simplified", "CN"}, {"Chinese Traditional", "CN"}, {"Hungarian", "HU"},
     {"Unknown", "NONE"}};
+// clang-format on
 
 std::string Configs::CountryCodeOf(const std::string& systemLanguage) {
     auto it = COUTRY_CODES.find(systemLanguage);
