@@ -17,4 +17,10 @@ class Utils {
     // the last shown decimal rounded half away from zero, trailing zeros and a bare point
     // dropped. 999999 gives "1000K": the K range ends at 999999, whatever it rounds to.
     static std::string FormatNumber(int64_t num);
+
+    // Device and pointer (utils_device.cpp).
+    // Vibrates for intensity milliseconds when the vibration setting is on.
+    static void Vibrate(int intensity);
+    // Whether the pointer is over an interface element right now.
+    static bool IsOverUI();
 };
