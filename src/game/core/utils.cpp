@@ -1,5 +1,7 @@
 #include "game/core/utils.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 // |num| / unitScale shown with `decimals` digits after the point (unitScale = 10^(3k)).
@@ -31,7 +33,8 @@ std::string Scaled(int64_t num, uint64_t unitScale, int decimals, char suffix) {
 std::string Utils::IntToString(int number) {
     if (number > 9)
         return std::to_string(number);
-    return "0" + std::to_string(number);
+    // Built with fmt: "0" + std::to_string trips a false -Wrestrict in GCC 12.
+    return fmt::format("0{}", number);
 }
 
 std::string Utils::FormatNumber(int64_t num) {
