@@ -1,7 +1,14 @@
 #pragma once
 // Small static helpers shared across the game.
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <string>
+#include <vector>
+
+namespace engine {
+class Transform;
+}
 
 class Utils {
   public:
@@ -23,4 +30,16 @@ class Utils {
     static void Vibrate(int intensity);
     // Whether the pointer is over an interface element right now.
     static bool IsOverUI();
+
+    // Board helpers (utils_board.cpp).
+    // The layout id of a level number: 1..20 as they are, later levels cycle through 6..20;
+    // always two digits ("01", "20", level 21 gives "06").
+    static std::string GetMapId(int index);
+    // The 20 points of the quadratic Bezier arc through the first three points, at t = 0.05,
+    // 0.10 .. 1 (the start point itself is left out).
+    static std::vector<glm::vec3> SmoothCorner(const std::vector<glm::vec3>& points);
+    // (1 - t)^2 P0 + 2 (1 - t) t P1 + t^2 P2 over the first three points.
+    static glm::vec3 GetBezierPoint(const std::vector<glm::vec3>& points, float t);
+    // Puts transform's object and all its descendants on layer.
+    static void SetLayer(engine::Transform* transform, int layer);
 };
