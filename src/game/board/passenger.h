@@ -54,6 +54,7 @@ class Passenger : public engine::Behaviour {
   private:
     engine::Routine IdleRoutine();
     void StartIdle();
+    void SpawnEmoji(int index);
     void Listen(bool on);
     void KillTweens();
 

@@ -74,6 +74,7 @@ class QueueController : public Singleton<QueueController> {
     engine::Routine Tick();
     void StopTick();
     void StartTick();
+    void EndSort();
 
     // The colors not yet shown belong to the level object; when none is loaded (or it is gone)
     // the controller reads its own empty queue instead of a dead one.

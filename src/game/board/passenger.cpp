@@ -1,0 +1,168 @@
+#include "game/board/passenger.h"
+
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/object/game_object.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/tween/path_tween.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween_manager.h"
+#include "game/board/assets_manager.h"
+#include "game/board/queue_controller.h"
+#include "game/core/configs.h"
+#include "game/core/event_manager.h"
+#include "game/ui/sfx_manager.h"
+
+#include <algorithm>
+
+namespace {
+engine::TweenManager& Tweens() { return engine::World::Current().Get<engine::TweenManager>(); }
+
+// The engine's "approximately equal" for positions.
+bool Approximately(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-5f; }
+
+constexpr float kWalkTime = Configs::BOARDING_INTERVAL;
+}  // namespace
+
+void Passenger::SetMeshRenderer(engine::MeshRenderer* renderer) { _meshRenderer = renderer; }
+
+void Passenger::OnEnable() { Listen(true); }
+
+void Passenger::OnDisable() {
+    KillTweens();
+    if (_emoji)
+        _emoji->Destroy();
+    _emoji.Reset();
+    if (!_isBoarded)
+        Listen(false);
+}
+
+void Passenger::Listen(bool on) {
+    if (on == _listening)
+        return;
+    _listening = on;
+    if (on)
+        EventManager::OnUpdateQueue.Add(this, &Passenger::UpdatePositionInQueue);
+    else
+        EventManager::OnUpdateQueue.Remove(this, &Passenger::UpdatePositionInQueue);
+}
+
+void Passenger::KillTweens() {
+    if (engine::World::HasCurrent())
+        Tweens().KillAll(GameObject());
+}
+
+void Passenger::SetColor(std::vector<engine::MaterialPtr> materials, int colorID) {
+    if (_meshRenderer)
+        _meshRenderer->SetMaterials(std::move(materials));
+    _colorID = std::clamp(colorID, 0, Configs::TOTAL_COLOR - 1);
+    Transform().SetLocalScale(glm::vec3(1.0f));
+    _isBoarded = false;
+    // A pooled passenger's last place means nothing in its new life: without this, a reused
+    // passenger whose new place equals its old one would stay where it was spawned.
+    _hasTarget = false;
+}
+
+void Passenger::UpdatePositionInQueue() {
+    if (_isBoarded)
+        return;
+    QueueController* queue = QueueController::Instance();
+    if (!queue)
+        return;
+    // The line faces world -x.
+    Transform().LookAt(Transform().Position() + glm::vec3(-1.0f, 0.0f, 0.0f));
+    const int k = queue->UnassignSlot() + Transform().SiblingIndex();
+    const glm::vec3 place = queue->GetQueuePosition(k);
+    if (_hasTarget && Approximately(place, _targetPos))
+        return;
+    _targetPos = place;
+    _hasTarget = true;
+    MoveTo(place);
+}
+
+void Passenger::MoveTo(glm::vec3 position) {
+    if (_isBoarded)
+        return;
+    StopAllRoutines();
+    KillTweens();
+    ToogleAnimation(true, false);
+    Tweens()
+        .Add<engine::MoveTween>(Transform(), position, kWalkTime, false)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this] {
+            ToogleAnimation(false, false);
+            StartIdle();
+        });
+}
+
+void Passenger::StartIdle() { StartRoutine(IdleRoutine()); }
+
+engine::Routine Passenger::IdleRoutine() {
+    engine::Random& random = engine::Random::Global();
+    for (;;) {
+        co_await engine::Wait(random.Range(3.0f, 8.0f));
+        const int index = Transform().SiblingIndex();
+        if (index % 2 == 1 && index <= 10 && random.Range(0.0f, 10.0f) <= 2.5f) {
+            // The public ShowEmoji stops this very routine; here the idle loop simply goes on,
+            // which is what restarting it after an idle emoji amounts to.
+            SpawnEmoji(random.Range(0, 2));
+        }
+    }
+}
+
+void Passenger::ShowEmoji(int index) {
+    StopAllRoutines();
+    SpawnEmoji(index);
+}
+
+void Passenger::SpawnEmoji(int index) {
+    AssetsManager* assets = AssetsManager::Instance();
+    if (!assets)
+        return;
+    engine::GameObject* emoji = assets->SpawnEmoji(index);
+    if (!emoji)
+        return;
+    emoji->Transform().SetParent(&Transform(), true);
+    emoji->Transform().SetLocalPosition(glm::vec3(0.0f, 2.0f, 0.0f));
+    _emoji = emoji;
+}
+
+void Passenger::MoveToSeat(glm::vec3 waitPos, glm::vec3 seatPos, std::function<void()> callback) {
+    if (_isBoarded)
+        return;
+    StopAllRoutines();
+    ToogleAnimation(true, false);
+    _isBoarded = true;
+    Listen(false);
+
+    const glm::vec3 current = Transform().Position();
+    const glm::vec3 start(current.x, 0.0f, waitPos.z);
+    KillTweens();
+    glm::vec3 facing(seatPos.x - current.x, 0.0f, seatPos.z - waitPos.z);
+    if (glm::length(facing) >= 1e-5f)
+        Transform().LookAt(Transform().Position() + glm::normalize(facing));
+
+    const float d = glm::length(start - waitPos) / 12.0f;
+    Tweens()
+        .Add<engine::PathTween>(Transform(), std::vector<glm::vec3>{start, waitPos, seatPos},
+                                d + 0.25, engine::PathType::Linear, 10, false)
+        .SetEase(engine::Ease::OutSine)
+        .OnComplete([this] {
+            if (SFXManager* sfx = SFXManager::Instance())
+                sfx->PlaySound(Configs::SOUND_INDEX::FILL_BOT);
+            ToogleAnimation(false, false);
+            _animationState = "Idle";
+        });
+    Tweens().Add<engine::ScaleTween>(Transform(), glm::vec3(0.75f), 0.25).SetDelay(d);
+    engine::Transform* seatFrame = Transform().Parent();
+    const glm::quat seatRotation = seatFrame ? seatFrame->Rotation() : glm::quat(1, 0, 0, 0);
+    Tweens()
+        .Add<engine::RotateTween>(Transform(), seatRotation, 0.25, false)
+        .SetDelay(std::max(0.0f, d - 0.1f))
+        .OnComplete([callback = std::move(callback)] {
+            if (callback)
+                callback();
+        });
+}
+
+void Passenger::ToogleAnimation(bool isEnable, bool /*isSnap*/) { _isMove = isEnable; }

@@ -1,0 +1,369 @@
+// Key coordinates of the board (world units; Y up, +X screen right, +Z up the screen):
+//
+//   lot (level layouts)    vehicles at x in [-7, 7], z in [-14, 2]; lot edges about x = +-8.5,
+//                          z = -15.5 and z = 3.5 (the top edge faces the slots)
+//   road                   z = 5: every slot's entry (the mouth paths go through)
+//   slot row               z = 7.5, bays at x = -7.2, -4.8, -2.4, 0, 2.4, 4.8 (first four open);
+//                          VIP bay at x = 7.2 (hidden until used). Parked vehicles stand at the
+//                          bay, yawed -30 degrees.
+//   queue                  a hook-shaped line, back at (2, 13.6) round the right end to the
+//                          head at the left, (-8.6, 10.8); 24 places. A boarding passenger walks
+//                          down to z = bay + 2 and along to its vehicle.
+//   leaving vehicles       back out to the road, then drive off the right edge at x = 15
+//   camera                 orthographic, pitched 55 degrees down, no yaw, looking at (0, 0, 1)
+//                          from 50 units away; size 17.5 (18.75 for a lot wider than 17)
+//   tunnels/portal         the portal ring appears at a vehicle's position + (0, 0.15, 0)
+#include "game/scenes/gameplay_scene.h"
+
+#include "engine/core/world.h"
+#include "engine/math/spline.h"
+#include "engine/object/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/scene/scene_manager.h"
+#include "game/board/assets_manager.h"
+#include "game/board/boarding_slot.h"
+#include "game/board/camera_controller.h"
+#include "game/board/game_controller.h"
+#include "game/board/passenger.h"
+#include "game/board/queue_controller.h"
+#include "game/board/timed_destroy.h"
+#include "game/board/tutorial.h"
+#include "game/board/world_space_button.h"
+#include "game/core/game_layers.h"
+#include "game/services/event_time_level.h"
+#include "game/ui/sfx_manager.h"
+#include "game/ui/ui_manager.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+
+constexpr float kCameraPitch = 55.0f;
+constexpr float kCameraDistance = 50.0f;
+const glm::vec3 kCameraTarget{0.0f, 0.0f, 1.0f};
+constexpr float kCameraSize = 17.5f;
+
+constexpr int kSlotCount = 6;
+constexpr float kSlotSpacing = 2.4f;
+constexpr float kSlotZ = 7.5f;
+constexpr float kEntryZ = 5.0f;
+const glm::vec3 kVipSlotPos{7.2f, 0.0f, kSlotZ};
+
+constexpr int kQueueLength = 24;
+
+engine::Bounds Box(glm::vec3 center, glm::vec3 size) { return {center, size * 0.5f}; }
+
+GameObject* Make(const std::string& name, Transform* parent, glm::vec3 localPos = glm::vec3(0)) {
+    GameObject* o = GameObject::Create(name, parent);
+    o->Transform().SetLocalPosition(localPos);
+    return o;
+}
+
+engine::MeshRenderer* AddMesh(GameObject* o, const std::string& mesh, engine::Bounds bounds,
+                              engine::MaterialPtr material) {
+    auto* r = o->AddComponent<engine::MeshRenderer>();
+    r->SetMesh(mesh, bounds);
+    r->SetMaterial(std::move(material));
+    return r;
+}
+
+engine::MaterialPtr Flat(const std::string& name, unsigned hex, float alpha = 1.0f) {
+    auto m = engine::Material::Make(name, engine::ColorFromHex(hex, alpha));
+    m->transparent = alpha < 1.0f;
+    return m;
+}
+
+engine::MaterialPtr Unlit(const std::string& name, unsigned hex, float alpha = 1.0f) {
+    auto m = Flat(name, hex, alpha);
+    m->unlit = true;
+    return m;
+}
+
+// --- cameras ---
+
+void BuildCameras() {
+    const glm::vec3 forward =
+        Transform::EulerToQuat(glm::vec3(kCameraPitch, 0, 0)) * glm::vec3(0, 0, 1);
+    const glm::vec3 position = kCameraTarget - forward * kCameraDistance;
+
+    GameObject* mainObject = Make("Main Camera", nullptr, position);
+    mainObject->Transform().SetEulerAngles(glm::vec3(kCameraPitch, 0, 0));
+    auto* main = mainObject->AddComponent<engine::Camera>();
+    main->SetMain(true);
+    main->SetOrthographic(true);
+    main->SetOrthographicSize(kCameraSize);
+    main->SetDepth(0);
+    main->SetClearColor(engine::ColorFromHex(0x8FD3F4));
+    // The spotlighted body is drawn by the highlight camera only, above the tutorial mask.
+    main->SetCullingMask(engine::Layers::kAll & ~engine::Layers::Bit(GameLayers::HIGHLIGHT));
+
+    GameObject* highlightObject = Make("Highlight Camera", &mainObject->Transform());
+    auto* highlight = highlightObject->AddComponent<engine::Camera>();
+    highlight->SetOrthographic(true);
+    highlight->SetOrthographicSize(kCameraSize);
+    highlight->SetDepth(1);
+    highlight->SetClearFlags(engine::CameraClear::DepthOnly);
+    highlight->SetCullingMask(engine::Layers::Bit(GameLayers::HIGHLIGHT));
+
+    GameObject* controller = Make("CameraController", nullptr);
+    controller->AddComponent<CameraController>()->SetCameras(main, highlight);
+}
+
+// --- shared looks ---
+
+ObjectTemplate EmojiTemplate(int index) {
+    auto material = Unlit("emoji_" + std::to_string(index), index == 0 ? 0xFF5A4E : 0xFFD23F);
+    return [index, material](Transform* parent) {
+        GameObject* emoji = Make("Emoji" + std::to_string(index), parent);
+        AddMesh(emoji, "emoji:" + std::to_string(index),
+                Box(glm::vec3(0), glm::vec3(0.8f, 0.8f, 0.1f)), material);
+        emoji->AddComponent<TimedDestroy>(1.5);
+        return emoji;
+    };
+}
+
+ObjectTemplate BurstTemplate(const std::string& name, const std::string& mesh, unsigned hex,
+                             int count) {
+    auto material = Unlit(name, hex);
+    return [=](Transform* parent) {
+        GameObject* effect = Make(name, parent);
+        AddMesh(effect, mesh, Box(glm::vec3(0), glm::vec3(0.3f)), material);
+        auto* particles = effect->AddComponent<engine::ParticleSystem>();
+        particles->settings.burstCount = count;
+        particles->settings.lifetime = 0.8f;
+        particles->settings.speed = 5.0f;
+        particles->settings.color = engine::ColorFromHex(hex);
+        particles->settings.destroyWhenDone = true;
+        particles->Play();
+        return effect;
+    };
+}
+
+AssetsManager* BuildAssets() {
+    GameObject* object = Make("AssetsManager", nullptr);
+    auto* assets = object->AddComponent<AssetsManager>();
+    std::vector<engine::MaterialPtr> vehicles, shirts;
+    for (int i = 0; i < 10; ++i) {
+        const std::string name = AssetsManager::kColorName[i];
+        vehicles.push_back(Flat("vehicle_" + name, AssetsManager::kColorHex[i]));
+        shirts.push_back(Flat("shirt_" + name, AssetsManager::kColorHex[i]));
+    }
+    assets->SetVehicleMaterials(std::move(vehicles));
+    assets->SetPassengerMaterials(std::move(shirts));
+    assets->SetSkinMaterial(Flat("skin", 0xF1C7A1));
+    assets->SetEmoji({EmojiTemplate(0), EmojiTemplate(1)});
+    assets->SetCoinEffect(BurstTemplate("CoinBurst", "coin", 0xFFC83D, 12));
+    return assets;
+}
+
+// --- slots ---
+
+BoardingSlot* BuildSlot(Transform* parent, const std::string& name, glm::vec3 position, bool vip,
+                        bool withButton) {
+    GameObject* object = Make(name, parent, position);
+    object->SetActive(false);  // wired before it first wakes
+    GameObject* bay = Make("Bay", &object->Transform());
+    bay->Transform().SetLocalEulerAngles(glm::vec3(0, -30, 0));
+    AddMesh(bay, vip ? "slot_vip" : "slot", Box(glm::vec3(0), glm::vec3(1.8f, 0.02f, 4.0f)),
+            vip ? Flat("slot_vip", 0xE8B53A) : Flat("slot", 0x5B6270));
+    GameObject* entry = Make("Entry", &object->Transform(), glm::vec3(0, 0, kEntryZ - kSlotZ));
+    GameObject* park = Make("Park", &object->Transform(), glm::vec3(0, 0.03f, 0));
+    AddMesh(park, "park", Box(glm::vec3(0), glm::vec3(0.8f, 0.02f, 0.8f)), Unlit("park", 0xFFFFFF));
+    GameObject* lock = Make("Lock", &object->Transform(), glm::vec3(0, 0.5f, 0));
+    AddMesh(lock, "lock", Box(glm::vec3(0), glm::vec3(0.8f, 0.9f, 0.3f)), Flat("lock", 0x9AA0A6));
+
+    auto* slot = object->AddComponent<BoardingSlot>();
+    slot->SetEntry(entry);
+    slot->SetIcons(park, lock);
+    slot->SetIsVip(vip);
+    DataTool unlock;
+    unlock.IdTool = 3;  // a new bay for a video
+    unlock.TitleTool = "UnlockSlot";
+    unlock.Preview = "slot_unlock";
+    unlock.IdLanguageTitle = 70;
+    unlock.IdLanguageDescription = 71;
+    slot->SetDataUnlock(unlock);
+    if (withButton) {
+        GameObject* buttonObject =
+            Make("BtnUnlock", &object->Transform(), glm::vec3(0, 0.6f, -1.6f));
+        AddMesh(buttonObject, "box", Box(glm::vec3(0), glm::vec3(1.2f, 0.5f, 0.6f)),
+                Flat("unlock_button", 0x3DB54A));
+        buttonObject->AddComponent<engine::BoxCollider>(glm::vec3(1.2f, 0.5f, 0.6f));
+        auto* button = buttonObject->AddComponent<WorldSpaceButton>();
+        engine::Handle<BoardingSlot> handle(slot);
+        button->AddOnClick([handle](WorldSpaceButton* pressed) {
+            if (handle)
+                handle->OnClickUnlock(pressed);
+        });
+        slot->SetBtnUnlock(button);
+    }
+    object->SetActive(true);
+    return slot;
+}
+
+// --- queue ---
+
+QueueController::PassengerTemplate PassengerTemplateFor() {
+    return [](Transform* parent) {
+        GameObject* object = Make("Passenger", parent);
+        object->SetActive(false);
+        auto* renderer =
+            AddMesh(object, "passenger", Box(glm::vec3(0, 0.8f, 0), glm::vec3(0.45f, 1.6f, 0.45f)),
+                    nullptr);
+        auto* passenger = object->AddComponent<Passenger>();
+        passenger->SetMeshRenderer(renderer);
+        return passenger;
+    };
+}
+
+QueueController* BuildQueue() {
+    GameObject* root = Make("Queue", nullptr);
+    root->SetActive(false);
+    GameObject* path = Make("Path", &root->Transform());
+    GameObject* line = Make("Passengers", &root->Transform());
+    GameObject* pool = Make("Pool", &root->Transform());
+    pool->SetActive(false);
+    // Back of the line first; the head is at the far (left) end.
+    engine::Spline spline({{2.0f, 0, 13.6f},
+                           {7.8f, 0, 13.6f},
+                           {8.7f, 0, 12.2f},
+                           {7.6f, 0, 10.8f},
+                           {-8.6f, 0, 10.8f}});
+    auto* queue = root->AddComponent<QueueController>();
+    queue->Setup(&line->Transform(), &pool->Transform(), PassengerTemplateFor(), &path->Transform(),
+                 std::move(spline), kQueueLength);
+    root->SetActive(true);
+    return queue;
+}
+
+// --- environments ---
+
+std::vector<GameObject*> BuildEnvironments() {
+    struct Theme {
+        const char* name;
+        unsigned ground;
+        unsigned asphalt;
+    };
+    const Theme themes[3] = {{"Meadow", 0x7CC46A, 0x8C929B},
+                             {"Snow", 0xF2F6FA, 0x8797AC},
+                             {"Desert", 0xE9B872, 0xA88468}};
+    std::vector<GameObject*> envs;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* env = Make(std::string("Env") + themes[i].name, nullptr);
+        auto* ground = AddMesh(env, "ground:" + std::to_string(i),
+                               Box(glm::vec3(0, -0.05f, 0), glm::vec3(60.0f, 0.1f, 60.0f)),
+                               Flat(std::string("ground_") + themes[i].name, themes[i].ground));
+        ground->SetMaterials({ground->Material(),
+                              Flat(std::string("asphalt_") + themes[i].name, themes[i].asphalt)});
+        ground->SetCastShadow(false);
+        // The scene shows environment 0; the controller switches to the stored theme.
+        env->SetActive(i == 0);
+        envs.push_back(env);
+    }
+    return envs;
+}
+
+// --- tutorial, warnings, portal ---
+
+Tutorial* BuildTutorial() {
+    GameObject* object = Make("Tutorial", nullptr);
+    GameObject* pointer = Make("Pointer", &object->Transform(), glm::vec3(0.6f, 1.5f, -0.6f));
+    AddMesh(pointer, "arrow", Box(glm::vec3(0), glm::vec3(0.6f, 0.1f, 1.0f)),
+            Unlit("pointer", 0xFFFFFF));
+    // The mask darkens the whole board; the spotlighted body is drawn above it by the highlight
+    // camera.
+    GameObject* mask = Make("Mask", &object->Transform(), glm::vec3(0, 3.0f, 0));
+    AddMesh(mask, "box", Box(glm::vec3(0), glm::vec3(200.0f, 0.01f, 200.0f)),
+            Unlit("tutorial_mask", 0x000000, 0.65f));
+    GameObject* content = Make("Content", &object->Transform(), glm::vec3(0, 3.1f, -4.0f));
+    AddMesh(content, "box", Box(glm::vec3(0), glm::vec3(8.0f, 0.01f, 2.0f)),
+            Unlit("tutorial_panel", 0xFFFFFF, 0.9f));
+    auto* tutorial = object->AddComponent<Tutorial>();
+    tutorial->SetMask(mask);
+    tutorial->SetContent(content);
+    object->SetActive(false);
+    return tutorial;
+}
+
+}  // namespace
+
+void GameplayScene::Register(engine::World& world) {
+    world.Scenes().Register(BUILD_INDEX, NAME, &GameplayScene::Build);
+}
+
+void GameplayScene::Build(engine::Scene& /*scene*/) {
+    GameLayers::Register(engine::World::Current().Layers());
+
+    BuildCameras();
+    AssetsManager* assets = BuildAssets();
+    (void)assets;
+    Make("SFXManager", nullptr)->AddComponent<SFXManager>();
+    Make("UIManager", nullptr)->AddComponent<UIManager>();
+    auto* eventTime = Make("EventTimeLevel", nullptr)->AddComponent<EventTimeLevel>();
+
+    GameObject* slotsRoot = Make("Slots", nullptr);
+    std::vector<BoardingSlot*> slots;
+    const float firstX = -kSlotSpacing * 3.0f;
+    for (int i = 0; i < kSlotCount; ++i) {
+        const glm::vec3 position(firstX + kSlotSpacing * i, 0.0f, kSlotZ);
+        slots.push_back(BuildSlot(&slotsRoot->Transform(), "Slot" + std::to_string(i), position,
+                                  false, i >= GameController::DEF_UNLOCK_SLOTS));
+    }
+    BoardingSlot* vip = BuildSlot(&slotsRoot->Transform(), "SlotVip", kVipSlotPos, true, false);
+    vip->GameObject()->SetActive(false);
+
+    GameObject* portal = Make("Portal", nullptr);
+    AddMesh(portal, "portal", Box(glm::vec3(0), glm::vec3(2.4f, 0.1f, 2.4f)),
+            Unlit("portal", 0x9B6BFF, 0.9f));
+    portal->SetActive(false);
+
+    GameObject* warnings = Make("Warnings", nullptr, glm::vec3(0, 0.05f, kSlotZ + 2.2f));
+    GameObject* warning = Make("Warning", &warnings->Transform());
+    AddMesh(warning, "box", Box(glm::vec3(0), glm::vec3(16.0f, 0.02f, 0.3f)),
+            Unlit("warning", 0xE5484D, 0.8f));
+    GameObject* textWarning = Make("TextWarning", &warnings->Transform(), glm::vec3(0, 0.1f, 0.6f));
+    warning->SetActive(false);
+    textWarning->SetActive(false);
+
+    GameObject* fxObject = Make("FxWinGame", nullptr, glm::vec3(0, 4.0f, 8.0f));
+    auto* fxWin = fxObject->AddComponent<engine::ParticleSystem>();
+    fxWin->settings.burstCount = 80;
+    fxWin->settings.lifetime = 1.6f;
+    fxWin->settings.speed = 9.0f;
+    fxObject->SetActive(false);
+
+    QueueController* queue = BuildQueue();
+    Tutorial* tutorial = BuildTutorial();
+
+    GameController::Wiring wiring;
+    wiring.boardingSlots = slots;
+    wiring.queueControler = queue;
+    wiring.explodeEffect = BurstTemplate("Explode", "box", 0xFFB020, 16);
+    wiring.vipSlot = vip;
+    wiring.portal = portal;
+    wiring.envMeshs = BuildEnvironments();
+    wiring.dataLose.IdTool = 4;
+    wiring.dataLose.TitleTool = "Revive";
+    wiring.dataLose.Preview = "revive";
+    wiring.dataLose.Prices = 150;
+    wiring.dataLose.IdLanguageTitle = 72;
+    wiring.dataLose.IdLanguageDescription = 73;
+    wiring.tutorial = tutorial;
+    wiring.fxWinGame = fxWin;
+    wiring.warning = warning;
+    wiring.textWarning = textWarning;
+    wiring.eventTimeLevel = eventTime;
+
+    GameObject* controllerObject = Make("GameController", nullptr);
+    controllerObject->SetActive(false);
+    controllerObject->AddComponent<GameController>()->Wire(wiring);
+    controllerObject->SetActive(true);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The gameplay scene ("Main", build index 2): cameras, the slot row with the VIP slot and the
+// portal, the passenger queue, the three themed environments, the tutorial, the warnings and
+// the board's managers, wired together. The level layout itself is loaded by GameController.
+namespace engine {
+class Scene;
+class World;
+}  // namespace engine
+
+class GameplayScene {
+  public:
+    static constexpr int BUILD_INDEX = 2;
+    static constexpr const char* NAME = "Main";
+
+    // Registers the builder with the world's scene manager.
+    static void Register(engine::World& world);
+    // Creates the scene's objects in the active scene.
+    static void Build(engine::Scene& scene);
+};
