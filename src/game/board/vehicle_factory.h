@@ -5,6 +5,8 @@
 //
 // Sizes grow with the seats (width x length, length along +z): 4 -> 1.0 x 2.0, 6 -> 1.1 x 2.6,
 // 8 -> 1.2 x 3.2, 10 -> 1.3 x 3.8; all 0.9 high. The collider is that body box.
+#include "engine/render/material.h"
+
 #include <glm/glm.hpp>
 
 namespace engine {
@@ -31,4 +33,8 @@ class VehicleFactory {
     // outside 4/6/8/10 take the nearest size.
     static glm::vec3 BodySize(int seats);
     static constexpr float BODY_HEIGHT = 0.9f;
+
+    // The body and roof material of a color: the scene's table when there is one, otherwise a
+    // plain material of the board's color.
+    static engine::MaterialPtr ColorMaterial(int colorId);
 };
