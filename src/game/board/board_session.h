@@ -1,0 +1,91 @@
+#pragma once
+// A headless board to drive from code: its own world and in-memory saves, the gameplay scene
+// built, a level loaded, taps injected through the camera ray and time stepped at a fixed
+// 1/60 s. Tests, the level checker and replays all play the board through this.
+#include "engine/core/random.h"
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine {
+class World;
+}
+class GameController;
+class LevelController;
+class QueueController;
+class UIManager;
+class Vehicle;
+
+class BoardSession {
+  public:
+    static constexpr double kStep = 1.0 / 60.0;
+
+    struct Options {
+        uint64_t seed = engine::Random::kDefaultSeed;
+        // Starts from an empty in-memory save (a fresh install); false keeps the current store.
+        bool freshStore = true;
+        int screenWidth = 540;
+        int screenHeight = 960;
+    };
+
+    BoardSession();
+    explicit BoardSession(const Options& options);
+    ~BoardSession();
+    BoardSession(const BoardSession&) = delete;
+    BoardSession& operator=(const BoardSession&) = delete;
+
+    engine::World& World() { return *world_; }
+
+    // Stores level as the current level, (re)builds the gameplay scene and steps until the level
+    // is in play and its queue has finished filling. False when that does not happen within
+    // maxSeconds of game time.
+    bool LoadLevel(int level, double maxSeconds = 10.0);
+    // Steps until the level is in play with the queue filled and every vehicle grown in.
+    bool WaitUntilReady(double maxSeconds = 10.0);
+
+    // --- time ---
+    void Step(int frames = 1);
+    void StepSeconds(double seconds);
+    // Steps until pred holds (checked before each frame); false after maxSeconds.
+    bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
+
+    // --- pointer ---
+    // Screen pixel (origin bottom-left) under which the main camera sees a world point.
+    glm::vec2 ScreenPointOf(glm::vec3 world) const;
+    // Where a tap on the vehicle aims: just inside the top of its body box.
+    glm::vec2 TapPointOf(const Vehicle* vehicle) const;
+    // A press in one frame and its release in the next, both at the vehicle.
+    void TapVehicle(const Vehicle* vehicle);
+    // A press at one pixel and a release at another, one frame apart.
+    void Drag(glm::vec2 pressAt, glm::vec2 releaseAt);
+    // Injected into the next frame's input.
+    void Press(glm::vec2 at);
+    void Release(glm::vec2 at);
+
+    // --- state ---
+    GameController* Game() const;
+    QueueController* Queue() const;
+    LevelController* Level() const;
+    UIManager* UI() const;
+    // Vehicles of the level still on the board (lot, tunnels, slots), in the level's order.
+    std::vector<Vehicle*> Vehicles() const;
+    // Vehicles a tap could send now: on the lot (not in a tunnel, not sent), accepting taps.
+    std::vector<Vehicle*> LotVehicles() const;
+    int Coins() const;
+    // Passengers that have left the queue for a vehicle.
+    int PassengersBoarded() const;
+    bool IsPlaying() const;
+
+  private:
+    struct PointerEvent {
+        bool press;
+        glm::vec2 at;
+    };
+
+    std::unique_ptr<engine::World> world_;
+    std::vector<PointerEvent> pending_;
+};
