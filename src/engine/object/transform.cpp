@@ -83,12 +83,19 @@ void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
     SetRotation(glm::quat_cast(glm::mat3(right, realUp, dir)));
 }
 
+// Both directions walk the parent chain one TRS step at a time instead of building and
+// inverting 4x4 matrices: moving a thousand parented objects a frame stays cheap.
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(LocalToWorld() * glm::vec4(local, 1.0f));
+    glm::vec3 p = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldToLocal() * glm::vec4(world, 1.0f));
+    glm::vec3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
+    glm::vec3 unrotated = glm::inverse(localRotation_) * (p - localPosition_);
+    auto divide = [](float v, float s) { return s != 0.0f ? v / s : 0.0f; };
+    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y),
+            divide(unrotated.z, localScale_.z)};
 }
 
 void Transform::DetachFromParent() {
