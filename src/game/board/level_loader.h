@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@ class LevelLoader {
 
     // Loads and checks a level by resource path; empty (and one error line) on failure.
     static std::optional<LevelData> Load(const std::string& resourcePath);
+    // The same for a file given by its own path (tools, tests).
+    static std::optional<LevelData> LoadFile(const std::filesystem::path& file);
 
     // Checks a parsed file. On failure answers empty and sets error to "<field>: <problem>"
     // (the field as a path such as "vehicles[3].seats"); logs nothing.
