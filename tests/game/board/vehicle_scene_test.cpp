@@ -8,6 +8,8 @@
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/key.h"
+#include "game/board/level_controller.h"
+#include "game/board/tunnel.h"
 #include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
 #include "game/ui/ui_manager.h"
@@ -143,6 +145,41 @@ TEST_F(VehicleSceneTest, TheUnlockButtonIsDeadOnceTheLevelIsOver) {
     PressUnlock(GameController::DEF_UNLOCK_SLOTS + 1);
     EXPECT_FALSE(ToolViewOpen());
     EXPECT_TRUE(Slot(GameController::DEF_UNLOCK_SLOTS + 1)->Islock());
+}
+
+TEST_F(VehicleSceneTest, ATunnelVehicleJoinsTheLotAndItsDepartureLetsTheNextOut) {
+    LevelData level = BoardHarness::Lot({});
+    TunnelData tunnel;
+    tunnel.position = {0.0f, -9.0f};
+    tunnel.releaseSpot = {0.0f, -5.0f};
+    tunnel.vehicles = {{0, 4, false}, {1, 6, true}};
+    level.tunnels.push_back(tunnel);
+    ASSERT_TRUE(h.Play(1, level));
+    Tunnel* garage = h->World().FindObjectOfType<Tunnel>();
+    ASSERT_NE(garage, nullptr);
+    ASSERT_TRUE(h->RunUntil([&] { return garage->TextCount() == "1"; }, 1.0));
+
+    auto lot = h->LotVehicles();
+    ASSERT_TRUE(h->RunUntil(
+        [&] {
+            lot = h->LotVehicles();
+            return lot.size() == 1u;
+        },
+        3.0));
+    Vehicle* first = lot[0];
+    EXPECT_EQ(first->Transform().Parent(), h->Level()->VehicleContainer());
+    EXPECT_NEAR(first->Transform().Position().z, -5.0f, 1e-4f);
+    EXPECT_EQ(first->ColorId(), 0);
+
+    ASSERT_EQ(garage->ListVehicle().size(), 1u);
+    Vehicle* next = garage->ListVehicle()[0];
+    h->TapVehicle(first);
+    h->Step();
+    // Setting off frees the spot at once: the next one is out in the same frame.
+    EXPECT_EQ(first->GetBoardingSlot(), Slot(0));
+    EXPECT_EQ(garage->TextCount(), "0");
+    EXPECT_NEAR(next->Transform().Position().z, -5.0f, 1e-4f);
+    EXPECT_NE(next->GetKey(), nullptr);
 }
 
 }  // namespace
