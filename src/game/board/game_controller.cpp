@@ -551,10 +551,3 @@ void GameController::ShowImpactEffect(glm::vec3 p) {
             effect->Transform().SetPosition(glm::vec3(p.x, 0.5f, p.z));
     Utils::Vibrate(100);
 }
-
-// Until the layout loader is in, a stand-in that loads nothing (weak: the loader's own
-// definition replaces it).
-__attribute__((weak)) engine::GameObject* LevelLoader::Instantiate(const std::string& path) {
-    engine::Log::Error("Level loader missing: cannot load '{}'", path);
-    return nullptr;
-}

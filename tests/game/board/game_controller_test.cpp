@@ -1,0 +1,317 @@
+// The game controller on the real gameplay scene: taps through the camera ray, the boarding
+// chain, win and loss, the continue offer and the VIP teleport.
+#include "game/board/game_controller.h"
+#include "engine/core/log.h"
+#include "engine/object/game_object.h"
+#include "engine/platform/input.h"
+#include "game/board/boarding_slot.h"
+#include "game/board/level_controller.h"
+#include "game/board/passenger.h"
+#include "game/board/queue_controller.h"
+#include "game/board/vehicle.h"
+#include "game/core/user_data.h"
+#include "game/ui/ui_manager.h"
+#include "support/board_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using H = BoardHarness;
+
+class GameControllerTest : public ::testing::Test {
+  protected:
+    void TearDown() override { engine::Input::SetOverUIQuery(nullptr); }
+
+    BoardSession& S() { return board.Session(); }
+    Vehicle* VehicleOfColor(int color) {
+        for (Vehicle* v : S().Vehicles())
+            if (v->ColorId() == color)
+                return v;
+        return nullptr;
+    }
+    bool WaitReady(Vehicle* v, double seconds = 5.0) {
+        return S().RunUntil([v] { return v->GetBoardingSlot() && v->GetBoardingSlot()->IsReady(); },
+                            seconds);
+    }
+    BoardingSlot* Slot(int i) { return S().Game()->BoardingSlots()[i]; }
+
+    BoardHarness board;
+};
+
+// Two cars side by side, both with a clear way to the slots.
+LevelData TwoCars() { return H::Lot({H::Car(0, -3, -3), H::Car(1, 3, -3)}); }
+
+// Five cars in a row, colors 0..4; the queue starts with the four passengers of color 0.
+LevelData FiveInARow() {
+    return H::Lot({H::Car(0, -6, -2), H::Car(1, -3, -2), H::Car(2, 0, -2), H::Car(3, 3, -2),
+                   H::Car(4, 6, -2)});
+}
+
+TEST_F(GameControllerTest, ATapMovesOnlyWhenPressAndReleaseHitTheSameVehicle) {
+    struct Case {
+        const char* name;
+        int pressOn;    // vehicle index, -1 for empty ground
+        int releaseOn;  // vehicle index, -1 for empty ground
+        bool moves;
+    };
+    const Case cases[] = {
+        {"same vehicle", 0, 0, true},
+        {"released over another vehicle", 0, 1, false},
+        {"released over nothing", 0, -1, false},
+        {"pressed on nothing", -1, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardHarness local;
+        ASSERT_TRUE(local.Play(1, TwoCars()));
+        BoardSession& s = local.Session();
+        std::vector<Vehicle*> cars = s.Vehicles();
+        ASSERT_EQ(cars.size(), 2u);
+        const glm::vec2 nothing = s.ScreenPointOf(glm::vec3(0, 0, -12));
+        auto at = [&](int i) { return i < 0 ? nothing : s.TapPointOf(cars[i]); };
+        s.Drag(at(c.pressOn), at(c.releaseOn));
+        s.Step(2);
+        EXPECT_EQ(cars[0]->GetBoardingSlot() != nullptr, c.moves);
+        EXPECT_EQ(cars[1]->GetBoardingSlot(), nullptr);
+        EXPECT_EQ(s.Game()->SelectVehicle(), nullptr);
+    }
+}
+
+TEST_F(GameControllerTest, APressOverTheInterfaceSelectsNothing) {
+    ASSERT_TRUE(board.Play(1, TwoCars()));
+    engine::Input::SetOverUIQuery([](glm::vec2) { return true; });
+    Vehicle* car = S().Vehicles()[0];
+    S().TapVehicle(car);
+    S().Step(2);
+    EXPECT_EQ(car->GetBoardingSlot(), nullptr);
+
+    engine::Input::SetOverUIQuery(nullptr);
+    S().TapVehicle(car);
+    S().Step(2);
+    EXPECT_NE(car->GetBoardingSlot(), nullptr);
+}
+
+TEST_F(GameControllerTest, TheHardLevelViewOpensOnEveryFifthLevel) {
+    const struct {
+        int level;
+        bool hard;
+    } cases[] = {{4, false}, {5, true}, {10, true}, {15, true}, {21, false}, {25, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        BoardHarness local;
+        ASSERT_TRUE(local.Play(c.level, TwoCars()));
+        UIManager* ui = local->UI();
+        EXPECT_EQ(ui->IsOpen(ui->HardLevelView()), c.hard);
+    }
+}
+
+TEST_F(GameControllerTest, EveryFifthWinAdvancesTheThemeAndThemesWrap) {
+    const struct {
+        int playCount, theme;
+        int playCountAfter, themeAfter;
+    } cases[] = {{0, 0, 1, 0}, {3, 1, 4, 1}, {4, 0, 0, 1}, {4, 1, 0, 2}, {4, 2, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "play count " << c.playCount << ", theme " << c.theme);
+        BoardHarness local;
+        UserData::SetPlayCount(c.playCount);
+        UserData::SetCurrentTheme(c.theme);
+        ASSERT_TRUE(local.Play(1, H::Lot({H::Car(7, 0, -3)})));
+        BoardSession& s = local.Session();
+        // The board shows the theme stored when the scene was made.
+        EXPECT_EQ(s.Game()->CurrentTheme(), c.theme);
+        s.TapVehicle(s.Vehicles()[0]);
+        ASSERT_TRUE(s.RunUntil([&] { return !s.IsPlaying(); }, 10.0));
+        EXPECT_EQ(UserData::PlayCount(), c.playCountAfter);
+        EXPECT_EQ(UserData::CurrentTheme(), c.themeAfter);
+        // A theme changed by a win shows from the next time the scene is made.
+        EXPECT_EQ(s.Game()->CurrentTheme(), c.theme);
+    }
+}
+
+TEST_F(GameControllerTest, StuckWithALockedSlotOffersToContinueAndAcceptingRevives) {
+    ASSERT_TRUE(board.Play(1, FiveInARow()));
+    for (int color = 1; color <= 4; ++color)
+        S().TapVehicle(VehicleOfColor(color));
+    ASSERT_TRUE(S().RunUntil([&] { return !S().IsPlaying(); }, 5.0));
+    EXPECT_FALSE(S().Game()->Interactable());
+    UIManager* ui = S().UI();
+    EXPECT_FALSE(ui->IsOpen(ui->ToolView()));
+    EXPECT_EQ(UserData::PlayCount(), 0);  // a loss is not a win
+
+    // The offer comes one second after the loss.
+    S().StepSeconds(0.9);
+    EXPECT_FALSE(ui->IsOpen(ui->ToolView()));
+    S().StepSeconds(0.2);
+    ASSERT_TRUE(ui->IsOpen(ui->ToolView()));
+    EXPECT_EQ(ui->ToolViewData().IdTool, 4);
+    EXPECT_FALSE(ui->IsOpen(ui->LoseView()));
+
+    ui->AnswerToolView(true);
+    EXPECT_TRUE(S().IsPlaying());
+    EXPECT_TRUE(S().Game()->Interactable());
+    EXPECT_TRUE(S().Queue()->IsSorting());
+    EXPECT_FALSE(Slot(4)->Islock());
+    EXPECT_TRUE(Slot(5)->Islock());
+
+    // The sorted line serves the parked vehicles first, in parking order.
+    ASSERT_TRUE(S().RunUntil([&] { return !S().Queue()->IsSorting(); }, 5.0));
+    ASSERT_NE(S().Queue()->PeakQueue(), nullptr);
+    EXPECT_TRUE(S().RunUntil([&] { return S().PassengersBoarded() > 0; }, 2.0));
+    EXPECT_EQ(VehicleOfColor(1)->ListPassenger().size() > 0, true);
+}
+
+TEST_F(GameControllerTest, DecliningTheContinueOfferShowsTheLoseView) {
+    ASSERT_TRUE(board.Play(1, FiveInARow()));
+    for (int color = 1; color <= 4; ++color)
+        S().TapVehicle(VehicleOfColor(color));
+    UIManager* ui = S().UI();
+    ASSERT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->ToolView()); }, 5.0));
+    ui->AnswerToolView(false);
+    EXPECT_TRUE(ui->IsOpen(ui->LoseView()));
+    EXPECT_FALSE(S().IsPlaying());
+    EXPECT_TRUE(Slot(4)->Islock());
+}
+
+TEST_F(GameControllerTest, FillingTheLastSlotDuringASortWaitsForTheSortedQueue) {
+    ASSERT_TRUE(board.Play(1, FiveInARow()));
+    for (int color = 1; color <= 3; ++color)
+        S().TapVehicle(VehicleOfColor(color));
+    ASSERT_TRUE(S().RunUntil([&] { return S().Game()->ListBoarding().size() == 3; }, 5.0));
+    // The head (color 0) fits none of them; the sort will put color 1 in front.
+    S().Queue()->OnSortData();
+    Vehicle* last = VehicleOfColor(4);
+    S().TapVehicle(last);
+    ASSERT_TRUE(WaitReady(last));
+    ASSERT_TRUE(S().Queue()->IsSorting());
+    S().Step();
+    EXPECT_TRUE(S().IsPlaying());
+    ASSERT_TRUE(S().RunUntil([&] { return !S().Queue()->IsSorting(); }, 5.0));
+    EXPECT_TRUE(S().RunUntil([&] { return !VehicleOfColor(1)->ListPassenger().empty(); }, 1.0));
+    EXPECT_TRUE(S().IsPlaying());
+}
+
+TEST_F(GameControllerTest, StuckWithEverySlotOpenShowsTheLoseView) {
+    ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, -6.6f, -2), H::Car(1, -4.4f, -2),
+                                      H::Car(2, -2.2f, -2), H::Car(3, 0, -2), H::Car(4, 2.2f, -2),
+                                      H::Car(5, 4.4f, -2), H::Car(6, 6.6f, -2)})));
+    Slot(4)->UnlockSLot();
+    Slot(5)->UnlockSLot();
+    for (int color = 1; color <= 6; ++color)
+        S().TapVehicle(VehicleOfColor(color));
+    ASSERT_TRUE(S().RunUntil([&] { return !S().IsPlaying(); }, 5.0));
+    UIManager* ui = S().UI();
+    S().StepSeconds(1.1);
+    EXPECT_TRUE(ui->IsOpen(ui->LoseView()));
+    EXPECT_FALSE(ui->IsOpen(ui->ToolView()));
+}
+
+TEST_F(GameControllerTest, AVehicleStillDrivingToItsSlotKeepsTheLevelAlive) {
+    // The car of color 4 starts far back, so it is still on its way when the others park.
+    ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, -6, -2), H::Car(1, -3, -2), H::Car(2, 0, -2),
+                                      H::Car(3, 3, -2), H::Car(4, 6, -13)})));
+    Vehicle* far = VehicleOfColor(4);
+    S().TapVehicle(far);
+    for (int color = 1; color <= 3; ++color)
+        S().TapVehicle(VehicleOfColor(color));
+    ASSERT_TRUE(S().RunUntil([&] { return S().Game()->ListBoarding().size() == 3; }, 5.0));
+    ASSERT_FALSE(far->GetBoardingSlot()->IsReady());
+    S().Step();
+    EXPECT_TRUE(S().IsPlaying());
+
+    ASSERT_TRUE(WaitReady(far));
+    S().Step();
+    EXPECT_FALSE(S().IsPlaying());
+}
+
+TEST_F(GameControllerTest, EmptyingTheQueueWinsAndTheLevelCounterRisesWhenTheSequenceEnds) {
+    std::vector<std::string> lines;
+    const int listener = engine::Log::AddListener(
+        [&](engine::LogLevel, const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(board.Play(1, H::Lot({H::Car(7, 0, -3)})));
+    S().TapVehicle(S().Vehicles()[0]);
+    ASSERT_TRUE(S().RunUntil([&] { return S().Queue()->PassengerCount() == 0; }, 5.0));
+    // The last passenger is still walking to its seat; the win comes at the next chain step.
+    EXPECT_TRUE(S().IsPlaying());
+    ASSERT_TRUE(S().RunUntil([&] { return !S().IsPlaying(); }, 0.2));
+    EXPECT_EQ(UserData::CurrentLevel(), 1);
+
+    S().StepSeconds(1.9);
+    EXPECT_EQ(UserData::CurrentLevel(), 1);
+    EXPECT_FALSE(S().UI()->IsOpen(S().UI()->WinView()));
+    S().StepSeconds(0.2);
+    EXPECT_EQ(UserData::CurrentLevel(), 2);
+    EXPECT_TRUE(S().UI()->IsOpen(S().UI()->WinView()));
+    engine::Log::RemoveListener(listener);
+
+    int chainLines = 0;
+    for (const std::string& line : lines)
+        chainLines += line.rfind("Check Boarding Progress ", 0) == 0;
+    // One line per passenger boarded, plus the step that found the queue empty.
+    EXPECT_GE(chainLines, 5);
+}
+
+TEST_F(GameControllerTest, AnArmedVipSlotTeleportsEvenABlockedVehicle) {
+    // The car of color 0 stands right behind the car of color 1.
+    ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, 0, -6), H::Car(1, 0, -2)})));
+    Vehicle* blocked = VehicleOfColor(0);
+    GameController* game = S().Game();
+    BoardingSlot* vip = game->VipSlot();
+    EXPECT_FALSE(vip->GameObject()->ActiveSelf());
+
+    // Unarmed, the tap only bumps.
+    S().TapVehicle(blocked);
+    S().StepSeconds(0.5);
+    EXPECT_EQ(blocked->GetBoardingSlot(), nullptr);
+
+    ASSERT_TRUE(game->UseVipSlot());
+    EXPECT_TRUE(game->IsUseVipSlot());
+    S().TapVehicle(blocked);
+    EXPECT_EQ(blocked->GetBoardingSlot(), vip);
+    EXPECT_FALSE(game->IsUseVipSlot());
+    EXPECT_TRUE(game->Portal()->GameObject()->ActiveSelf());
+    // While the VIP slot is taken the booster cannot be armed again.
+    EXPECT_FALSE(game->UseVipSlot());
+
+    ASSERT_TRUE(S().RunUntil([&] { return vip->GameObject()->ActiveSelf(); }, 2.0));
+    ASSERT_TRUE(WaitReady(blocked, 3.0));
+    S().StepSeconds(1.0);
+    EXPECT_FALSE(game->Portal()->GameObject()->ActiveSelf());
+    EXPECT_TRUE(game->Interactable());
+}
+
+TEST_F(GameControllerTest, CancellingTheVipPickRefundsTheBooster) {
+    ASSERT_TRUE(board.Play(1, TwoCars()));
+    UserData::SetToolBoster(Configs::TYPE_TOOL::VIP_SLOT, 2);
+    GameController* game = S().Game();
+    ASSERT_TRUE(game->UseVipSlot());
+    game->CancelUsingTool(static_cast<int>(Configs::TYPE_TOOL::VIP_SLOT));
+    EXPECT_FALSE(game->IsUseVipSlot());
+    EXPECT_EQ(UserData::GetToolBoster(Configs::TYPE_TOOL::VIP_SLOT), 3);
+    // The next tap drives normally.
+    Vehicle* car = S().Vehicles()[0];
+    S().TapVehicle(car);
+    EXPECT_NE(car->GetBoardingSlot(), game->VipSlot());
+    EXPECT_NE(car->GetBoardingSlot(), nullptr);
+}
+
+TEST_F(GameControllerTest, TheWarningShowsWhenFewerThanTwoSlotsAreFree) {
+    ASSERT_TRUE(board.Play(1, FiveInARow()));
+    GameController* game = S().Game();
+    const struct {
+        int color;
+        bool warning, text;
+    } steps[] = {{1, false, false}, {2, false, false}, {3, true, true}, {4, true, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.color);
+        S().TapVehicle(VehicleOfColor(step.color));
+        EXPECT_EQ(game->Warning()->ActiveSelf(), step.warning);
+        EXPECT_EQ(game->TextWarning()->ActiveSelf(), step.text);
+    }
+    EXPECT_FALSE(game->Interactable());
+}
+
+}  // namespace

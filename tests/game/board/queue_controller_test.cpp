@@ -1,0 +1,137 @@
+// The passenger line on the gameplay scene: filling, the tick, sorting and boarded passengers.
+#include "game/board/queue_controller.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+#include "game/board/game_controller.h"
+#include "game/board/level_controller.h"
+#include "game/board/passenger.h"
+#include "game/board/vehicle.h"
+#include "game/core/event_manager.h"
+#include "game/core/user_data.h"
+#include "support/board_harness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using H = BoardHarness;
+
+// n four-seat cars side by side (colors 0, 1, 2 ...), all free to drive.
+LevelData Cars(int n) {
+    LevelData level = H::Lot({});
+    for (int i = 0; i < n; ++i)
+        level.vehicles.push_back(H::Car(i % 10, -7.0f + 14.0f * i / std::max(1, n - 1), -3));
+    return level;
+}
+
+TEST(QueueControllerTest, TheLineFillsOnePassengerPerTickAndTheTickStopsWhenFull) {
+    const struct {
+        int cars;
+        int standing;
+        int waiting;
+    } cases[] = {{6, 24, 0}, {7, 24, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cars);
+        BoardHarness board;
+        ASSERT_TRUE(board.Play(1, Cars(c.cars)));
+        QueueController* queue = board->Queue();
+        ASSERT_EQ(queue->QueueLength(), 24);
+        EXPECT_EQ(queue->StandingCount(), c.standing);
+        EXPECT_EQ(static_cast<int>(queue->QueueWaitingData().size()), c.waiting);
+        EXPECT_EQ(queue->UnassignSlot(), 0);
+        board->Step(10);
+        EXPECT_FALSE(queue->IsTicking());
+        EXPECT_EQ(queue->PassengerCount(), c.cars * 4);
+    }
+}
+
+TEST(QueueControllerTest, DuringTheFirstFillTheFrontPlacesWaitUnassigned) {
+    BoardHarness board;
+    board.WriteLevel(1, Cars(6));
+    UserData::SetCurrentLevel(1);
+    BoardSession& s = board.Session();
+    ASSERT_TRUE(s.World().Scenes().LoadScene(2));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Queue()->StandingCount() == 3; }, 2.0));
+    QueueController* queue = s.Queue();
+    EXPECT_EQ(queue->UnassignSlot(), 24 - 1 - 3);
+    // The first passenger walks one place per tick towards the head.
+    s.StepSeconds(0.2);
+    const Passenger* first = queue->WaitingPassengers().front();
+    EXPECT_LT(glm::length(first->TargetPos() - queue->GetQueuePosition(queue->UnassignSlot())),
+              1e-4f);
+    ASSERT_TRUE(s.WaitUntilReady());
+    EXPECT_LT(glm::length(first->TargetPos() - queue->BoardingPos()), 1e-4f);
+    EXPECT_LT(glm::length(first->Transform().Position() - queue->BoardingPos()), 1e-3f);
+}
+
+TEST(QueueControllerTest, NobodyIsServedWhileTheLineIsBeingSorted) {
+    BoardHarness board;
+    ASSERT_TRUE(board.Play(1, Cars(7)));
+    QueueController* queue = board->Queue();
+    queue->OnSortData();
+    EXPECT_TRUE(queue->IsSorting());
+    ASSERT_GT(queue->StandingCount(), 0);
+    EXPECT_EQ(queue->PeakQueue(), nullptr);
+    EXPECT_EQ(queue->UnassignSlot(), 24 - 2);
+    ASSERT_TRUE(board->RunUntil([&] { return !queue->IsSorting(); }, 5.0));
+    EXPECT_EQ(queue->StandingCount(), 24);
+    EXPECT_NE(queue->PeakQueue(), nullptr);
+    EXPECT_EQ(queue->PassengerCount(), 28);
+}
+
+TEST(QueueControllerTest, ASortThatCannotFillTheLineEndsWhenNoColorsRemain) {
+    BoardHarness board;
+    ASSERT_TRUE(board.Play(1, Cars(2)));
+    QueueController* queue = board->Queue();
+    // With nothing parked the sorted line starts with the first car's passengers.
+    Vehicle* car = board->Vehicles()[0];
+    queue->OnSortData();
+    ASSERT_TRUE(board->RunUntil([&] { return !queue->IsSorting(); }, 3.0));
+    EXPECT_EQ(queue->StandingCount(), 8);
+    EXPECT_TRUE(queue->QueueWaitingData().empty());
+    // The boarding check ran at the end of the sort; a tap now boards as usual.
+    board->TapVehicle(car);
+    EXPECT_TRUE(board->RunUntil([&] { return car->ListPassenger().size() == 4; }, 5.0));
+}
+
+TEST(QueueControllerTest, ABoardedPassengerIgnoresTheLineMovingUp) {
+    BoardHarness board;
+    // Thirty passengers fill the line, so its head stands right by the first slot.
+    ASSERT_TRUE(
+        board.Play(1, H::Lot({H::Car(3, -4, -3, 10), H::Car(4, 0, -3, 10), H::Car(5, 4, -3, 10)})));
+    Vehicle* bus = board->Vehicles()[0];
+    board->TapVehicle(bus);
+    ASSERT_TRUE(board->RunUntil([&] { return !bus->ListPassenger().empty(); }, 5.0));
+    Passenger* first = bus->ListPassenger().front();
+    EXPECT_TRUE(first->IsBoarded());
+    const glm::vec3 target = first->TargetPos();
+    for (int i = 0; i < 30; ++i) {
+        EventManager::EmitEvent(EVENT_TYPE::UPDATE_QUEUE);
+        board->Step();
+    }
+    EXPECT_EQ(first->TargetPos(), target);
+    EXPECT_EQ(first->Transform().Parent(), bus->PassengerContainer());
+    // It reached its seat (the first seat of the bus) and sat down.
+    EXPECT_LT(glm::length(first->Transform().LocalPosition() - glm::vec3(-0.15f, 0, 0)), 1e-3f);
+    EXPECT_FALSE(first->IsMove());
+}
+
+TEST(QueueControllerTest, PassengersAreReusedFromThePool) {
+    BoardHarness board;
+    ASSERT_TRUE(board.Play(1, Cars(7)));
+    QueueController* queue = board->Queue();
+    queue->ResetQueueData();
+    EXPECT_EQ(queue->StandingCount(), 0);
+    EXPECT_EQ(queue->PoolCount(), 24);
+    EXPECT_EQ(queue->PassengerCount(), 28);
+    queue->UpdatePassengerQueue();
+    EXPECT_EQ(queue->PoolCount(), 23);
+    Passenger* reused = queue->WaitingPassengers().front();
+    EXPECT_TRUE(reused->GameObject()->ActiveSelf());
+    // It was the head before and is the head again: it still walks from the line's start to
+    // its place rather than staying where it was put back.
+    board->Step(10);
+    EXPECT_LT(glm::length(reused->Transform().Position() - queue->BoardingPos()), 1e-3f);
+}
+
+}  // namespace
