@@ -4,15 +4,18 @@
 #include "engine/core/log.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/input.h"
+#include "engine/prefs/preference_store.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/level_controller.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/user_data.h"
+#include "game/services/level_events.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -312,6 +315,43 @@ TEST_F(GameControllerTest, TheWarningShowsWhenFewerThanTwoSlotsAreFree) {
         EXPECT_EQ(game->TextWarning()->ActiveSelf(), step.text);
     }
     EXPECT_FALSE(game->Interactable());
+}
+
+TEST_F(GameControllerTest, LevelStartAndWinEventsFollowTheLevelCounter) {
+    using ::testing::Contains;
+    using ::testing::ElementsAre;
+    using ::testing::Not;
+    LevelEvents::Clear();
+    ASSERT_TRUE(board.Play(1, H::Lot({H::Car(7, 0, -3)})));
+    // A fresh install starts on level 1 with the counter already at 1.
+    EXPECT_THAT(LevelEvents::Sent(), ElementsAre("track:start_level_1"));
+    S().TapVehicle(S().Vehicles()[0]);
+    LevelEvents::Clear();
+    ASSERT_TRUE(S().RunUntil([&] { return UserData::CurrentLevel() == 2; }, 10.0));
+    EXPECT_THAT(LevelEvents::Sent(),
+                ElementsAre("attr:completed_level_1", "track:win_level_1", "track:Gd_win_level_1",
+                            "attr:af_achieved_level complete_level=1"));
+
+    LevelEvents::Clear();
+    board.WriteLevel(2, H::Lot({H::Car(7, 0, -3)}));
+    ASSERT_TRUE(S().LoadLevel(2));
+    EXPECT_THAT(LevelEvents::Sent(), ElementsAre("track:start_level_2", "track:Gd_start_level_2"));
+    EXPECT_EQ(UserData::CountLevel(), 2);
+    // Loading it again (a retry) is not a first start.
+    LevelEvents::Clear();
+    ASSERT_TRUE(S().LoadLevel(2));
+    EXPECT_THAT(LevelEvents::Sent(), Not(Contains("track:Gd_start_level_2")));
+}
+
+TEST_F(GameControllerTest, TheRatingPromptOpensOnceAtItsLevel) {
+    engine::PreferenceStore::Current().SetInt("rating_popup", 1);
+    engine::PreferenceStore::Current().SetInt("rating_location", 1);
+    ASSERT_TRUE(board.Play(1, TwoCars()));
+    UIManager* ui = S().UI();
+    EXPECT_TRUE(ui->IsOpen(ui->RateView()));
+    EXPECT_TRUE(UserData::CheckUniqueKey("showRating"));
+    ASSERT_TRUE(S().LoadLevel(1));
+    EXPECT_FALSE(S().UI()->IsOpen(S().UI()->RateView()));
 }
 
 }  // namespace
