@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // A collider bounding the lot, with the roads from that edge towards the slots.
@@ -40,15 +41,38 @@ struct TunnelData {
     float heading = 0.0f;                     // the way vehicles come out
     glm::vec2 releaseSpot{0.0f};              // where each released vehicle stands, x, z
     std::vector<TunnelVehicleData> vehicles;  // release order
+    // Where the tunnel's stock joins the level's vehicle list (and so the passenger order):
+    // after this many lot vehicles. -1: after all of them.
+    int afterVehicles = -1;
 };
 
 struct LevelData {
     glm::ivec2 swapRange{3, 5};
     bool enableTutorial = false;
     std::vector<PathFinderData> pathFinders;
-    // The container's children are the vehicles in this order, then the tunnels in theirs.
+    // The container's children are the vehicles in file order, each tunnel slotted in after
+    // its afterVehicles lot vehicles (see ContainerOrder).
     std::vector<LotVehicleData> vehicles;
     std::vector<TunnelData> tunnels;
+
+    // The container's children in sibling order: {false, i} is vehicles[i], {true, i} is
+    // tunnels[i]. Tunnels placed after the same vehicle keep their file order.
+    std::vector<std::pair<bool, int>> ContainerOrder() const {
+        std::vector<std::pair<bool, int>> order;
+        const int lot = static_cast<int>(vehicles.size());
+        for (int k = 0; k <= lot; ++k) {
+            for (int t = 0; t < static_cast<int>(tunnels.size()); ++t) {
+                int after = tunnels[t].afterVehicles;
+                if (after < 0 || after > lot)
+                    after = lot;
+                if (after == k)
+                    order.push_back({true, t});
+            }
+            if (k < lot)
+                order.push_back({false, k});
+        }
+        return order;
+    }
 
     int VehicleCount() const {
         int n = static_cast<int>(vehicles.size());

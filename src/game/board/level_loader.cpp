@@ -176,7 +176,7 @@ LotVehicleData ReadVehicle(const json& v, const std::string& path) {
 }
 
 TunnelData ReadTunnel(const json& v, const std::string& path) {
-    ObjectReader r(v, path, {"position", "heading", "releaseSpot", "vehicles"});
+    ObjectReader r(v, path, {"position", "heading", "releaseSpot", "vehicles", "afterVehicles"});
     TunnelData t;
     t.position = Vec2(r.Get("position"), r.Path("position"));
     t.heading = r.Number("heading");
@@ -187,6 +187,11 @@ TunnelData ReadTunnel(const json& v, const std::string& path) {
     for (size_t i = 0; i < list.size(); ++i) {
         ObjectReader vr(list[i], Index(r.Path("vehicles"), i), {"color", "seats", "key"});
         t.vehicles.push_back({ColorId(vr), Seats(vr), vr.Bool("key", false)});
+    }
+    if (r.Has("afterVehicles")) {
+        t.afterVehicles = r.Integer("afterVehicles");
+        if (t.afterVehicles < 0)
+            throw FieldError{r.Path("afterVehicles"), "must not be negative"};
     }
     return t;
 }
@@ -228,6 +233,11 @@ LevelData ReadLevel(const json& root) {
     }
     if (level.VehicleCount() == 0)
         throw FieldError{"vehicles", "a level needs at least one vehicle"};
+    for (size_t i = 0; i < level.tunnels.size(); ++i)
+        if (level.tunnels[i].afterVehicles > static_cast<int>(level.vehicles.size()))
+            throw FieldError{Index("tunnels", i) + ".afterVehicles",
+                             "is more than the level's " + std::to_string(level.vehicles.size()) +
+                                 " lot vehicles"};
     return level;
 }
 
@@ -349,10 +359,13 @@ json LevelLoader::ToJson(const LevelData& level) {
                 o["key"] = true;
             inside.push_back(o);
         }
-        tunnels.push_back({{"position", Pair(t.position)},
-                           {"heading", t.heading},
-                           {"releaseSpot", Pair(t.releaseSpot)},
-                           {"vehicles", inside}});
+        json o{{"position", Pair(t.position)},
+               {"heading", t.heading},
+               {"releaseSpot", Pair(t.releaseSpot)},
+               {"vehicles", inside}};
+        if (t.afterVehicles >= 0)
+            o["afterVehicles"] = t.afterVehicles;
+        tunnels.push_back(o);
     }
     if (!tunnels.empty())
         root["tunnels"] = tunnels;
@@ -399,10 +412,14 @@ engine::GameObject* LevelLoader::Build(const LevelData& level, engine::Transform
         finder->SetWaypoints(std::move(sections));
     }
 
-    for (const LotVehicleData& v : level.vehicles)
-        VehicleFactory::Build(lot, v.colorId, v.seats, {v.position.x, 0.0f, v.position.y},
-                              v.heading, v.hasKey);
-    for (const TunnelData& t : level.tunnels) {
+    for (auto [isTunnel, i] : level.ContainerOrder()) {
+        if (!isTunnel) {
+            const LotVehicleData& v = level.vehicles[i];
+            VehicleFactory::Build(lot, v.colorId, v.seats, {v.position.x, 0.0f, v.position.y},
+                                  v.heading, v.hasKey);
+            continue;
+        }
+        const TunnelData& t = level.tunnels[i];
         std::vector<VehicleData> inside;
         for (const TunnelVehicleData& v : t.vehicles)
             inside.push_back({v.colorId, v.seats, v.hasKey});

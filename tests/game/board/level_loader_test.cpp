@@ -34,7 +34,7 @@ json GoodLevel() {
         {"position": [3, -4], "heading": 90, "color": 9, "seats": 10, "key": true}
       ],
       "tunnels": [
-        {"position": [-5, -10], "heading": 0, "releaseSpot": [-5, -7.5],
+        {"position": [-5, -10], "heading": 0, "releaseSpot": [-5, -7.5], "afterVehicles": 1,
          "vehicles": [{"color": 1, "seats": 6}, {"color": 2, "seats": 8, "key": true}]}
       ]
     })");
@@ -140,6 +140,9 @@ TEST(LevelLoaderParseTest, MalformedFilesNameTheFieldAndTheProblem) {
          "tunnels[0].vehicles[0].position: unknown field"},
         {With("/tunnels/0/releaseSpot", nullptr), "tunnels[0].releaseSpot: missing"},
         {With("/tunnels/0", 5), "tunnels[0]: must be an object"},
+        {With("/tunnels/0/afterVehicles", -1), "tunnels[0].afterVehicles: must not be negative"},
+        {With("/tunnels/0/afterVehicles", 3),
+         "tunnels[0].afterVehicles: is more than the level's 2 lot vehicles"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -213,12 +216,12 @@ TEST_F(LevelLoaderFileTest, AGoodFileBuildsTheLayout) {
     EXPECT_EQ(level->SwapRange(), glm::ivec2(2, 4));
     EXPECT_TRUE(level->EnableTutorial());
 
-    // Children in file order: the lot's vehicles, then the tunnels.
+    // Children in file order, the tunnel slotted in after its one lot vehicle.
     engine::Transform* lot = level->VehicleContainer();
     ASSERT_EQ(lot->ChildCount(), 3);
     auto* first = lot->GetChild(0)->GameObject()->GetComponent<Vehicle>();
-    auto* second = lot->GetChild(1)->GameObject()->GetComponent<Vehicle>();
-    auto* tunnel = lot->GetChild(2)->GameObject()->GetComponent<Tunnel>();
+    auto* tunnel = lot->GetChild(1)->GameObject()->GetComponent<Tunnel>();
+    auto* second = lot->GetChild(2)->GameObject()->GetComponent<Vehicle>();
     ASSERT_TRUE(first && second && tunnel);
     EXPECT_EQ(first->ColorId(), 3);
     ExpectNear(second->Transform().Position(), {3, 0, -4});
@@ -242,3 +245,17 @@ TEST_F(LevelLoaderFileTest, AGoodFileBuildsTheLayout) {
 }
 
 }  // namespace
+
+TEST(LevelDataTest, TunnelsJoinTheContainerAfterTheirLotVehicles) {
+    LevelData level;
+    level.vehicles.resize(3);
+    level.tunnels.resize(4);
+    level.tunnels[0].afterVehicles = -1;  // after all
+    level.tunnels[1].afterVehicles = 0;
+    level.tunnels[2].afterVehicles = 2;
+    level.tunnels[3].afterVehicles = 0;
+    using P = std::pair<bool, int>;
+    EXPECT_EQ(level.ContainerOrder(),
+              (std::vector<P>{
+                  {true, 1}, {true, 3}, {false, 0}, {false, 1}, {true, 2}, {false, 2}, {true, 0}}));
+}

@@ -1,0 +1,72 @@
+#pragma once
+// Proves a level winnable and finds a tap order that wins it.
+//
+// Analyze builds the layout in a private world and asks the physics the very questions the
+// game asks: the box cast ahead of each vehicle (who stands in its way), its forward ray (does it
+// reach a lot edge), the overlap box on each tunnel's release spot (who keeps a tunnel shut).
+// Tunnel vehicles are asked from their release spot, where they will stand.
+//
+// The search then plays the board as rules over those answers: a vehicle is tappable when it is
+// on the lot, nothing still on the lot stands in its way and a slot is free; it takes the first
+// free slot and, once parked, the boarding chain of the game controller runs tick by tick (the
+// head passenger boards the vehicle the chain points at, a full vehicle leaves its slot a few
+// ticks later). The board is let settle after every tap, which is also how the checker replays
+// an order through the real game.
+#include "game/board/level_data.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class LevelSolver {
+  public:
+    static constexpr int MAX_VEHICLES = 64;
+
+    // One vehicle of the level, in the level's list order (the lot, then each tunnel's stock).
+    struct Actor {
+        int colorId = 0;
+        int seats = 4;
+        int tunnel = -1;        // index of its tunnel, -1 on the lot
+        uint64_t blockers = 0;  // actors standing in its way (bit i = actor i)
+        // Scenery in its way, no lot edge ahead, or overlapping another vehicle: never leaves.
+        std::string stuck;
+    };
+    struct Tunnel {
+        std::vector<int> actors;    // release order
+        uint64_t spotBlockers = 0;  // lot vehicles standing on the release spot
+        std::string stuck;          // scenery on the release spot
+    };
+    struct Analysis {
+        std::vector<Actor> actors;
+        std::vector<Tunnel> tunnels;
+        std::vector<int> sequence;  // the passenger colors, in queue order
+        std::vector<std::string> problems;
+    };
+    // How the board times the chain: chain steps after the step that fills a vehicle before
+    // the vehicle frees its slot, per slot index.
+    struct Timing {
+        int openSlots = 4;
+        std::vector<int> ejectSteps{2, 4, 5, 7};
+    };
+
+    struct Result {
+        bool won = false;
+        std::vector<int> order;  // actor indices, in tap order
+        long states = 0;
+        std::string reason;  // why not, when not won
+    };
+
+    static Analysis Analyze(const LevelData& level);
+    // Depth-first search over settled boards, each board visited once.
+    static Result Solve(const Analysis& analysis, const Timing& timing, long maxStates = 2000000);
+    // Plays an order: won, or the reason and the tap at which it went wrong.
+    static Result Play(const Analysis& analysis, const Timing& timing,
+                       const std::vector<int>& order);
+    // Share of games won by a player who taps at random among the vehicles that are free to
+    // go, preferring ones whose color stands in the queue's first `sight` places.
+    static double RandomWinRate(const Analysis& analysis, const Timing& timing, int games,
+                                uint64_t seed, int sight = 24);
+
+    // The colors the queue will show, as the level controller builds them.
+    static std::vector<int> PassengerSequence(const LevelData& level);
+};
