@@ -1,0 +1,82 @@
+#include "engine/platform/gl_window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <fmt/format.h>
+
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct Attempt {
+    bool gles;
+    int samples;
+};
+
+void SetAttributes(const Attempt& a) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        a.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.gles ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, a.samples > 1 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, a.samples > 1 ? a.samples : 0);
+}
+}  // namespace
+
+bool CreateGlWindow(const GlWindowRequest& request, GlWindow* out, std::string* error) {
+    std::vector<Attempt> attempts;
+    for (bool gles : {false, true}) {
+        if (request.samples > 1)
+            attempts.push_back({gles, request.samples});
+        attempts.push_back({gles, 0});
+    }
+    std::string reasons;
+    for (const Attempt& a : attempts) {
+        SetAttributes(a);
+        SDL_Window* window =
+            SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             request.width, request.height, SDL_WINDOW_OPENGL | request.extraFlags);
+        if (!window) {
+            reasons += fmt::format("[{} {}x: window: {}] ", a.gles ? "GLES 3.0" : "GL 3.3",
+                                   a.samples, SDL_GetError());
+            continue;
+        }
+        SDL_GLContext context = SDL_GL_CreateContext(window);
+        if (!context) {
+            reasons += fmt::format("[{} {}x: context: {}] ", a.gles ? "GLES 3.0" : "GL 3.3",
+                                   a.samples, SDL_GetError());
+            SDL_DestroyWindow(window);
+            continue;
+        }
+        SDL_GL_MakeCurrent(window, context);
+        out->window = window;
+        out->context = context;
+        out->gles = !epoxy_is_desktop_gl();
+        return true;
+    }
+    if (error)
+        *error = "no OpenGL 3.3 or OpenGL ES 3.0 context: " + reasons;
+    return false;
+}
+
+void DestroyGlWindow(GlWindow* w) {
+    if (w->context) {
+        if (SDL_GL_GetCurrentContext() == w->context)
+            SDL_GL_MakeCurrent(nullptr, nullptr);
+        SDL_GL_DeleteContext(w->context);
+    }
+    if (w->window)
+        SDL_DestroyWindow(w->window);
+    *w = GlWindow{};
+}
+
+}  // namespace engine

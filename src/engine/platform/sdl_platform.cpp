@@ -1,0 +1,195 @@
+#include "engine/platform/sdl_platform.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/gl_window.h"
+#include "engine/platform/input.h"
+#include "engine/platform/system_language.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+// How hard the motor runs; the game only chooses how long.
+constexpr float kRumbleStrength = 0.75f;
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, std::string* error) {
+    auto fail = [error](std::string why) -> std::unique_ptr<SdlPlatform> {
+        Log::Error("Cannot open the game window: {}", why);
+        if (error)
+            *error = std::move(why);
+        return nullptr;
+    };
+    SDL_SetMainReady();
+    // A touch is handled as a touch; without these SDL would also send it as a mouse click
+    // (or a click as a touch) and every tap would arrive twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail(std::string("SDL video: ") + SDL_GetError());
+
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    unsigned flags = SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable)
+        flags |= SDL_WINDOW_RESIZABLE;
+    flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    GlWindowRequest request{options.title.c_str(), options.width, options.height, flags,
+                            options.samples};
+    GlWindow gl;
+    std::string why;
+    if (!CreateGlWindow(request, &gl, &why)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return fail(why);
+    }
+    p->window_ = gl.window;
+    p->context_ = gl.context;
+    p->gles_ = gl.gles;
+    SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+    p->startCounter_ = SDL_GetPerformanceCounter();
+
+    // Haptics are optional: most desktops have none and that is not an error.
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+        p->hapticsInitialized_ = true;
+        if (SDL_NumHaptics() > 0) {
+            p->haptic_ = SDL_HapticOpen(0);
+            if (p->haptic_ && SDL_HapticRumbleInit(p->haptic_) != 0) {
+                SDL_HapticClose(p->haptic_);
+                p->haptic_ = nullptr;
+            }
+        }
+    }
+    glm::ivec2 size = p->DrawableSize();
+    Log::Info("Window {}x{} (drawable {}x{}), {} on {}", options.width, options.height, size.x,
+              size.y, p->gles_ ? "OpenGL ES" : "OpenGL", SDL_GetCurrentVideoDriver());
+    p->SyncScreenSize();
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (haptic_)
+        SDL_HapticClose(haptic_);
+    if (hapticsInitialized_)
+        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    GlWindow gl{window_, context_, gles_};
+    DestroyGlWindow(&gl);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::vec2 SdlPlatform::ToDrawable(float windowX, float windowY) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    glm::ivec2 d = DrawableSize();
+    float sx = ww > 0 ? static_cast<float>(d.x) / ww : 1.0f;
+    float sy = wh > 0 ? static_cast<float>(d.y) / wh : 1.0f;
+    // Event coordinates name a pixel; its centre is half a pixel in, and y flips so the
+    // bottom row is 0.
+    return {(windowX + 0.5f) * sx, (static_cast<float>(wh) - windowY - 0.5f) * sy};
+}
+
+void SdlPlatform::SyncScreenSize() {
+    if (!World::HasCurrent())
+        return;
+    glm::ivec2 d = DrawableSize();
+    World& world = World::Current();
+    if (world.ScreenWidth() != d.x || world.ScreenHeight() != d.y)
+        world.SetScreenSize(d.x, d.y);
+}
+
+bool SdlPlatform::PumpEvents() {
+    Input::BeginFrame();
+    bool keepRunning = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: keepRunning = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::Press(ToDrawable(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    Input::Release(ToDrawable(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    Input::Move(ToDrawable(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION: {
+                // Only the first finger down drives the pointer until it lifts; touch
+                // positions are normalized to the window.
+                glm::ivec2 d = DrawableSize();
+                glm::vec2 p(e.tfinger.x * d.x, (1.0f - e.tfinger.y) * d.y);
+                long long finger = static_cast<long long>(e.tfinger.fingerId);
+                if (e.type == SDL_FINGERDOWN && primaryFinger_ < 0) {
+                    primaryFinger_ = finger;
+                    Input::Press(p);
+                } else if (finger == primaryFinger_) {
+                    if (e.type == SDL_FINGERUP) {
+                        primaryFinger_ = -1;
+                        Input::Release(p);
+                    } else if (e.type == SDL_FINGERMOTION) {
+                        Input::Move(p);
+                    }
+                }
+                break;
+            }
+            default: break;
+        }
+    }
+    // Also covers resizes and a world made after the window opened.
+    SyncScreenSize();
+    return keepRunning;
+}
+
+void SdlPlatform::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+
+glm::ivec2 SdlPlatform::DrawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+std::string SdlPlatform::SystemLanguage() const {
+    SDL_Locale* locales = SDL_GetPreferredLocales();
+    if (!locales)
+        return "Unknown";
+    // The first preference the game can name wins.
+    std::string name = "Unknown";
+    for (SDL_Locale* l = locales; l->language; ++l) {
+        std::string code = l->language;
+        if (l->country)
+            code += std::string("_") + l->country;
+        name = LanguageNameFromCode(code);
+        if (name != "Unknown")
+            break;
+    }
+    SDL_free(locales);
+    return name;
+}
+
+bool SdlPlatform::OpenUrl(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warn("Could not open {}: {}", url, SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlPlatform::Vibrate(int milliseconds) {
+    if (!haptic_)
+        return false;
+    return SDL_HapticRumblePlay(haptic_, kRumbleStrength,
+                                static_cast<Uint32>(milliseconds > 0 ? milliseconds : 0)) == 0;
+}
+
+double SdlPlatform::Now() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - startCounter_) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace engine
