@@ -1,0 +1,111 @@
+#include "engine/render/mesh_library.h"
+
+#include "engine/render/mesh_shapes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+constexpr int kMaxSeats = 30;
+
+// The number after "prefix:", or nullopt when the name is not "prefix:<digits>".
+std::optional<int> NumberAfter(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix)
+        return std::nullopt;
+    std::string_view digits = name.substr(prefix.size());
+    int value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size() || value < 0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> GroundTheme(std::string_view name) {
+    if (auto n = NumberAfter(name, "ground:"))
+        return *n <= 2 ? n : std::nullopt;
+    if (name == "ground:meadow")
+        return 0;
+    if (name == "ground:snow")
+        return 1;
+    if (name == "ground:desert")
+        return 2;
+    return std::nullopt;
+}
+
+bool IsEmpty(const Bounds& b) {
+    return b.extents.x <= 0.0f && b.extents.y <= 0.0f && b.extents.z <= 0.0f;
+}
+}  // namespace
+
+glm::vec3 MeshLibrary::VehicleSize(int seats) {
+    float s = static_cast<float>(std::clamp(seats, 1, kMaxSeats));
+    return {0.8f + 0.05f * s, 0.9f, 0.8f + 0.3f * s};
+}
+
+std::optional<MeshData> MeshLibrary::Build(std::string_view name, const Bounds& localBounds) {
+    if (auto seats = NumberAfter(name, "vehicle:"); seats && *seats >= 1 && *seats <= kMaxSeats)
+        return shapes::VehicleBody(*seats);
+    if (auto seats = NumberAfter(name, "roof:"); seats && *seats >= 1 && *seats <= kMaxSeats)
+        return shapes::VehicleRoof(*seats);
+    if (auto face = NumberAfter(name, "emoji:"))
+        return shapes::Emoji(*face);
+    if (auto theme = GroundTheme(name)) {
+        Bounds lot = localBounds;
+        if (IsEmpty(lot))
+            lot = Bounds{{0.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 8.0f}};
+        return shapes::Ground(*theme, lot);
+    }
+    if (name == "arrow")
+        return shapes::Arrow();
+    if (name == "passenger")
+        return shapes::Passenger();
+    if (name == "slot")
+        return shapes::Slot(false);
+    if (name == "slot_vip")
+        return shapes::Slot(true);
+    if (name == "park")
+        return shapes::ParkSign();
+    if (name == "lock")
+        return shapes::Lock();
+    if (name == "tunnel")
+        return shapes::Tunnel();
+    if (name == "barrier")
+        return shapes::Barrier();
+    if (name == "portal")
+        return shapes::Portal();
+    if (name == "key")
+        return shapes::Key();
+    if (name == "coin")
+        return shapes::Coin();
+    if (name == "box")
+        return shapes::UnitBox();
+    return std::nullopt;
+}
+
+bool MeshLibrary::BuiltForBounds(std::string_view name) { return GroundTheme(name).has_value(); }
+
+std::optional<Bounds> MeshLibrary::NaturalBounds(std::string_view name) {
+    std::optional<MeshData> mesh = Build(name);
+    if (!mesh)
+        return std::nullopt;
+    return mesh->bounds;
+}
+
+glm::mat4 FitBounds(const Bounds& natural, const Bounds& local) {
+    if (IsEmpty(local))
+        return glm::mat4(1.0f);
+    glm::mat4 m(1.0f);
+    for (int axis = 0; axis < 3; ++axis) {
+        float s = 1.0f;
+        if (natural.extents[axis] > 1e-5f && local.extents[axis] > 1e-5f)
+            s = local.extents[axis] / natural.extents[axis];
+        m[axis][axis] = s;
+        m[3][axis] = local.center[axis] - s * natural.center[axis];
+    }
+    return m;
+}
+
+}  // namespace engine

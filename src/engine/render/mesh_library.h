@@ -1,0 +1,50 @@
+#pragma once
+// The procedural low-poly meshes the game names on its MeshRenderers:
+//
+//   "vehicle:<seats>"  body with a darker window band, four wheels, lights (material 0 paints
+//                      it). Width 0.8 + 0.05 * seats, length 0.8 + 0.3 * seats (4 -> 1.0 x 2.0,
+//                      10 -> 1.3 x 3.8), height 0.9, on the ground, length along +z.
+//   "roof:<seats>"     the lighter roof panel that sits on the body (material 0, whitened).
+//   "arrow"            a flat arrow pointing +z (material 0, white by default).
+//   "passenger"        capsule body (material 0) and sphere head (material 1, skin by default).
+//   "slot", "slot_vip" a rounded bay painted on the road (material 0 / gold).
+//   "park"             a flat "P" painted on the road, reading upright from the camera.
+//   "lock"             an upright padlock facing -z.
+//   "tunnel"           a garage block whose mouth faces +z; "barrier" a striped arm from its
+//                      pivot along +x.
+//   "portal"           a glowing ring lying on the ground.
+//   "key", "coin", "emoji:<n>"  upright icons facing -z (faces: 0 happy, 1 sad, 2 angry,
+//                      3 love, 4 surprised, 5 cool, repeating).
+//   "ground:<theme>"   0/"meadow", 1/"snow", 2/"desert": the paved lot, the ground around it
+//                      and trees, pines or rocks outside it.
+//   "box"              a unit cube (material 0).
+//
+// A renderer's local bounds place the mesh: the mesh is stretched so its own bounds fill them
+// (an axis with no extent in either keeps its size and is centred). Empty bounds leave the
+// mesh at its own size. The ground is the exception: its bounds are the paved lot (x-z, the
+// top of the pavement at their top) and the mesh is built around them, unstretched.
+#include "engine/math/bounds.h"
+#include "engine/render/mesh_data.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class MeshLibrary {
+  public:
+    // Nullopt for a name the library does not know.
+    static std::optional<MeshData> Build(std::string_view name, const Bounds& localBounds = {});
+    // True for meshes built around the renderer's bounds instead of stretched into them.
+    static bool BuiltForBounds(std::string_view name);
+    // The box a mesh fills at its own size: what to give SetMesh to draw it unstretched.
+    static std::optional<Bounds> NaturalBounds(std::string_view name);
+    // Vehicle body size (width, height, length) for a seat count.
+    static glm::vec3 VehicleSize(int seats);
+};
+
+// The transform that stretches a mesh's own bounds onto a renderer's local bounds.
+glm::mat4 FitBounds(const Bounds& natural, const Bounds& local);
+
+}  // namespace engine

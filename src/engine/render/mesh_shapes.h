@@ -1,0 +1,25 @@
+#pragma once
+// The builders behind MeshLibrary, one per kind of mesh (internal to the renderer).
+#include "engine/math/bounds.h"
+#include "engine/render/mesh_data.h"
+
+namespace engine::shapes {
+
+MeshData VehicleBody(int seats);
+MeshData VehicleRoof(int seats);
+MeshData Arrow();
+MeshData Passenger();
+MeshData Slot(bool vip);
+MeshData ParkSign();
+MeshData Lock();
+MeshData Tunnel();
+MeshData Barrier();
+MeshData Portal();
+MeshData Key();
+MeshData Coin();
+MeshData Emoji(int index);
+MeshData UnitBox();
+// theme 0 meadow, 1 snow, 2 desert; lot is the paved area.
+MeshData Ground(int theme, const Bounds& lot);
+
+}  // namespace engine::shapes

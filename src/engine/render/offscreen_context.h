@@ -1,0 +1,31 @@
+#pragma once
+// A GL context with no visible window, for screenshots, render tests and benchmarks. When SDL
+// video is not running yet it starts it on the "offscreen" driver (EGL, no display needed)
+// unless SDL_VIDEODRIVER names another; when a window already runs, it borrows the same driver.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class OffscreenContext {
+  public:
+    // Nullptr with the reason in *error when no context can be made on this machine.
+    static std::unique_ptr<OffscreenContext> Create(int width = 64, int height = 64,
+                                                    std::string* error = nullptr);
+    ~OffscreenContext();
+    OffscreenContext(const OffscreenContext&) = delete;
+    OffscreenContext& operator=(const OffscreenContext&) = delete;
+
+    void MakeCurrent();
+    bool IsGles() const { return gles_; }
+    // "OpenGL 4.5 (Core Profile) Mesa ... on llvmpipe ...".
+    std::string Description() const;
+
+  private:
+    OffscreenContext() = default;
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    bool gles_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// One picture of a world, for the game's --screenshot option and for looking at a scene from
+// a tool: renders the world's cameras at width x height into an offscreen framebuffer and
+// writes a PNG. Uses the current GL context, or makes a hidden offscreen one for the call
+// when there is none (no display needed).
+#include <string>
+
+namespace engine {
+
+class World;
+
+// The world must be the current one. False, with the reason logged, when no GL context can be
+// made or the file cannot be written.
+bool RenderToPng(World& world, const std::string& path, int width, int height);
+
+}  // namespace engine

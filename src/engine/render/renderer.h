@@ -1,0 +1,100 @@
+#pragma once
+// Draws a world: every active camera in depth order, each with its viewport, clear settings
+// and culling mask, the MeshRenderers it sees lit by one warm key light from the upper left
+// and a soft sky, blob shadows under vehicles and passengers, then the particles. The
+// interface, when one is attached, is drawn last over the whole screen.
+//
+// Colors everywhere (materials, camera clear colors, particle colors) are linear; the
+// picture is written in sRGB.
+//
+// Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context; one Renderer per context, and it
+// must be destroyed while its context is still alive.
+#include "engine/render/draw_list.h"
+#include "engine/render/gpu_mesh_cache.h"
+#include "engine/render/mesh_catalog.h"
+#include "engine/render/particle_simulator.h"
+#include "engine/render/shader.h"
+
+#include <glm/glm.hpp>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+struct LightSettings {
+    // Towards the light: up, to the left (-x) and a little away from the camera (+z).
+    glm::vec3 direction = glm::normalize(glm::vec3(-0.5f, 1.0f, 0.3f));
+    glm::vec3 keyColor{0.62f, 0.55f, 0.45f};
+    glm::vec3 skyColor{0.55f, 0.58f, 0.66f};
+    glm::vec3 groundColor{0.46f, 0.41f, 0.37f};
+    // Blob shadow color (linear) and strength.
+    glm::vec4 shadow{0.14f, 0.1f, 0.18f, 0.45f};
+    // Fills what no camera covers.
+    glm::vec4 background{0.12f, 0.13f, 0.16f, 1.0f};
+};
+
+struct FrameStats {
+    int passes = 0;
+    int drawCalls = 0;
+    long long triangles = 0;
+    int particles = 0;
+};
+
+class Renderer {
+  public:
+    // Nullptr with the reason in *error when the shaders do not build on this context.
+    static std::unique_ptr<Renderer> Create(std::string* error = nullptr);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws one frame into the bound framebuffer, which must be the world's screen size. The
+    // world must be the current one.
+    void Render(World& world);
+    // Writes what the last Render drew (read from the bound framebuffer) to a PNG file.
+    bool Screenshot(const std::string& path);
+
+    // Drawn after every camera over the whole screen, given its size in pixels.
+    void SetOverlay(std::function<void(int width, int height)> overlay) {
+        overlay_ = std::move(overlay);
+    }
+    LightSettings& Light() { return light_; }
+    const FrameStats& LastFrame() const { return stats_; }
+    const DrawList& LastDrawList() const { return list_; }
+    const ParticleSimulator& Particles() const { return particles_; }
+
+  private:
+    Renderer();
+    bool Init(std::string* error);
+    void DrawPass(const CameraPass& pass);
+    void DrawItems(const std::vector<uint32_t>& items, const glm::mat4& view);
+    void DrawShadows(const CameraPass& pass);
+    void DrawParticles(const CameraPass& pass);
+
+    struct MeshUniforms {
+        int model = -1, viewProj = -1, normalMatrix = -1, slotColor = -1, unlit = -1;
+    };
+
+    MeshCatalog catalog_;
+    GpuMeshCache gpu_;
+    DrawListBuilder builder_{catalog_};
+    DrawList list_;
+    ParticleSimulator particles_;
+    Shader meshShader_, blobShader_, particleShader_;
+    MeshUniforms mesh_;
+    unsigned blobVao_ = 0, blobVbo_ = 0;
+    unsigned particleVao_ = 0, particleVbo_ = 0;
+    std::vector<float> particleScratch_;
+    LightSettings light_;
+    FrameStats stats_;
+    glm::mat4 viewProj_{1.0f};
+    int width_ = 0, height_ = 0;
+    std::function<void(int, int)> overlay_;
+};
+
+}  // namespace engine
