@@ -4,15 +4,19 @@
 #include "engine/object/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "game/board/boarding_slot.h"
+#include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/path_finder.h"
+#include "game/board/queue_controller.h"
 #include "game/board/tunnel.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
 #include "game/core/game_layers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <unordered_set>
 
@@ -84,6 +88,13 @@ class Rules {
         std::vector<int> out;
         if (FreeSlot(b) < 0)
             return out;
+        if (a_.tutorial && b.gone == 0 && !a_.actors.empty()) {
+            // The spotlight accepts only vehicle 0 until it has gone.
+            const LevelSolver::Actor& first = a_.actors[0];
+            if (first.tunnel < 0 && first.stuck.empty() && !(first.blockers & Present(b)))
+                out.push_back(0);
+            return out;
+        }
         const uint64_t present = Present(b);
         for (size_t i = 0; i < a_.actors.size(); ++i) {
             const LevelSolver::Actor& actor = a_.actors[i];
@@ -220,6 +231,7 @@ std::vector<int> LevelSolver::PassengerSequence(const LevelData& level) {
 LevelSolver::Analysis LevelSolver::Analyze(const LevelData& level) {
     Analysis out;
     out.sequence = PassengerSequence(level);
+    out.tutorial = level.enableTutorial;
     if (level.VehicleCount() > MAX_VEHICLES) {
         out.problems.push_back("more than 64 vehicles");
         return out;
@@ -345,6 +357,29 @@ LevelSolver::Analysis LevelSolver::Analyze(const LevelData& level) {
     return out;
 }
 
+LevelSolver::Timing LevelSolver::TimingOf(const std::vector<glm::vec3>& openSlots,
+                                          glm::vec3 boardingPos, int tickFrames) {
+    Timing timing;
+    timing.openSlots = static_cast<int>(openSlots.size());
+    timing.ejectSteps.clear();
+    for (const glm::vec3& slot : openSlots) {
+        const double wait = 0.25 + glm::distance(slot, boardingPos) * 0.075;
+        const int frames = static_cast<int>(std::ceil(wait * 60.0 - 1e-9));
+        // Chain steps that still run before the leaving frame.
+        timing.ejectSteps.push_back((frames - 1) / tickFrames);
+    }
+    return timing;
+}
+
+LevelSolver::Timing LevelSolver::SceneTiming(const GameController& game,
+                                             const QueueController& queue) {
+    std::vector<glm::vec3> open;
+    std::vector<BoardingSlot*> slots = game.BoardingSlots();
+    for (int i = 0; i < GameController::DEF_UNLOCK_SLOTS && i < static_cast<int>(slots.size()); ++i)
+        open.push_back(slots[i]->Transform().Position());
+    return TimingOf(open, queue.BoardingPos());
+}
+
 // --- search ------------------------------------------------------------------------------------
 
 LevelSolver::Result LevelSolver::Play(const Analysis& analysis, const Timing& timing,
@@ -362,6 +397,7 @@ LevelSolver::Result LevelSolver::Play(const Analysis& analysis, const Timing& ti
         result.order.push_back(order[i]);
         Outcome o = rules.Tap(board, order[i]);
         ++result.states;
+        result.boardedAfter.push_back(board.p);
         if (o == Outcome::Won) {
             result.won = true;
             return result;
@@ -433,7 +469,7 @@ LevelSolver::Result LevelSolver::Solve(const Analysis& analysis, const Timing& t
 }
 
 double LevelSolver::RandomWinRate(const Analysis& analysis, const Timing& timing, int games,
-                                  uint64_t seed, int sight) {
+                                  uint64_t seed, double whim, int sight) {
     if (games <= 0 || !analysis.problems.empty())
         return 0.0;
     Rules rules(analysis, timing);
@@ -455,6 +491,20 @@ double LevelSolver::RandomWinRate(const Analysis& analysis, const Timing& timing
                     }
             const std::vector<int>& pool = wanted.empty() ? options : wanted;
             int a = pool[NextRandom(rng) % pool.size()];
+            if (static_cast<double>(NextRandom(rng) % 1000000) / 1000000.0 >= whim) {
+                // The sensible tap: the vehicle whose first passenger is nearest the head.
+                int bestAt = rules.SequenceLength() + 1;
+                for (int o : options) {
+                    int at = board.p;
+                    while (at < rules.SequenceLength() &&
+                           analysis.sequence[at] != analysis.actors[o].colorId)
+                        ++at;
+                    if (at < bestAt) {
+                        bestAt = at;
+                        a = o;
+                    }
+                }
+            }
             Outcome o = rules.Tap(board, a);
             if (o == Outcome::Won)
                 ++wins;

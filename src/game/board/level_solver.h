@@ -14,9 +14,14 @@
 // an order through the real game.
 #include "game/board/level_data.h"
 
+#include <glm/glm.hpp>
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class GameController;
+class QueueController;
 
 class LevelSolver {
   public:
@@ -40,6 +45,8 @@ class LevelSolver {
         std::vector<Actor> actors;
         std::vector<Tunnel> tunnels;
         std::vector<int> sequence;  // the passenger colors, in queue order
+        // A tutorial level spotlights vehicle 0 and accepts no other first tap.
+        bool tutorial = false;
         std::vector<std::string> problems;
     };
     // How the board times the chain: chain steps after the step that fills a vehicle before
@@ -54,6 +61,8 @@ class LevelSolver {
         std::vector<int> order;  // actor indices, in tap order
         long states = 0;
         std::string reason;  // why not, when not won
+        // Passengers boarded once the board has settled after each tap (Play only).
+        std::vector<int> boardedAfter;
     };
 
     static Analysis Analyze(const LevelData& level);
@@ -62,10 +71,20 @@ class LevelSolver {
     // Plays an order: won, or the reason and the tap at which it went wrong.
     static Result Play(const Analysis& analysis, const Timing& timing,
                        const std::vector<int>& order);
-    // Share of games won by a player who taps at random among the vehicles that are free to
-    // go, preferring ones whose color stands in the queue's first `sight` places.
+    // Share of games won by a player who, among the vehicles free to go, taps the one whose
+    // passengers come first, except that with probability `whim` it taps any free vehicle whose
+    // color stands in the queue's first `sight` places.
     static double RandomWinRate(const Analysis& analysis, const Timing& timing, int games,
-                                uint64_t seed, int sight = 24);
+                                uint64_t seed, double whim = 1.0, int sight = 24);
+
+    // The timing of the scene: a full vehicle leaves after 0.25 s plus 0.075 s per unit of
+    // distance from its slot to the head of the queue, while the chain steps every `tickFrames`
+    // frames of 60 Hz.
+    static Timing TimingOf(const std::vector<glm::vec3>& openSlots, glm::vec3 boardingPos,
+                           int tickFrames = 5);
+
+    // The same, read from a built gameplay scene: its first open slots and its queue.
+    static Timing SceneTiming(const GameController& game, const QueueController& queue);
 
     // The colors the queue will show, as the level controller builds them.
     static std::vector<int> PassengerSequence(const LevelData& level);
