@@ -108,6 +108,12 @@ Played PlayForReal(BoardSession& session, int level, const LevelSolver::Analysis
             out.failure = tap + ": the vehicle never became tappable";
             return out;
         }
+        const glm::vec2 at = session.TapPointOf(v);
+        const engine::World& world = session.World();
+        if (at.x < 0 || at.y < 0 || at.x >= world.ScreenWidth() || at.y >= world.ScreenHeight()) {
+            out.failure = tap + ": the vehicle is off the screen";
+            return out;
+        }
         session.TapVehicle(v);
         if (!session.RunUntil([&] { return v->GetBoardingSlot() != nullptr; }, 0.5)) {
             out.failure = tap + ": the tap did not send the vehicle";
