@@ -19,6 +19,7 @@
 #include "game/board/level_solver.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
+#include "game/board/tap_order_player.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
 #include "game/core/utils.h"
@@ -40,47 +41,21 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Nothing moving, nobody boarding, nobody about to leave: where the next tap goes.
-bool Settled(BoardSession& session) {
-    GameController* game = session.Game();
-    if (!game || game->IsBoarding())
-        return false;
-    for (BoardingSlot* slot : game->BoardingSlots()) {
-        Vehicle* v = slot->GetVehicle();
-        if (v && (!slot->IsReady() || v->IsDispatched()))
-            return false;
-    }
-    for (Vehicle* v : session.Vehicles())
-        if (!v->GetBoardingSlot() && v->Transform().LocalScale().x > 0.0f && !v->Interactable())
-            return false;
-    return true;
-}
-
-struct Played {
-    bool won = false;
-    std::string failure;
-    double gameSeconds = 0;
-    std::vector<int> boardedAfter;
-};
-
-// Plays order through the real game.
-Played PlayForReal(BoardSession& session, int level, const LevelSolver::Analysis& analysis,
-                   const std::vector<int>& order, bool verbose) {
-    Played out;
+// Plays order through the real game: the level is loaded, the game's queue must be the one
+// searched, then every tap goes through the camera ray.
+TapOrderPlayer::Result PlayForReal(BoardSession& session, int level,
+                                   const LevelSolver::Analysis& analysis,
+                                   const std::vector<int>& order, bool verbose) {
+    TapOrderPlayer::Result out;
     if (!session.LoadLevel(level)) {
         out.failure = "the level did not start";
         return out;
     }
-    const int startFrame = static_cast<int>(session.World().Clock().frameCount);
-    std::vector<engine::Handle<Vehicle>> actors;
-    for (Vehicle* v : session.Vehicles())
-        actors.emplace_back(v);
-    if (actors.size() != analysis.actors.size()) {
-        out.failure = "the game built " + std::to_string(actors.size()) +
+    if (session.Vehicles().size() != analysis.actors.size()) {
+        out.failure = "the game built " + std::to_string(session.Vehicles().size()) +
                       " vehicles, the file has " + std::to_string(analysis.actors.size());
         return out;
     }
-    // The queue the game shows must be the one searched.
     std::vector<int> shown;
     for (Passenger* p : session.Queue()->WaitingPassengers())
         shown.push_back(p->ColorId());
@@ -90,56 +65,7 @@ Played PlayForReal(BoardSession& session, int level, const LevelSolver::Analysis
         out.failure = "the game's passenger order differs from the file's";
         return out;
     }
-
-    for (size_t i = 0; i < order.size(); ++i) {
-        Vehicle* v = actors[order[i]].Get();
-        const std::string tap =
-            "tap " + std::to_string(i + 1) + " (vehicle " + std::to_string(order[i]) + ")";
-        if (!v) {
-            out.failure = tap + ": the vehicle is gone";
-            return out;
-        }
-        if (!session.RunUntil(
-                [&] {
-                    return v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
-                           session.Game()->Interactable();
-                },
-                20.0)) {
-            out.failure = tap + ": the vehicle never became tappable";
-            return out;
-        }
-        const glm::vec2 at = session.TapPointOf(v);
-        const engine::World& world = session.World();
-        if (at.x < 0 || at.y < 0 || at.x >= world.ScreenWidth() || at.y >= world.ScreenHeight()) {
-            out.failure = tap + ": the vehicle is off the screen";
-            return out;
-        }
-        session.TapVehicle(v);
-        if (!session.RunUntil([&] { return v->GetBoardingSlot() != nullptr; }, 0.5)) {
-            out.failure = tap + ": the tap did not send the vehicle";
-            return out;
-        }
-        if (!session.RunUntil([&] { return !session.IsPlaying() || Settled(session); }, 120.0)) {
-            out.failure = tap + ": the board never settled";
-            return out;
-        }
-        out.boardedAfter.push_back(session.PassengersBoarded());
-        if (verbose)
-            std::printf("    %s: boarded %d\n", tap.c_str(), session.PassengersBoarded());
-        if (!session.IsPlaying())
-            break;
-    }
-    session.RunUntil([&] { return !session.IsPlaying(); }, 30.0);
-    out.gameSeconds = (session.World().Clock().frameCount - startFrame) * BoardSession::kStep;
-    if (session.IsPlaying()) {
-        out.failure = "the order ended and the level is still being played";
-    } else if (session.Queue()->PassengerCount() != 0) {
-        out.failure =
-            "lost with " + std::to_string(session.Queue()->PassengerCount()) + " passengers left";
-    } else {
-        out.won = true;
-    }
-    return out;
+    return TapOrderPlayer::Play(session, order, verbose);
 }
 
 }  // namespace
@@ -205,7 +131,8 @@ int main(int argc, char** argv) {
                 std::printf("\n");
             }
             BoardSession session;
-            Played played = PlayForReal(session, n, analysis, solved.order, verbose);
+            TapOrderPlayer::Result played =
+                PlayForReal(session, n, analysis, solved.order, verbose);
             gameSeconds = played.gameSeconds;
             LevelSolver::Result expected = LevelSolver::Play(analysis, timing, solved.order);
             if (played.won) {

@@ -1,0 +1,87 @@
+#include "game/board/tap_order_player.h"
+
+#include "engine/core/world.h"
+#include "game/board/board_session.h"
+#include "game/board/boarding_slot.h"
+#include "game/board/game_controller.h"
+#include "game/board/queue_controller.h"
+#include "game/board/vehicle.h"
+
+#include <cstdio>
+
+bool TapOrderPlayer::Settled(BoardSession& session) {
+    GameController* game = session.Game();
+    if (!game || game->IsBoarding())
+        return false;
+    for (BoardingSlot* slot : game->BoardingSlots()) {
+        Vehicle* v = slot->GetVehicle();
+        if (v && (!slot->IsReady() || v->IsDispatched()))
+            return false;
+    }
+    for (Vehicle* v : session.Vehicles())
+        if (!v->GetBoardingSlot() && v->Transform().LocalScale().x > 0.0f && !v->Interactable())
+            return false;
+    return true;
+}
+
+TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::vector<int>& order,
+                                            bool verbose) {
+    Result out;
+    const int64_t startFrame = session.World().Clock().frameCount;
+    std::vector<engine::Handle<Vehicle>> vehicles;
+    for (Vehicle* v : session.Vehicles())
+        vehicles.emplace_back(v);
+
+    for (size_t i = 0; i < order.size(); ++i) {
+        const std::string tap =
+            "tap " + std::to_string(i + 1) + " (vehicle " + std::to_string(order[i]) + ")";
+        Vehicle* v = order[i] >= 0 && order[i] < static_cast<int>(vehicles.size())
+                         ? vehicles[order[i]].Get()
+                         : nullptr;
+        if (!v) {
+            out.failure = tap + ": no such vehicle on the board";
+            break;
+        }
+        if (!session.RunUntil(
+                [&] {
+                    return v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
+                           session.Game()->Interactable();
+                },
+                20.0)) {
+            out.failure = tap + ": the vehicle never became tappable";
+            break;
+        }
+        const glm::vec2 at = session.TapPointOf(v);
+        const engine::World& world = session.World();
+        if (at.x < 0 || at.y < 0 || at.x >= world.ScreenWidth() || at.y >= world.ScreenHeight()) {
+            out.failure = tap + ": the vehicle is off the screen";
+            break;
+        }
+        session.TapVehicle(v);
+        if (!session.RunUntil([&] { return v->GetBoardingSlot() != nullptr; }, 0.5)) {
+            out.failure = tap + ": the tap did not send the vehicle";
+            break;
+        }
+        if (!session.RunUntil([&] { return !session.IsPlaying() || Settled(session); }, 120.0)) {
+            out.failure = tap + ": the board never settled";
+            break;
+        }
+        out.boardedAfter.push_back(session.PassengersBoarded());
+        if (verbose)
+            std::printf("    %s: boarded %d\n", tap.c_str(), session.PassengersBoarded());
+        if (!session.IsPlaying())
+            break;
+    }
+    if (out.failure.empty()) {
+        session.RunUntil([&] { return !session.IsPlaying(); }, 30.0);
+        if (session.IsPlaying())
+            out.failure = "the order ended and the level is still being played";
+        else if (session.Queue()->PassengerCount() != 0)
+            out.failure = "lost with " + std::to_string(session.Queue()->PassengerCount()) +
+                          " passengers left";
+        else
+            out.won = true;
+    }
+    out.gameSeconds = (session.World().Clock().frameCount - startFrame) * BoardSession::kStep;
+    return out;
+}

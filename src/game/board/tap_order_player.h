@@ -1,0 +1,26 @@
+#pragma once
+// Plays a tap order through the real game in a headless board, the way a careful player would:
+// each vehicle is tapped through the camera ray once it accepts taps, and the board is let settle
+// (nothing driving, nobody boarding, no full vehicle still in its slot) before the next tap.
+// The level checker, the replay recorder and the campaign benchmark all play this way.
+#include <string>
+#include <vector>
+
+class BoardSession;
+
+class TapOrderPlayer {
+  public:
+    struct Result {
+        bool won = false;
+        std::string failure;            // what went wrong, when not won
+        std::vector<int> boardedAfter;  // passengers boarded once settled after each tap
+        double gameSeconds = 0;         // from the level being ready to the end of play
+    };
+
+    // order holds indices into the level's vehicle list as it stood at the start (tunnel stock
+    // included). The level must already be loaded and ready in session.
+    static Result Play(BoardSession& session, const std::vector<int>& order, bool verbose = false);
+
+    // Nothing moving, nobody boarding, nobody about to leave: where the next tap goes.
+    static bool Settled(BoardSession& session);
+};
