@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tollberry - tap the cars, fill the buses, clear the queue."};
@@ -22,14 +23,31 @@ int main(int argc, char** argv) {
     cli.add_option("--level", options.level, "Start at this level number (1 and up)")
         ->check(CLI::PositiveNumber);
     cli.add_option("--frames", options.frames,
-                   "Headless: stop after this many 60 Hz frames (default: until the level ends)")
+                   "Headless or screenshot: stop after this many 60 Hz frames")
         ->check(CLI::NonNegativeNumber);
+    cli.add_option("--screenshot", options.screenshot,
+                   "Play --frames frames headless (with --tap), then write this PNG");
+    std::vector<std::string> taps;
+    cli.add_option("--tap", taps,
+                   "Scripted tap FRAME:X,Y (pixel from the top-left) or FRAME:vN (vehicle N)");
+    cli.add_option("--width", options.width, "Window or screenshot width")
+        ->check(CLI::Range(64, 8192));
+    cli.add_option("--height", options.height, "Window or screenshot height")
+        ->check(CLI::Range(64, 8192));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     options.headless = headless;
+    for (const std::string& text : taps) {
+        ScriptedTap tap;
+        if (!ParseScriptedTap(text, tap)) {
+            engine::Log::Error("--tap {}: expected FRAME:X,Y or FRAME:vN", text);
+            return 2;
+        }
+        options.taps.push_back(tap);
+    }
     options.dataDir = dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir);
 
     engine::Random::SeedGlobal(options.seed);

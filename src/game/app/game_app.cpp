@@ -1,15 +1,29 @@
 #include "game/app/game_app.h"
 
-#include "engine/core/log.h"
-#include "engine/core/world.h"
+#include <cstdio>
+
+bool ParseScriptedTap(const std::string& text, ScriptedTap& out) {
+    int frame = 0, vehicle = 0, used = 0;
+    float x = 0, y = 0;
+    ScriptedTap tap;
+    if (std::sscanf(text.c_str(), "%d:v%d%n", &frame, &vehicle, &used) == 2 &&
+        used == static_cast<int>(text.size()) && frame >= 0 && vehicle >= 0) {
+        tap.frame = frame;
+        tap.vehicle = vehicle;
+    } else if (std::sscanf(text.c_str(), "%d:%f,%f%n", &frame, &x, &y, &used) == 3 &&
+               used == static_cast<int>(text.size()) && frame >= 0) {
+        tap.frame = frame;
+        tap.x = x;
+        tap.y = y;
+    } else {
+        return false;
+    }
+    out = tap;
+    return true;
+}
 
 int RunGame(const GameOptions& options) {
-    engine::World world;
-    if (!options.headless)
-        engine::Log::Warn("The window is not built yet; running headless instead");
-    engine::Log::Info("Tollberry headless run, seed {}", options.seed);
-    world.RunFrames(options.frames > 0 ? options.frames : 60);
-    engine::Log::Info("Ran {} frames ({:.2f} s of game time)", world.Clock().frameCount,
-                      world.Clock().time);
-    return 0;
+    if (!options.screenshot.empty())
+        return RunScreenshot(options);
+    return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

@@ -1,15 +1,35 @@
 #pragma once
-// Runs the game once the options are read and the saves are open.
+// Runs the game once the options are read and the saves are open: in a window, headless, or
+// as a one-picture screenshot run.
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
+
+struct ScriptedTap {
+    int frame = 0;
+    // Either a vehicle of the level's list (its index) or a pixel, origin top-left.
+    int vehicle = -1;
+    float x = 0, y = 0;
+};
 
 struct GameOptions {
     bool headless = false;
     std::filesystem::path dataDir;
     uint64_t seed = 0x70118e77ULL;
     int level = 0;   // 0: the player's saved level
-    int frames = 0;  // headless frame budget; 0 runs until the level is won or lost
+    int frames = 0;  // headless or screenshot frame budget; 0: until the level ends
+    int width = 540;
+    int height = 960;
+    std::string screenshot;  // when set: step `frames`, write this PNG and stop
+    std::vector<ScriptedTap> taps;
 };
+
+// Reads "FRAME:X,Y" (a pixel) or "FRAME:vINDEX" (a vehicle); false on anything else.
+bool ParseScriptedTap(const std::string& text, ScriptedTap& out);
 
 // Returns the process exit code.
 int RunGame(const GameOptions& options);
+int RunWindowed(const GameOptions& options);
+int RunHeadless(const GameOptions& options);
+int RunScreenshot(const GameOptions& options);

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,9 @@ class Utils {
     // Device and pointer (utils_device.cpp).
     // Vibrates for intensity milliseconds when the vibration setting is on.
     static void Vibrate(int intensity);
+    // The device's vibration motor, installed by the windowed platform; it answers false on a
+    // device without one. Without a vibrator a vibration is only logged.
+    static void SetVibrator(std::function<bool(int)> vibrator);
     // Whether the pointer is over an interface element right now.
     static bool IsOverUI();
 

@@ -3,10 +3,17 @@
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 
-// The device vibration service comes with the platform layer; until then a vibration is a log
-// line, which is also what a device without a motor reports.
+namespace {
+std::function<bool(int)> vibrator;
+}
+
+void Utils::SetVibrator(std::function<bool(int)> v) { vibrator = std::move(v); }
+
+// Headless runs and devices without a motor only log the vibration.
 void Utils::Vibrate(int intensity) {
     if (!UserData::IsVibrate())
+        return;
+    if (vibrator && vibrator(intensity))
         return;
     engine::Log::Info("Vibrate {} ms", intensity);
 }

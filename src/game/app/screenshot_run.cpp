@@ -1,0 +1,19 @@
+#include "engine/core/log.h"
+#include "engine/render/render_to_png.h"
+#include "game/app/game_app.h"
+#include "game/app/scripted_board.h"
+
+int RunScreenshot(const GameOptions& options) {
+    ScriptedBoard board(options);
+    if (!board.Start())
+        return 1;
+    const int frames = options.frames > 0 ? options.frames : 60;
+    while (board.Frame() < frames)
+        board.StepFrame();
+    if (!engine::RenderToPng(board.Session().World(), options.screenshot, options.width,
+                             options.height))
+        return 1;
+    engine::Log::Info("Wrote {} ({}x{}) after {} frames", options.screenshot, options.width,
+                      options.height, frames);
+    return 0;
+}

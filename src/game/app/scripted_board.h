@@ -1,0 +1,24 @@
+#pragma once
+// A headless board that plays a script of taps at given frames: the screenshot run and the
+// headless run share it.
+#include "game/app/game_app.h"
+#include "game/board/board_session.h"
+
+#include <memory>
+
+class ScriptedBoard {
+  public:
+    explicit ScriptedBoard(const GameOptions& options);
+    BoardSession& Session() { return *session_; }
+    // Loads the level; false (with the reason logged) when it does not start.
+    bool Start();
+    // Steps one frame, first injecting the taps due at it.
+    void StepFrame();
+    int Frame() const { return frame_; }
+
+  private:
+    const GameOptions& options_;
+    std::unique_ptr<BoardSession> session_;
+    int frame_ = 0;
+    int level_ = 1;
+};
