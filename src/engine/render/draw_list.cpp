@@ -48,7 +48,8 @@ void DrawListBuilder::Build(World& world, DrawList& out) {
 
     std::vector<Camera*> cameras = Camera::AllByDepth();
     out.passes.resize(cameras.size());
-    std::vector<float> depth(out.items.size());
+    std::vector<float>& depth = depth_;
+    depth.resize(out.items.size());
     for (size_t c = 0; c < cameras.size(); ++c) {
         CameraPass& pass = out.passes[c];
         pass.camera = cameras[c];

@@ -45,6 +45,7 @@ class DrawListBuilder {
 
   private:
     MeshCatalog& catalog_;
+    std::vector<float> depth_;  // per item, reused from frame to frame
 };
 
 }  // namespace engine

@@ -284,9 +284,19 @@ void MeshBuilder::AddPrism(glm::vec3 origin, const PlaneBasis& plane,
         top.push_back(Vertex(p + up, plane.n));
         bottom.push_back(Vertex(p - up, -plane.n));
     }
-    for (size_t i = 1; i + 1 < ring.size(); ++i) {
-        Triangle(top[0], top[i], top[i + 1]);
-        Triangle(bottom[0], bottom[i], bottom[i + 1]);
+    if (ring.size() == 3) {
+        Triangle(top[0], top[1], top[2]);
+        Triangle(bottom[0], bottom[1], bottom[2]);
+    } else {
+        // Fanned from the centre: a fan from a corner makes needle-thin triangles across a
+        // big rounded rectangle, whose depth comes out too rough and lets what is under show.
+        uint32_t topCentre = Vertex(centroid + up, plane.n);
+        uint32_t bottomCentre = Vertex(centroid - up, -plane.n);
+        for (size_t i = 0; i < ring.size(); ++i) {
+            size_t j = (i + 1) % ring.size();
+            Triangle(topCentre, top[i], top[j]);
+            Triangle(bottomCentre, bottom[i], bottom[j]);
+        }
     }
     for (size_t i = 0; i < ring.size(); ++i) {
         glm::vec3 a = ring[i], b = ring[(i + 1) % ring.size()];

@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 constexpr int kMaxSeats = 30;
+// An axis under this share of the mesh's largest extent counts as its thickness.
+constexpr float kThinShare = 0.15f;
 
 // The number after "prefix:", or nullopt when the name is not "prefix:<digits>".
 std::optional<int> NumberAfter(std::string_view name, std::string_view prefix) {
@@ -97,11 +99,28 @@ std::optional<Bounds> MeshLibrary::NaturalBounds(std::string_view name) {
 glm::mat4 FitBounds(const Bounds& natural, const Bounds& local) {
     if (IsEmpty(local))
         return glm::mat4(1.0f);
+    // Each axis is stretched to fill the bounds, except an axis along which the mesh is thin
+    // (a coin's or a bay's thickness) or the bounds are flat: that one takes the average
+    // stretch of the others, so a thin thing keeps its proportions instead of swelling into a
+    // block or vanishing.
+    const float largest = std::max({natural.extents.x, natural.extents.y, natural.extents.z});
+    float ratio[3];
+    bool thin[3];
+    float sum = 0.0f;
+    int counted = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float n = natural.extents[axis], l = local.extents[axis];
+        thin[axis] = n < kThinShare * largest || n <= 1e-5f || l <= 1e-5f;
+        ratio[axis] = thin[axis] ? 1.0f : l / n;
+        if (!thin[axis]) {
+            sum += ratio[axis];
+            ++counted;
+        }
+    }
+    const float shared = counted > 0 ? sum / counted : 1.0f;
     glm::mat4 m(1.0f);
     for (int axis = 0; axis < 3; ++axis) {
-        float s = 1.0f;
-        if (natural.extents[axis] > 1e-5f && local.extents[axis] > 1e-5f)
-            s = local.extents[axis] / natural.extents[axis];
+        const float s = thin[axis] ? shared : ratio[axis];
         m[axis][axis] = s;
         m[3][axis] = local.center[axis] - s * natural.center[axis];
     }

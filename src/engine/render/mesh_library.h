@@ -8,21 +8,25 @@
 //   "arrow"            a flat arrow pointing +z (material 0, white by default).
 //   "passenger"        capsule body (material 0) and sphere head (material 1, skin by default).
 //   "slot", "slot_vip" a rounded bay painted on the road (material 0 / gold).
-//   "park"             a flat "P" painted on the road, reading upright from the camera.
+//   "park"             a white "P" (material 0) on a dark rounded square painted on the road,
+//                      reading upright from the camera.
 //   "lock"             an upright padlock facing -z.
 //   "tunnel"           a garage block whose mouth faces +z; "barrier" a striped arm from its
-//                      pivot along +x.
+//                      pivot (the hub, at the +x end) along -x.
 //   "portal"           a glowing ring lying on the ground.
 //   "key", "coin", "emoji:<n>"  upright icons facing -z (faces: 0 happy, 1 sad, 2 angry,
 //                      3 love, 4 surprised, 5 cool, repeating).
-//   "ground:<theme>"   0/"meadow", 1/"snow", 2/"desert": the paved lot, the ground around it
-//                      and trees, pines or rocks outside it.
+//   "ground:<theme>"   0/"meadow", 1/"snow", 2/"desert": the paved area (material 1) with a
+//                      curb, the land around it (material 0) and trees, pines or rocks outside
+//                      it: to the left, the right and towards the camera, and beyond a clear
+//                      strip 6 units deep on the far (+z) side, for the slots and the queue.
 //   "box"              a unit cube (material 0).
 //
-// A renderer's local bounds place the mesh: the mesh is stretched so its own bounds fill them
-// (an axis with no extent in either keeps its size and is centred). Empty bounds leave the
-// mesh at its own size. The ground is the exception: its bounds are the paved lot (x-z, the
-// top of the pavement at their top) and the mesh is built around them, unstretched.
+// A renderer's local bounds place the mesh: the mesh is stretched so its own bounds fill them,
+// except along its thickness (an axis under 15% of its largest extent, or one the bounds leave
+// flat), which takes the average stretch of the other axes and is centred. Empty bounds leave
+// the mesh at its own size. The ground is the exception: its bounds are the paved area (x-z,
+// the top of the pavement at their top) and the mesh is built around them, unstretched.
 #include "engine/math/bounds.h"
 #include "engine/render/mesh_data.h"
 

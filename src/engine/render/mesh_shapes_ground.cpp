@@ -1,5 +1,6 @@
-// The three themed grounds: a paved lot, the land around it and its decorations, which stay
-// outside the lot and off the strip above it where the slots and the queue stand.
+// The three themed grounds: a paved area, the land around it and its decorations, which stay
+// outside the pavement and off the strip beyond its far edge where the slots and the queue
+// stand. Land is material 0 and pavement material 1, the theme's colors by default.
 #include "engine/render/material.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_shapes.h"
@@ -13,12 +14,12 @@ namespace engine::shapes {
 
 namespace {
 struct Theme {
-    unsigned land, pavement, curb;
+    unsigned land, pavement;
 };
 constexpr Theme kThemes[3] = {
-    {0x8CCB5E, 0x7A7F87, 0xC9CDD3},  // meadow: green grass, grey asphalt
-    {0xEEF3F8, 0x71849A, 0xDDE6EE},  // snow: white ground, blue-grey asphalt
-    {0xE9C27D, 0x8B6F5E, 0xD9B98A},  // desert sunset: sand, warm asphalt
+    {0x8CCB5E, 0x7A7F87},  // meadow: green grass, grey asphalt
+    {0xEEF3F8, 0x71849A},  // snow: white ground, blue-grey asphalt
+    {0xE9C27D, 0x8B6F5E},  // desert sunset: sand, warm asphalt
 };
 // How far the land reaches past the lot, so no camera sees its edge.
 constexpr float kLandMargin = 40.0f;
@@ -29,6 +30,8 @@ constexpr float kDecorBand = 9.0f;
 // Below the lot (towards the camera) trees stand further off so none reaches up over the
 // nearest row of vehicles on screen.
 constexpr float kDecorGapNear = 2.2f;
+// Beyond the far edge (+z) a strip this deep stays clear.
+constexpr float kFarClear = 6.0f;
 constexpr float kDecorSpacing = 1.5f;
 
 // A small deterministic generator, so every run draws the same trees (and the game's own
@@ -104,27 +107,28 @@ MeshData Ground(int theme, const Bounds& lot) {
     const PlaneBasis ground = PlaneBasis::Ground();
 
     // Land, then a curb rim, then the pavement a hair above both.
-    b.SetPaint(Paint::Fixed(colors.land));
+    b.SetPaint(Paint::Slot(0));
     b.AddBox({centre.x, top - 0.06f, centre.z},
              {size.x + 2 * kLandMargin, 0.1f, size.y + 2 * kLandMargin});
-    b.SetPaint(Paint::Fixed(colors.curb));
+    b.SetPaint(Paint::Slot(1, 1.0f, 0.55f));
     b.AddPrism({centre.x, top - 0.012f, centre.z}, ground,
                MeshBuilder::RoundedRect(size + glm::vec2(0.4f), 0.5f), 0.016f);
-    b.SetPaint(Paint::Fixed(colors.pavement));
+    b.SetPaint(Paint::Slot(1));
     b.AddPrism({centre.x, top - 0.005f, centre.z}, ground, MeshBuilder::RoundedRect(size, 0.35f),
                0.01f);
 
-    // Decorations on a jittered grid over the band around the lot, except above it (+z),
-    // where the slots and the queue stand.
+    // Decorations on a jittered grid over the band around the pavement.
     Scatter rng{0x7011BE44ull + static_cast<uint64_t>(theme) * 977ull};
     const float reach = kDecorGap + kDecorBand;
-    for (float z = lo.z - reach; z <= hi.z + kDecorGap; z += kDecorSpacing)
+    const float farStart = hi.z + kFarClear;
+    for (float z = lo.z - reach; z <= farStart + kDecorBand; z += kDecorSpacing)
         for (float x = lo.x - reach; x <= hi.x + reach; x += kDecorSpacing) {
             glm::vec3 p(x + rng.Range(-0.45f, 0.45f), top - 0.01f, z + rng.Range(-0.45f, 0.45f));
             float keep = rng.Next(), scale = rng.Range(0.8f, 1.25f);
-            bool insideBand =
-                p.x < lo.x - kDecorGap || p.x > hi.x + kDecorGap || p.z < lo.z - kDecorGapNear;
-            if (!insideBand || p.z > hi.z || keep < 0.45f)
+            bool beside = (p.x < lo.x - kDecorGap || p.x > hi.x + kDecorGap) && p.z <= hi.z;
+            bool near = p.z < lo.z - kDecorGapNear;
+            bool far = p.z > farStart;
+            if (!(beside || near || far) || keep < 0.45f)
                 continue;
             switch (theme) {
                 case 0: Tree(b, p, scale, rng); break;
@@ -137,7 +141,10 @@ MeshData Ground(int theme, const Bounds& lot) {
                 default: Rock(b, p, scale, rng); break;
             }
         }
-    return b.Finish();
+    MeshData mesh = b.Finish();
+    mesh.defaultColors[0] = ColorFromHex(colors.land);
+    mesh.defaultColors[1] = ColorFromHex(colors.pavement);
+    return mesh;
 }
 
 }  // namespace engine::shapes

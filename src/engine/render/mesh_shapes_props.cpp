@@ -11,6 +11,7 @@ namespace engine::shapes {
 namespace {
 constexpr unsigned kWhite = 0xF4F4F0;
 constexpr unsigned kBay = 0x8A94A6;
+constexpr unsigned kSignPlate = 0x3A4150;
 constexpr unsigned kGold = 0xF2B632;
 constexpr unsigned kGoldLight = 0xFFE08A;
 constexpr unsigned kSilver = 0xD9DEE6;
@@ -41,14 +42,16 @@ MeshData Slot(bool vip) {
 
 MeshData ParkSign() {
     MeshBuilder b;
-    b.SetPaint(Paint::Slot(0));
     const PlaneBasis ground = PlaneBasis::Ground();
-    const float t = 0.01f, dx = 0.07f;  // shift centres the letter
+    b.SetPaint(Paint::Fixed(kSignPlate));
+    b.AddPrism({0, 0.004f, 0}, ground, MeshBuilder::RoundedRect({0.8f, 0.8f}, 0.14f), 0.008f);
     // Stem, the two bars to the bowl, and the bowl at the top (+z reads as up on screen).
-    b.AddBox({-0.22f + dx, t * 0.5f, 0.0f}, {0.16f, t, 0.8f});
-    b.AddBox({-0.1f + dx, t * 0.5f, 0.34f}, {0.09f, t, 0.12f});
-    b.AddBox({-0.1f + dx, t * 0.5f, 0.02f}, {0.09f, t, 0.12f});
-    b.AddArc({-0.06f + dx, t * 0.5f, 0.18f}, ground, 0.1f, 0.22f, -90.0f, 90.0f, t, 12);
+    b.SetPaint(Paint::Slot(0));
+    const float y = 0.01f, t = 0.006f, dx = 0.07f;  // dx centres the letter on the plate
+    b.AddBox({-0.18f + dx, y, 0.0f}, {0.12f, t, 0.56f});
+    b.AddBox({-0.09f + dx, y, 0.235f}, {0.07f, t, 0.09f});
+    b.AddBox({-0.09f + dx, y, 0.015f}, {0.07f, t, 0.09f});
+    b.AddArc({-0.06f + dx, y, 0.125f}, ground, 0.065f, 0.155f, -90.0f, 90.0f, t, 12);
     return WithDefault(b.Finish(), kWhite);
 }
 
@@ -90,7 +93,7 @@ MeshData Barrier() {
     const float length = 1.4f, stripe = length / stripes;
     for (int i = 0; i < stripes; ++i) {
         b.SetPaint(Paint::Fixed(i % 2 == 0 ? kRed : kWhite));
-        b.AddBox({stripe * (i + 0.5f), 0, 0}, {stripe, 0.08f, 0.08f});
+        b.AddBox({-stripe * (i + 0.5f), 0, 0}, {stripe, 0.08f, 0.08f});
     }
     b.SetPaint(Paint::Fixed(0x5A5662));
     b.AddCylinder({0, 0, 0}, 2, 0.07f, 0.12f, 10);

@@ -103,9 +103,10 @@ MeshData Arrow() {
 MeshData Passenger() {
     MeshBuilder b;
     b.SetPaint(Paint::Slot(0));
-    b.AddCapsule({0, 0, 0}, 0.1f, 0.36f, 8, 6);
+    // Slim and upright, so a long queue fits its curve; the tall body shows the color.
+    b.AddCapsule({0, 0, 0}, 0.1f, 0.5f, 8, 6);
     b.SetPaint(Paint::Slot(1));
-    b.AddSphere({0, 0.43f, 0}, glm::vec3(0.085f), 8, 6);
+    b.AddSphere({0, 0.575f, 0}, glm::vec3(0.085f), 8, 6);
     MeshData mesh = b.Finish();
     mesh.defaultColors[0] = ColorFromHex(kDefaultBody);
     mesh.defaultColors[1] = ColorFromHex(kSkin);

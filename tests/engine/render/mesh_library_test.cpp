@@ -92,26 +92,31 @@ TEST(MeshLibraryTest, UnknownAndMalformedNamesBuildNothing) {
         EXPECT_FALSE(MeshLibrary::Build(name)) << "\"" << name << "\"";
 }
 
-TEST(MeshLibraryTest, GroundIsBuiltAroundItsLotWithDecorationsOutside) {
-    const Bounds lot{{1.0f, 0.0f, -2.0f}, {4.0f, 0.0f, 6.0f}};
+TEST(MeshLibraryTest, GroundIsBuiltAroundItsPavementWithDecorationsOutside) {
+    const Bounds paved{{1.0f, 0.0f, -2.0f}, {4.0f, 0.0f, 6.0f}};
     ASSERT_TRUE(MeshLibrary::BuiltForBounds("ground:0"));
     ASSERT_TRUE(MeshLibrary::BuiltForBounds("ground:desert"));
     EXPECT_FALSE(MeshLibrary::BuiltForBounds("vehicle:4"));
+    const glm::vec3 lo = paved.Min(), hi = paved.Max();
     for (const char* name : {"ground:0", "ground:snow", "ground:2"}) {
-        std::optional<MeshData> mesh = MeshLibrary::Build(name, lot);
+        std::optional<MeshData> mesh = MeshLibrary::Build(name, paved);
         ASSERT_TRUE(mesh) << name;
-        EXPECT_GT(mesh->bounds.Size().x, lot.Size().x + 20.0f) << "land reaches past the lot";
-        // Nothing stands up above the pavement inside the lot or within half a unit of it,
-        // nor on the strip above it (+z) where the slots and the queue are.
-        const glm::vec3 lo = lot.Min(), hi = lot.Max();
-        int intruders = 0;
+        EXPECT_GT(mesh->bounds.Size().x, paved.Size().x + 20.0f) << "land reaches past it";
+        EXPECT_NE(mesh->defaultColors[0], mesh->defaultColors[1]) << "land and pavement differ";
+        // Nothing stands up over the pavement or within half a unit of it, nor on the strip
+        // 6 units deep beyond its far (+z) edge where the slots and the queue are.
+        int intruders = 0, decorations = 0, pavementOnTop = 0;
         for (const MeshVertex& v : mesh->vertices) {
-            bool overLot = v.position.x > lo.x - 0.5f && v.position.x < hi.x + 0.5f &&
-                           v.position.z > lo.z - 0.5f;
-            if (overLot && v.position.y > 0.05f)
-                ++intruders;
+            bool clearZone = v.position.x > lo.x - 0.5f && v.position.x < hi.x + 0.5f &&
+                             v.position.z > lo.z - 0.5f && v.position.z < hi.z + 5.5f;
+            if (v.position.y > 0.05f)
+                ++(clearZone ? intruders : decorations);
+            if (v.paint.x == 2.0f && std::abs(v.position.y - paved.Max().y) < 1e-4f)
+                ++pavementOnTop;
         }
         EXPECT_EQ(intruders, 0) << name;
+        EXPECT_GT(decorations, 100) << name;
+        EXPECT_GT(pavementOnTop, 0) << name << ": material 1 paves the top";
     }
 }
 
@@ -125,10 +130,19 @@ TEST(MeshLibraryTest, FitStretchesTheMeshBoundsOntoTheRendererBounds) {
     // Empty bounds leave the mesh as it is.
     EXPECT_EQ(FitBounds(natural, Bounds{}), glm::mat4(1.0f));
 
-    // A flat axis keeps the mesh's own thickness, centred where the bounds say.
+    // Bounds flat along an axis: that axis takes the others' average stretch, centred.
     const Bounds flat{{0.0f, 2.0f, 0.0f}, {2.0f, 0.0f, 4.0f}};
     glm::mat4 f = FitBounds(natural, flat);
-    EXPECT_FLOAT_EQ(f[1][1], 1.0f);
-    EXPECT_FLOAT_EQ((f * glm::vec4(natural.center, 1.0f)).y, 2.0f);
     EXPECT_FLOAT_EQ(f[0][0], 2.0f);
+    EXPECT_FLOAT_EQ(f[1][1], 2.0f);
+    EXPECT_FLOAT_EQ(f[2][2], 2.0f);
+    EXPECT_FLOAT_EQ((f * glm::vec4(natural.center, 1.0f)).y, 2.0f);
+
+    // A thin mesh (a coin) in a cube keeps its thickness in proportion rather than swelling.
+    const Bounds coin{{0.0f, 0.0f, 0.0f}, {0.25f, 0.25f, 0.03f}};
+    const Bounds cube{{0.0f, 0.0f, 0.0f}, {0.15f, 0.15f, 0.15f}};
+    glm::mat4 c = FitBounds(coin, cube);
+    EXPECT_FLOAT_EQ(c[0][0], 0.6f);
+    EXPECT_FLOAT_EQ(c[1][1], 0.6f);
+    EXPECT_FLOAT_EQ(c[2][2], 0.6f);
 }
