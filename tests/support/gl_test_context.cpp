@@ -20,9 +20,10 @@ void UseOffscreenVideo() { setenv("SDL_VIDEODRIVER", "offscreen", 1); }
 
 void PinLoadedLibraries() { dl_iterate_phdr(Pin, nullptr); }
 
-std::unique_ptr<engine::OffscreenContext> MakeGlContext(int width, int height, std::string* error) {
+std::unique_ptr<engine::OffscreenContext> MakeGlContext(int width, int height, std::string* error,
+                                                        engine::GlApi api) {
     UseOffscreenVideo();
-    auto context = engine::OffscreenContext::Create(width, height, error);
+    auto context = engine::OffscreenContext::Create(width, height, error, api);
     if (context)
         PinLoadedLibraries();
     return context;

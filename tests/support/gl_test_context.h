@@ -11,7 +11,8 @@
 namespace test_support {
 
 // Nullptr with the reason in *error when this machine cannot make a context; callers skip.
-std::unique_ptr<engine::OffscreenContext> MakeGlContext(int width, int height, std::string* error);
+std::unique_ptr<engine::OffscreenContext> MakeGlContext(int width, int height, std::string* error,
+                                                        engine::GlApi api = engine::GlApi::Any);
 // Chooses the offscreen video driver for anything that starts SDL video after this call.
 void UseOffscreenVideo();
 // Keeps every library loaded now (the GL driver among them) mapped until exit. Call it while

@@ -35,6 +35,8 @@ void SetAttributes(const Attempt& a) {
 bool CreateGlWindow(const GlWindowRequest& request, GlWindow* out, std::string* error) {
     std::vector<Attempt> attempts;
     for (bool gles : {false, true}) {
+        if ((gles && request.api == GlApi::Desktop) || (!gles && request.api == GlApi::Gles))
+            continue;
         if (request.samples > 1)
             attempts.push_back({gles, request.samples});
         attempts.push_back({gles, 0});
@@ -64,7 +66,7 @@ bool CreateGlWindow(const GlWindowRequest& request, GlWindow* out, std::string* 
         return true;
     }
     if (error)
-        *error = "no OpenGL 3.3 or OpenGL ES 3.0 context: " + reasons;
+        *error = "no OpenGL context: " + reasons;
     return false;
 }
 

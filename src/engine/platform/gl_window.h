@@ -9,12 +9,19 @@ struct SDL_Window;
 
 namespace engine {
 
+enum class GlApi {
+    Any,      // desktop OpenGL 3.3 core, else OpenGL ES 3.0
+    Desktop,  // only desktop OpenGL 3.3 core
+    Gles,     // only OpenGL ES 3.0 (checks the shaders phones and the web will run)
+};
+
 struct GlWindowRequest {
     const char* title = "Tollberry";
     int width = 540;
     int height = 960;
     unsigned extraFlags = 0;  // SDL_WINDOW_* besides SDL_WINDOW_OPENGL
     int samples = 4;
+    GlApi api = GlApi::Any;
 };
 
 struct GlWindow {

@@ -14,8 +14,8 @@
 //   "tunnel"           a garage block whose mouth faces +z; "barrier" a striped arm from its
 //                      pivot (the hub, at the +x end) along -x.
 //   "portal"           a glowing ring lying on the ground.
-//   "key", "coin", "emoji:<n>"  upright icons facing -z (faces: 0 happy, 1 sad, 2 angry,
-//                      3 love, 4 surprised, 5 cool, repeating).
+//   "key", "coin", "emoji:<n>"  upright icons facing -z (material 0 paints them; faces:
+//                      0 angry, 1 happy, 2 sad, 3 love, 4 surprised, 5 cool, repeating).
 //   "ground:<theme>"   0/"meadow", 1/"snow", 2/"desert": the paved area (material 1) with a
 //                      curb, the land around it (material 0) and trees, pines or rocks outside
 //                      it: to the left, the right and towards the camera, and beyond a clear

@@ -134,15 +134,18 @@ MeshData Coin() {
 }
 
 MeshData Emoji(int index) {
-    const int face = index % 6;
+    // 0 angry (a bumped vehicle, a lost level), 1 happy, 2 sad, 3 love, 4 surprised, 5 cool.
+    enum Face { Angry, Happy, Sad, Love, Surprised, Cool };
+    const Face face = static_cast<Face>(index % 6);
     const PlaneBasis front = PlaneBasis::Front();
     MeshBuilder b;
-    b.SetPaint(Paint::Fixed(face == 2 ? kRed : kYellow));
+    // The face takes material 0; the features keep their own colors.
+    b.SetPaint(Paint::Slot(0));
     b.AddCylinder({0, 0, 0}, 2, 0.25f, 0.08f, 18);
     const float z = -0.045f;  // the side facing the camera
     // Eyes.
     b.SetPaint(Paint::Fixed(kInk));
-    if (face == 3) {
+    if (face == Love) {
         b.SetPaint(Paint::Fixed(kPink));
         for (float sx : {-1.0f, 1.0f}) {
             glm::vec3 c(sx * 0.09f, 0.06f, z);
@@ -150,18 +153,18 @@ MeshData Emoji(int index) {
             b.AddSphere(c + glm::vec3(0.025f, 0.01f, 0), {0.035f, 0.035f, 0.015f}, 8, 4);
             b.AddPrism(c, front, {{-0.058f, 0.0f}, {0.058f, 0.0f}, {0.0f, -0.07f}}, 0.02f);
         }
-    } else if (face == 5) {
+    } else if (face == Cool) {
         b.AddBox({0, 0.07f, z}, {0.36f, 0.04f, 0.02f});
         for (float sx : {-1.0f, 1.0f})
             b.AddRoundedBox({sx * 0.09f, 0.05f, z}, {0.13f, 0.08f, 0.02f}, 0.01f, 1);
-    } else if (face == 4) {
+    } else if (face == Surprised) {
         for (float sx : {-1.0f, 1.0f})
             b.AddSphere({sx * 0.09f, 0.08f, z}, {0.035f, 0.045f, 0.015f}, 8, 4);
     } else {
         for (float sx : {-1.0f, 1.0f})
             b.AddSphere({sx * 0.09f, 0.06f, z}, {0.03f, 0.04f, 0.015f}, 8, 4);
     }
-    if (face == 2)  // angry brows slanting in
+    if (face == Angry)  // brows slanting in
         for (float sx : {-1.0f, 1.0f})
             b.AddPrism({sx * 0.09f, 0.13f, z}, front,
                        {{-0.06f, -sx * 0.02f},
@@ -171,12 +174,14 @@ MeshData Emoji(int index) {
                        0.02f);
     // Mouths.
     switch (face) {
-        case 1:
-        case 2: b.AddArc({0, -0.15f, z}, front, 0.07f, 0.1f, 30.0f, 150.0f, 0.02f, 8); break;
-        case 4: b.AddArc({0, -0.09f, z}, front, 0.035f, 0.065f, 0.0f, 360.0f, 0.02f, 12); break;
+        case Angry:
+        case Sad: b.AddArc({0, -0.15f, z}, front, 0.07f, 0.1f, 30.0f, 150.0f, 0.02f, 8); break;
+        case Surprised:
+            b.AddArc({0, -0.09f, z}, front, 0.035f, 0.065f, 0.0f, 360.0f, 0.02f, 12);
+            break;
         default: b.AddArc({0, -0.02f, z}, front, 0.09f, 0.12f, 210.0f, 330.0f, 0.02f, 10); break;
     }
-    return b.Finish();
+    return WithDefault(b.Finish(), face == Angry ? kRed : kYellow);
 }
 
 MeshData UnitBox() {

@@ -10,7 +10,7 @@
 namespace engine {
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height,
-                                                           std::string* error) {
+                                                           std::string* error, GlApi api) {
     const bool chooseDriver = !SDL_WasInit(SDL_INIT_VIDEO) && !std::getenv("SDL_VIDEODRIVER");
     if (chooseDriver)
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -29,6 +29,7 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     request.height = height;
     request.extraFlags = SDL_WINDOW_HIDDEN;
     request.samples = 0;  // drawing goes to framebuffers of its own
+    request.api = api;
     GlWindow gl;
     std::string why;
     if (!CreateGlWindow(request, &gl, &why)) {

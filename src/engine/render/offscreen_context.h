@@ -2,6 +2,8 @@
 // A GL context with no visible window, for screenshots, render tests and benchmarks. When SDL
 // video is not running yet it starts it on the "offscreen" driver (EGL, no display needed)
 // unless SDL_VIDEODRIVER names another; when a window already runs, it borrows the same driver.
+#include "engine/platform/gl_window.h"
+
 #include <memory>
 #include <string>
 
@@ -11,7 +13,8 @@ class OffscreenContext {
   public:
     // Nullptr with the reason in *error when no context can be made on this machine.
     static std::unique_ptr<OffscreenContext> Create(int width = 64, int height = 64,
-                                                    std::string* error = nullptr);
+                                                    std::string* error = nullptr,
+                                                    GlApi api = GlApi::Any);
     ~OffscreenContext();
     OffscreenContext(const OffscreenContext&) = delete;
     OffscreenContext& operator=(const OffscreenContext&) = delete;

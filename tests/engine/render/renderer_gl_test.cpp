@@ -1,5 +1,6 @@
-// The renderer on a real GL context (SDL's offscreen driver: EGL, no display). Every test
-// skips, saying why, on a machine where no context can be made.
+// The renderer on a real GL context (SDL's offscreen driver: EGL, no display), once on desktop
+// OpenGL 3.3 core and once on OpenGL ES 3.0, where phones and the web would run the same
+// shaders. Every test skips, saying why, on a machine where that context cannot be made.
 #include "engine/render/renderer.h"
 
 #include "engine/core/world.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,17 +50,23 @@ Rgb Expected(glm::vec4 linear) {
            << want.g << ", " << want.b << ")";
 }
 
+// Tests run side by side in separate processes: each gets its own files.
+std::filesystem::path TempPath(const std::string& name) {
+    return std::filesystem::temp_directory_path() / (std::to_string(getpid()) + "_" + name);
+}
+
 std::string NoContextMessage(const std::string& error) {
     return "no OpenGL context under SDL_VIDEODRIVER=offscreen on this machine: " + error;
 }
 
-class RendererGlTest : public ::testing::Test {
+class RendererGlTest : public ::testing::TestWithParam<GlApi> {
   protected:
     void SetUp() override {
         std::string error;
-        context = test_support::MakeGlContext(kSize, kSize, &error);
+        context = test_support::MakeGlContext(kSize, kSize, &error, GetParam());
         if (!context)
             GTEST_SKIP() << NoContextMessage(error);
+        ASSERT_EQ(context->IsGles(), GetParam() == GlApi::Gles) << context->Description();
         target = RenderTarget::Create(kSize, kSize, 0, &error);
         ASSERT_TRUE(target) << error;
         renderer = Renderer::Create(&error);
@@ -121,7 +129,7 @@ class RendererGlTest : public ::testing::Test {
 };
 }  // namespace
 
-TEST_F(RendererGlTest, BoxShowsItsColorWhereTheCameraProjectsItAndTheClearColorElsewhere) {
+TEST_P(RendererGlTest, BoxShowsItsColorWhereTheCameraProjectsItAndTheClearColorElsewhere) {
     Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     // Off centre, so a flipped axis would put it somewhere else.
     const glm::vec3 where(0.8f, -0.5f, 0.0f);
@@ -138,7 +146,7 @@ TEST_F(RendererGlTest, BoxShowsItsColorWhereTheCameraProjectsItAndTheClearColorE
     EXPECT_EQ(renderer->LastFrame().drawCalls, 1);
 }
 
-TEST_F(RendererGlTest, CullingMaskLeavesOutTheLayersItDoesNotName) {
+TEST_P(RendererGlTest, CullingMaskLeavesOutTheLayersItDoesNotName) {
     Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     AddMesh("box", {0, 0, 0}, red, true, 3);
     cam->SetCullingMask(Layers::kAll & ~Layers::Bit(3));
@@ -149,7 +157,7 @@ TEST_F(RendererGlTest, CullingMaskLeavesOutTheLayersItDoesNotName) {
     EXPECT_TRUE(Near(At(kSize / 2, kSize / 2), Expected(red)));
 }
 
-TEST_F(RendererGlTest, HigherDepthCameraClearingDepthOnlyDrawsItsLayerOverTheMask) {
+TEST_P(RendererGlTest, HigherDepthCameraClearingDepthOnlyDrawsItsLayerOverTheMask) {
     // The tutorial set-up: the main camera draws the lot and a dark full-screen mask in front
     // of it; the highlight camera, later and clearing only depth, draws layer 7 on top.
     Camera* main = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
@@ -176,7 +184,7 @@ TEST_F(RendererGlTest, HigherDepthCameraClearingDepthOnlyDrawsItsLayerOverTheMas
     EXPECT_EQ(renderer->LastFrame().passes, 2);
 }
 
-TEST_F(RendererGlTest, CameraDrawsOnlyInsideItsViewport) {
+TEST_P(RendererGlTest, CameraDrawsOnlyInsideItsViewport) {
     Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     cam->SetRect({0.0f, 0.0f, 0.5f, 1.0f});
     Draw();
@@ -184,7 +192,7 @@ TEST_F(RendererGlTest, CameraDrawsOnlyInsideItsViewport) {
     EXPECT_TRUE(Near(At(3 * kSize / 4, kSize / 2), Expected(renderer->Light().background)));
 }
 
-TEST_F(RendererGlTest, WarmKeyLightFromTheUpperLeftAndNoBlackShadeSide) {
+TEST_P(RendererGlTest, WarmKeyLightFromTheUpperLeftAndNoBlackShadeSide) {
     // The game's view: pitched 55 degrees down. A white box turned 45 degrees shows its top
     // and two side faces; the face towards the key light is the brighter one.
     Camera* cam = AddCamera({0, 0, 0}, {55, 0, 0}, 1.5f, sky);
@@ -221,7 +229,7 @@ TEST_F(RendererGlTest, WarmKeyLightFromTheUpperLeftAndNoBlackShadeSide) {
     EXPECT_GE(lit.r, lit.b) << "the key light is warm";
 }
 
-TEST_F(RendererGlTest, VehiclesCastASoftShadowBesideThem) {
+TEST_P(RendererGlTest, VehiclesCastASoftShadowBesideThem) {
     // Straight down on a vehicle standing on a flat ground.
     Camera* cam = AddCamera({0, 10, 0}, {90, 0, 0}, 2.0f, sky);
     MeshRenderer* ground = AddMesh("box", {0, -0.05f, 0}, {0.5f, 0.5f, 0.5f, 1.0f});
@@ -234,7 +242,7 @@ TEST_F(RendererGlTest, VehiclesCastASoftShadowBesideThem) {
     EXPECT_LT(beside.Luma(), open.Luma() - 8) << "darker just outside the body";
 }
 
-TEST_F(RendererGlTest, BurstParticlesAreDrawnWhereTheEffectPlays) {
+TEST_P(RendererGlTest, BurstParticlesAreDrawnWhereTheEffectPlays) {
     Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     GameObject* fx = GameObject::Create("fx");
     fx->Transform().SetPosition({-1, 0, 0});
@@ -253,10 +261,10 @@ TEST_F(RendererGlTest, BurstParticlesAreDrawnWhereTheEffectPlays) {
     EXPECT_TRUE(Near(AtWorld(cam, {1, 0, 0}), Expected(sky))) << "nothing on the other side";
 }
 
-TEST_F(RendererGlTest, ScreenshotAndRenderToPngWriteThePictureDrawn) {
+TEST_P(RendererGlTest, ScreenshotAndRenderToPngWriteThePictureDrawn) {
     Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     AddMesh("box", {0.8f, -0.5f, 0}, red)->Transform().SetLocalScale(glm::vec3(0.6f));
-    const auto dir = std::filesystem::temp_directory_path() / "tollberry_render_test";
+    const auto dir = TempPath("tollberry_render_test");
     std::filesystem::remove_all(dir);
 
     const std::string shot = (dir / "shot.png").string();
@@ -286,9 +294,9 @@ TEST_F(RendererGlTest, ScreenshotAndRenderToPngWriteThePictureDrawn) {
     std::filesystem::remove_all(dir);
 }
 
-TEST_F(RendererGlTest, PictureThatCannotBeWrittenIsReportedAsAFailure) {
+TEST_P(RendererGlTest, PictureThatCannotBeWrittenIsReportedAsAFailure) {
     AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
-    const auto file = std::filesystem::temp_directory_path() / "tollberry_not_a_folder";
+    const auto file = TempPath("tollberry_not_a_folder");
     std::ofstream(file) << "x";
     const std::string inside = (file / "shot.png").string();
     Draw();
@@ -296,6 +304,11 @@ TEST_F(RendererGlTest, PictureThatCannotBeWrittenIsReportedAsAFailure) {
     EXPECT_FALSE(RenderToPng(world, inside, 32, 32));
     std::filesystem::remove(file);
 }
+
+INSTANTIATE_TEST_SUITE_P(Apis, RendererGlTest, ::testing::Values(GlApi::Desktop, GlApi::Gles),
+                         [](const ::testing::TestParamInfo<GlApi>& info) {
+                             return info.param == GlApi::Gles ? "Gles30" : "Desktop33";
+                         });
 
 TEST(RenderToPngTest, MakesItsOwnContextWhenNoneIsCurrent) {
     {
@@ -308,7 +321,7 @@ TEST(RenderToPngTest, MakesItsOwnContextWhenNoneIsCurrent) {
     GameObject* o = GameObject::Create("camera");
     o->Transform().SetPosition({0, 0, -10});
     o->AddComponent<Camera>()->SetClearColor({0.0f, 1.0f, 0.0f, 1.0f});
-    const auto path = std::filesystem::temp_directory_path() / "tollberry_own_context.png";
+    const auto path = TempPath("tollberry_own_context.png");
     ASSERT_TRUE(RenderToPng(world, path.string(), 40, 30));
     int w = 0, h = 0, n = 0;
     unsigned char* data = stbi_load(path.string().c_str(), &w, &h, &n, 4);
