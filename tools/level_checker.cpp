@@ -96,8 +96,8 @@ int main(int argc, char** argv) {
         timing = LevelSolver::SceneTiming(*session.Game(), *session.Queue());
     }
 
-    std::printf("%-6s %8s %10s %7s %5s %9s %8s %9s  %s\n", "level", "vehicles", "passengers",
-                "tunnels", "taps", "states", "search", "game", "result");
+    std::printf("%-6s %8s %10s %7s %6s %5s %9s %8s %9s  %s\n", "level", "vehicles", "passengers",
+                "tunnels", "width", "taps", "states", "search", "game", "result");
     int failures = 0;
     const int first = only ? only : 1;
     const int last = only ? only : Configs::TOTAL_LEVEL;
@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
         const double searchSeconds = Since(start);
         std::string result;
         double gameSeconds = 0;
+        float lotWidth = 0;  // as the camera fit measures it
         if (!solved.won) {
             result = "NOT WINNABLE: " + solved.reason;
         } else if (noPlay) {
@@ -134,6 +135,8 @@ int main(int argc, char** argv) {
             TapOrderPlayer::Result played =
                 PlayForReal(session, n, analysis, solved.order, verbose);
             gameSeconds = played.gameSeconds;
+            if (LevelController* layout = session.Level())
+                lotWidth = layout->BoundWidth();
             LevelSolver::Result expected = LevelSolver::Play(analysis, timing, solved.order);
             if (played.won) {
                 result = "won in the game";
@@ -156,9 +159,9 @@ int main(int argc, char** argv) {
             ++failures;
         if (progress)
             std::fprintf(stderr, "\r%40s\r", "");
-        std::printf("%-6d %8d %10d %7zu %5zu %9ld %7.3fs %8.1fs  %s\n", n, level->VehicleCount(),
-                    level->PassengerCount(), level->tunnels.size(), solved.order.size(),
-                    solved.states, searchSeconds, gameSeconds, result.c_str());
+        std::printf("%-6d %8d %10d %7zu %6.1f %5zu %9ld %7.3fs %8.1fs  %s\n", n,
+                    level->VehicleCount(), level->PassengerCount(), level->tunnels.size(), lotWidth,
+                    solved.order.size(), solved.states, searchSeconds, gameSeconds, result.c_str());
         std::fflush(stdout);
     }
     if (failures)
