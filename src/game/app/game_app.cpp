@@ -23,7 +23,8 @@ bool ParseScriptedTap(const std::string& text, ScriptedTap& out) {
 }
 
 int RunGame(const GameOptions& options) {
-    if (!options.screenshot.empty())
+    // Headless screenshots draw offscreen; a windowed one reads back the real window.
+    if (!options.screenshot.empty() && options.headless)
         return RunScreenshot(options);
     return options.headless ? RunHeadless(options) : RunWindowed(options);
 }

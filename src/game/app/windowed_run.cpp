@@ -1,10 +1,15 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "game/app/game_app.h"
+#include "game/board/game_controller.h"
+#include "game/board/level_controller.h"
+#include "game/board/vehicle.h"
 #include "game/core/game_layers.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
@@ -19,6 +24,42 @@ namespace {
 // slow frame rather than a jump that would skip half a drive.
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxFrame = 0.1;
+
+// Where a scripted tap lands, in window coordinates (origin top-left) as a mouse reports them.
+bool TapPoint(const ScriptedTap& tap, SDL_Window* window, glm::ivec2 drawable, glm::vec2& out) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    if (tap.vehicle < 0) {
+        out = {tap.x, tap.y};
+        return true;
+    }
+    GameController* game = GameController::Instance();
+    engine::Camera* camera = engine::Camera::Main();
+    if (!game || !game->CurrentLevel() || !camera)
+        return false;
+    auto vehicles = game->CurrentLevel()->ListVehicle();
+    if (tap.vehicle >= static_cast<int>(vehicles.size()))
+        return false;
+    Vehicle* v = vehicles[tap.vehicle];
+    glm::vec3 aim = v->Transform().Position();
+    if (engine::BoxCollider* c = v->Collider())
+        aim = c->WorldCenter() + glm::vec3(0, c->WorldHalfExtents().y * 0.9f, 0);
+    const glm::vec3 p = camera->WorldToScreenPoint(aim);
+    out = {p.x * w / drawable.x, (drawable.y - p.y) * h / drawable.y};
+    return true;
+}
+
+// Sends a mouse button through SDL's own queue, as a real click arrives.
+void PushMouse(bool down, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+}
 }  // namespace
 
 int RunWindowed(const GameOptions& options) {
@@ -53,18 +94,40 @@ int RunWindowed(const GameOptions& options) {
     world.Scenes().LoadScene(GameplayScene::BUILD_INDEX);
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());
 
+    // A scripted run (taps or a screenshot) steps exactly 1/60 s a frame so it repeats.
+    const bool scripted = !options.screenshot.empty() || !options.taps.empty();
+    std::vector<glm::vec2> presses(options.taps.size());
+    int frame = 0;
+    int exitCode = 0;
     double last = platform->Now();
     while (platform->PumpEvents()) {
         const double now = platform->Now();
-        world.Step(std::clamp(now - last, 0.0, kMaxFrame));
+        world.Step(scripted ? kFrame : std::clamp(now - last, 0.0, kMaxFrame));
         last = now;
         renderer->Render(world);
+        for (size_t i = 0; i < options.taps.size(); ++i) {
+            const ScriptedTap& tap = options.taps[i];
+            if (tap.frame == frame && TapPoint(tap, platform->Window(), size, presses[i]))
+                PushMouse(true, presses[i]);
+            if (tap.frame + 1 == frame)
+                PushMouse(false, presses[i]);
+        }
+        ++frame;
+        if (!options.screenshot.empty() && frame >= std::max(options.frames, 1)) {
+            // Read back before the swap: the frame just drawn is still in the back buffer.
+            exitCode = renderer->Screenshot(options.screenshot) ? 0 : 1;
+            engine::Log::Info("Wrote {} from the window after {} frames", options.screenshot,
+                              frame);
+            break;
+        }
         platform->SwapBuffers();
+        if (options.frames > 0 && frame >= options.frames)
+            break;
         const double spent = platform->Now() - now;
-        if (spent < kFrame)
+        if (!scripted && spent < kFrame)
             SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
     }
     Utils::SetVibrator(nullptr);
     world.DestroyAllObjects();
-    return 0;
+    return exitCode;
 }
