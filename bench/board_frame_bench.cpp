@@ -1,0 +1,105 @@
+// Per-frame cost of the busiest level while passengers board: the world's whole frame (managers,
+// vehicles, passengers, routines, tweens, physics) measured only on frames where a boarding chain
+// runs. The level is played by its winning order and restarted when it ends.
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "game/board/board_session.h"
+#include "game/board/game_controller.h"
+#include "game/board/level_loader.h"
+#include "game/board/level_solver.h"
+#include "game/board/queue_controller.h"
+#include "game/board/tap_order_player.h"
+#include "game/board/vehicle.h"
+#include "game/core/configs.h"
+#include "game/core/utils.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+struct BusiestLevel {
+    int number = 1;
+    size_t vehicles = 0;
+    std::vector<int> order;
+};
+
+const BusiestLevel& Busiest() {
+    static const BusiestLevel busiest = [] {
+        engine::Log::SetMinLevel(engine::LogLevel::Error);
+        LevelSolver::Timing timing;
+        {
+            BoardSession session;
+            session.LoadLevel(1);
+            timing = LevelSolver::SceneTiming(*session.Game(), *session.Queue());
+        }
+        BusiestLevel best;
+        for (int n = 1; n <= Configs::TOTAL_LEVEL; ++n) {
+            auto level = LevelLoader::Load("Levels/Level" + Utils::GetMapId(n));
+            if (!level || static_cast<size_t>(level->VehicleCount()) <= best.vehicles)
+                continue;
+            best.number = n;
+            best.vehicles = level->VehicleCount();
+            best.order = LevelSolver::Solve(LevelSolver::Analyze(*level), timing).order;
+        }
+        return best;
+    }();
+    return busiest;
+}
+
+// Plays the order a tap at a time, so frames can be taken one by one.
+class Driver {
+  public:
+    Driver() { Restart(); }
+    // Steps untimed until a boarding chain runs.
+    void AdvanceToBoarding() {
+        while (!session_->Game()->IsBoarding()) {
+            if (!session_->IsPlaying() || next_ >= Busiest().order.size()) {
+                Restart();
+                continue;
+            }
+            if (TapOrderPlayer::Settled(*session_)) {
+                Vehicle* v = actors_[Busiest().order[next_]].Get();
+                if (v && v->Interactable() && session_->Game()->Interactable()) {
+                    session_->TapVehicle(v);
+                    ++next_;
+                    continue;
+                }
+            }
+            session_->Step();
+        }
+    }
+    void Step() { session_->Step(); }
+
+  private:
+    void Restart() {
+        session_.reset();
+        session_ = std::make_unique<BoardSession>();
+        session_->LoadLevel(Busiest().number);
+        actors_.clear();
+        for (Vehicle* v : session_->Vehicles())
+            actors_.emplace_back(v);
+        next_ = 0;
+    }
+    std::unique_ptr<BoardSession> session_;
+    std::vector<engine::Handle<Vehicle>> actors_;
+    size_t next_ = 0;
+};
+
+void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
+    Driver driver;
+    for (auto _ : state) {
+        driver.AdvanceToBoarding();
+        const auto start = std::chrono::steady_clock::now();
+        driver.Step();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["level"] = Busiest().number;
+    state.counters["vehicles"] = static_cast<double>(Busiest().vehicles);
+}
+BENCHMARK(BM_BusiestLevelFrameWhileBoarding)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
