@@ -258,8 +258,10 @@ std::vector<GameObject*> BuildEnvironments() {
     std::vector<GameObject*> envs;
     for (int i = 0; i < 3; ++i) {
         GameObject* env = Make(std::string("Env") + themes[i].name, nullptr);
+        // The bounds are the paved area (lot, road and slots); the mesh paints the land and
+        // its decorations around it.
         auto* ground = AddMesh(env, "ground:" + std::to_string(i),
-                               Box(glm::vec3(0, -0.05f, 0), glm::vec3(60.0f, 0.1f, 60.0f)),
+                               Box(glm::vec3(0, -0.05f, -4.0f), glm::vec3(20.0f, 0.1f, 27.6f)),
                                Flat(std::string("ground_") + themes[i].name, themes[i].ground));
         ground->SetMaterials({ground->Material(),
                               Flat(std::string("asphalt_") + themes[i].name, themes[i].asphalt)});
@@ -283,9 +285,11 @@ Tutorial* BuildTutorial() {
     GameObject* mask = Make("Mask", &object->Transform(), glm::vec3(0, 3.0f, 0));
     AddMesh(mask, "box", Box(glm::vec3(0), glm::vec3(200.0f, 0.01f, 200.0f)),
             Unlit("tutorial_mask", 0x000000, 0.65f));
-    GameObject* content = Make("Content", &object->Transform(), glm::vec3(0, 3.1f, -4.0f));
-    AddMesh(content, "box", Box(glm::vec3(0), glm::vec3(8.0f, 0.01f, 2.0f)),
-            Unlit("tutorial_panel", 0xFFFFFF, 0.9f));
+    // The explanation shown with the mask: a big arrow below the spotlighted car pointing at it,
+    // which reads in every language.
+    GameObject* content = Make("Content", &object->Transform(), glm::vec3(0, 3.1f, -3.2f));
+    AddMesh(content, "arrow", Box(glm::vec3(0), glm::vec3(1.4f, 0.1f, 2.0f)),
+            Unlit("tutorial_arrow", 0xFFFFFF));
     auto* tutorial = object->AddComponent<Tutorial>();
     tutorial->SetMask(mask);
     tutorial->SetContent(content);
