@@ -1,0 +1,171 @@
+#include "engine/ui/font_library.h"
+
+#include "engine/core/log.h"
+
+#include <SDL_ttf.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace engine::ui {
+
+namespace fs = std::filesystem;
+
+FontLibrary& FontLibrary::Shared() {
+    static FontLibrary library;
+    return library;
+}
+
+FontLibrary::~FontLibrary() {
+    CloseAll();
+    if (ttfReady_)
+        TTF_Quit();
+}
+
+void FontLibrary::CloseAll() {
+    for (auto& [key, font] : fonts_)
+        if (font)
+            TTF_CloseFont(font);
+    fonts_.clear();
+}
+
+std::vector<std::string> FontLibrary::DefaultSearchDirs() {
+    std::vector<std::string> dirs;
+    if (const char* env = std::getenv("TOLLBERRY_FONT_DIR"); env && *env)
+        dirs.emplace_back(env);
+    dirs.emplace_back("/usr/share/fonts/truetype/noto");
+    dirs.emplace_back("/usr/share/fonts/truetype");
+    dirs.emplace_back("/usr/share/fonts");
+    dirs.emplace_back("/usr/local/share/fonts");
+    if (const char* home = std::getenv("HOME"); home && *home)
+        dirs.emplace_back(std::string(home) + "/.local/share/fonts");
+    return dirs;
+}
+
+std::string FontLibrary::FindInDirs(const std::string& fileName,
+                                    const std::vector<std::string>& dirs) {
+    std::error_code ec;
+    for (const std::string& dir : dirs) {
+        fs::path direct = fs::path(dir) / fileName;
+        if (fs::is_regular_file(direct, ec))
+            return direct.string();
+        if (!fs::is_directory(dir, ec))
+            continue;
+        for (fs::recursive_directory_iterator
+                 it(dir, fs::directory_options::skip_permission_denied, ec),
+             end;
+             it != end; it.increment(ec)) {
+            if (ec)
+                break;
+            if (it->path().filename() == fileName && it->is_regular_file(ec))
+                return it->path().string();
+        }
+    }
+    return {};
+}
+
+std::string FontLibrary::FindWithFontconfig(const std::string& pattern) {
+    std::string cmd = "fc-match -f '%{file}' '" + pattern + "' 2>/dev/null";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(cmd.c_str(), "r"), pclose);
+    if (!pipe)
+        return {};
+    std::string out;
+    std::array<char, 512> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), pipe.get()))
+        out.append(buf.data(), n);
+    std::error_code ec;
+    if (out.empty() || !fs::is_regular_file(out, ec))
+        return {};
+    return out;
+}
+
+void FontLibrary::Locate() {
+    if (located_)
+        return;
+    located_ = true;
+    auto dirs = DefaultSearchDirs();
+    regular_ = FindInDirs("NotoSans-Regular.ttf", dirs);
+    bold_ = FindInDirs("NotoSans-Bold.ttf", dirs);
+    if (regular_.empty())
+        regular_ = FindWithFontconfig("Noto Sans:style=Regular");
+    if (bold_.empty())
+        bold_ = FindWithFontconfig("Noto Sans:style=Bold");
+    if (regular_.empty() && !bold_.empty())
+        regular_ = bold_;
+    syntheticBold_ = bold_.empty();
+    if (regular_.empty()) {
+        std::string looked;
+        for (const std::string& d : dirs)
+            looked += (looked.empty() ? "" : ", ") + d;
+        Log::Error(
+            "Interface fonts: Noto Sans not found (looked in {} and asked fc-match); install "
+            "fonts-noto-core or set TOLLBERRY_FONT_DIR. Text will not be drawn.",
+            looked);
+        return;
+    }
+    if (fs::path(regular_).filename().string().rfind("NotoSans", 0) != 0)
+        Log::Warn("Interface fonts: Noto Sans not found, using {} instead", regular_);
+}
+
+bool FontLibrary::Available() {
+    Locate();
+    return !regular_.empty();
+}
+
+const std::string& FontLibrary::RegularPath() {
+    Locate();
+    return regular_;
+}
+
+const std::string& FontLibrary::BoldPath() {
+    Locate();
+    return syntheticBold_ ? regular_ : bold_;
+}
+
+void FontLibrary::SetFontFiles(std::string regular, std::string bold) {
+    CloseAll();
+    located_ = true;
+    regular_ = std::move(regular);
+    bold_ = std::move(bold);
+    if (regular_.empty())
+        regular_ = bold_;
+    syntheticBold_ = bold_.empty();
+}
+
+TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
+    if (!Available())
+        return nullptr;
+    sizePx = sizePx < 1 ? 1 : sizePx;
+    outlinePx = outlinePx < 0 ? 0 : outlinePx;
+    auto key = std::make_tuple(sizePx, bold, outlinePx);
+    if (auto it = fonts_.find(key); it != fonts_.end())
+        return it->second;
+    if (!ttfReady_) {
+        // Our own reference on SDL_ttf, released with the library.
+        if (TTF_Init() != 0) {
+            Log::Error("Interface fonts: SDL_ttf failed to start: {}", TTF_GetError());
+            regular_.clear();
+            return nullptr;
+        }
+        ttfReady_ = true;
+    }
+    const std::string& path = bold && !syntheticBold_ ? bold_ : regular_;
+    TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
+    if (!font) {
+        // Logged once per size: a broken file would otherwise repeat every frame.
+        Log::Error("Interface fonts: cannot open {} at {} px: {}", path, sizePx, TTF_GetError());
+    } else {
+        if (bold && syntheticBold_)
+            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (outlinePx > 0)
+            TTF_SetFontOutline(font, outlinePx);
+        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    }
+    fonts_[key] = font;
+    return font;
+}
+
+}  // namespace engine::ui

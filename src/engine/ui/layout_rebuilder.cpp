@@ -1,0 +1,77 @@
+#include "engine/ui/layout_rebuilder.h"
+
+#include "engine/object/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_tree.h"
+
+#include <algorithm>
+
+namespace engine::ui {
+
+namespace {
+
+template <class T>
+T* Enabled(engine::GameObject* o) {
+    T* c = o->GetComponent<T>();
+    return c && c->Enabled() ? c : nullptr;
+}
+
+void ApplyAxis(RectTransform* rt, int axis) {
+    engine::GameObject* o = rt->GameObject();
+    if (!o->ActiveSelf() || o->IsDestroying())
+        return;
+    // The element's own size first, then its children's, then theirs.
+    if (auto* fitter = Enabled<ContentSizeFitter>(o))
+        fitter->Apply(axis);
+    if (auto* group = Enabled<LayoutGroup>(o))
+        group->SetChildrenAlongAxis(axis);
+    for (engine::Transform* t : o->Transform().Children())
+        if (auto* child = t->GameObject()->GetComponent<RectTransform>())
+            ApplyAxis(child, axis);
+}
+
+}  // namespace
+
+LayoutSizes LayoutRebuilder::SizesOf(RectTransform* rt, int axis) {
+    LayoutSizes s;
+    engine::GameObject* o = rt->GameObject();
+    if (auto* group = Enabled<LayoutGroup>(o)) {
+        group->TotalSizes(axis, s.min, s.preferred, s.flexible);
+    } else if (auto* text = Enabled<Text>(o)) {
+        s.preferred = axis == 0 ? text->PreferredWidth() : text->PreferredHeight();
+    }
+    if (auto* le = Enabled<LayoutElement>(o)) {
+        float min = axis == 0 ? le->minWidth : le->minHeight;
+        float pref = axis == 0 ? le->preferredWidth : le->preferredHeight;
+        float flex = axis == 0 ? le->flexibleWidth : le->flexibleHeight;
+        if (min >= 0)
+            s.min = min;
+        if (pref >= 0)
+            s.preferred = pref;
+        if (flex >= 0)
+            s.flexible = flex;
+    }
+    s.preferred = std::max(s.preferred, s.min);
+    return s;
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+    if (!root)
+        return;
+    root->Sync();
+    ApplyAxis(root, 0);
+    ApplyAxis(root, 1);
+}
+
+void LayoutRebuilder::RebuildAll(World& world) {
+    for (Canvas* canvas : UiTree::RootCanvases(world)) {
+        canvas->Refresh();
+        ForceRebuildLayoutImmediate(canvas->Rect());
+    }
+}
+
+}  // namespace engine::ui

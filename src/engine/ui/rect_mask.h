@@ -1,0 +1,11 @@
+#pragma once
+// Clips everything below this element to its rectangle, for drawing and for pointer hits alike
+// (the viewport of a scrolling list). Masks inside masks clip to the overlap. The clip is the
+// upright screen rectangle around the element, exact while the element is not rotated.
+#include "engine/object/component.h"
+
+namespace engine::ui {
+
+class RectMask : public Behaviour {};
+
+}  // namespace engine::ui

@@ -1,0 +1,40 @@
+#pragma once
+// Walks the interface the way it is drawn: active root canvases by sort order (ties in the
+// order they were made), and in each, depth first with parents before children and siblings in
+// order. Drawing, hit testing and the pointer's "over the interface" answer all walk it, so
+// what is on top for the eye is on top for the finger.
+//
+// Along the way it carries what the ancestors decide: the canvas groups' combined state and
+// the clip of the masks above.
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_draw_list.h"
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class World;
+}
+
+namespace engine::ui {
+
+class Canvas;
+class Graphic;
+
+struct UiVisit {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    GroupState group;
+    UiClip clip;
+};
+
+class UiTree {
+  public:
+    static std::vector<Canvas*> RootCanvases(World& world);
+    // Every active, enabled graphic, first drawn first.
+    static void ForEachGraphic(World& world, const std::function<void(const UiVisit&)>& visit);
+    static void ForEachGraphic(Canvas& canvas, const std::function<void(const UiVisit&)>& visit);
+    static UiClip Intersect(const UiClip& clip, glm::vec2 min, glm::vec2 max);
+};
+
+}  // namespace engine::ui
