@@ -46,8 +46,17 @@ RectTransform* Canvas::Rect() const {
 bool Canvas::IsRoot() const { return Rect()->ParentRect() == nullptr; }
 
 void Canvas::Awake() {
+    static uint64_t made = 0;
+    serial_ = ++made;
     Refresh();
     EventSystem::Of(World::Current());
+}
+
+void Canvas::OnEnable() { EventSystem::Of(World::Current()).AddCanvas(this); }
+
+void Canvas::OnDisable() {
+    if (auto* es = World::Current().Find<EventSystem>())
+        es->RemoveCanvas(this);
 }
 
 void Canvas::Refresh() {

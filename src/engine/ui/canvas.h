@@ -21,6 +21,8 @@
 
 #include <glm/glm.hpp>
 
+#include <cstdint>
+
 namespace engine::ui {
 
 class RectTransform;
@@ -48,17 +50,23 @@ class Canvas : public Behaviour {
     bool IsRoot() const;
     RectTransform* Rect() const;
 
+    // Order of making, for ties in sort order.
+    uint64_t Serial() const { return serial_; }
+
     // Places the root to follow the screen. Cheap when nothing changed; the frame's layout
     // pass and every rectangle read call it.
     void Refresh();
 
   protected:
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
   private:
     glm::vec2 reference_ = kDefaultReference;
     float match_ = 0.5f;
     int sortOrder_ = 0;
+    uint64_t serial_ = 0;
     mutable Handle<RectTransform> rect_;
 };
 

@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_tree.h"
@@ -69,6 +70,16 @@ void EventSystem::Bind(World& world) {
     hook_ = world.AddFrameHook(FramePhase::BeforeUpdate, [this] { Process(); });
     InstallQuery();
 }
+
+void EventSystem::AddCanvas(Canvas* canvas) {
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end())
+        return;
+    auto at = std::upper_bound(canvases_.begin(), canvases_.end(), canvas,
+                               [](Canvas* a, Canvas* b) { return a->Serial() < b->Serial(); });
+    canvases_.insert(at, canvas);
+}
+
+void EventSystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
 
 void EventSystem::InstallQuery() {
     Input::SetOverUIQuery([this](glm::vec2 p) { return IsPointerOverUI(p); });

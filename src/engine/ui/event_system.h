@@ -29,6 +29,7 @@ class GameObject;
 
 namespace engine::ui {
 
+class Canvas;
 class Graphic;
 
 class EventSystem {
@@ -58,6 +59,11 @@ class EventSystem {
     engine::GameObject* Dragged() const { return dragging_ ? drag_.Get() : nullptr; }
     bool IsPointerHeld() const { return held_; }
 
+    // Enabled canvases on active objects, in the order they were made (Canvas keeps it).
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    const std::vector<Canvas*>& Canvases() const { return canvases_; }
+
     // Pixels the pointer must move before a drag begins.
     float DragThreshold() const { return dragThreshold_; }
     void SetDragThreshold(float px) { dragThreshold_ = px; }
@@ -72,6 +78,7 @@ class EventSystem {
     PointerEventData EventAt(glm::vec2 p) const;
 
     World* world_ = nullptr;
+    std::vector<Canvas*> canvases_;
     int hook_ = 0;
     Handle<engine::GameObject> selected_;
     Handle<engine::GameObject> pressed_;

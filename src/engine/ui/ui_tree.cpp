@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_mask.h"
 
@@ -54,8 +55,11 @@ UiClip UiTree::Intersect(const UiClip& clip, glm::vec2 min, glm::vec2 max) {
 
 std::vector<Canvas*> UiTree::RootCanvases(World& world) {
     std::vector<Canvas*> out;
-    for (Canvas* c : world.FindObjectsOfType<Canvas>())
-        if (c->Enabled() && c->IsRoot() && !c->GameObject()->IsDestroying())
+    EventSystem* events = world.Find<EventSystem>();
+    if (!events)
+        return out;
+    for (Canvas* c : events->Canvases())
+        if (c->IsRoot() && !c->GameObject()->IsDestroying())
             out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->SortOrder() < b->SortOrder(); });
