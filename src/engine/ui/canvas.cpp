@@ -48,6 +48,7 @@ bool Canvas::IsRoot() const { return Rect()->ParentRect() == nullptr; }
 void Canvas::Awake() {
     static uint64_t made = 0;
     serial_ = ++made;
+    Rect()->UiParts().canvas = this;
     Refresh();
     EventSystem::Of(World::Current());
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/canvas_group.h"
 
 #include "engine/object/game_object.h"
+#include "engine/ui/rect_transform.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,6 +16,8 @@ void GroupState::Apply(float groupAlpha, bool groupInteractable, bool groupBlock
     interactable = interactable && groupInteractable;
     blocksRaycasts = blocksRaycasts && groupBlocks;
 }
+
+void CanvasGroup::Awake() { RectTransform::Of(GameObject())->UiParts().groups.emplace_back(this); }
 
 void CanvasGroup::SetAlpha(float alpha) { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
 

@@ -34,6 +34,9 @@ class CanvasGroup : public Behaviour {
     // The combined state of every enabled group on the object and its ancestors.
     static GroupState Resolve(const engine::GameObject* object);
 
+  protected:
+    void Awake() override;
+
   private:
     float alpha_ = 1.0f;
     bool interactable_ = true;

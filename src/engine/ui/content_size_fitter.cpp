@@ -5,6 +5,8 @@
 
 namespace engine::ui {
 
+void ContentSizeFitter::Awake() { RectTransform::Of(GameObject())->UiParts().fitter = this; }
+
 void ContentSizeFitter::Apply(int axis) {
     FitMode mode = axis == 0 ? horizontalFit : verticalFit;
     if (mode == FitMode::Unconstrained)

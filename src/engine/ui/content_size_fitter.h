@@ -15,6 +15,9 @@ class ContentSizeFitter : public Behaviour {
 
     // Applies the fit on one axis (0 horizontal, 1 vertical).
     void Apply(int axis);
+
+  protected:
+    void Awake() override;
 };
 
 }  // namespace engine::ui

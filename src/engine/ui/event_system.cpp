@@ -115,7 +115,8 @@ std::vector<Graphic*> EventSystem::RaycastAll(glm::vec2 screen) {
         if (v.clip.enabled && !(screen.x >= v.clip.min.x && screen.x <= v.clip.max.x &&
                                 screen.y >= v.clip.min.y && screen.y <= v.clip.max.y))
             return;
-        if (v.graphic->Rect()->ContainsScreenPoint(screen))
+        auto local = RectTransform::ScreenToLocal(*v.toScreen, screen);
+        if (local && v.rect.Contains(*local))
             hits.push_back(v.graphic);
     });
     std::reverse(hits.begin(), hits.end());

@@ -13,6 +13,8 @@ namespace engine::ui {
 
 // What the draw list builder hands each graphic.
 struct UiDrawContext {
+    glm::mat4 toScreen{1.0f};  // the element's local units to screen pixels
+    UiRect rect;               // the element's rectangle, in its local units
     UiDrawList* list = nullptr;
     float alpha = 1.0f;        // the canvas groups' alpha above the graphic
     UiClip clip;               // the masks above it
@@ -37,9 +39,10 @@ class Graphic : public Behaviour {
     virtual void BuildDrawItems(UiDrawContext& ctx) = 0;
 
   protected:
-    void Awake() override { Rect(); }
+    // Registers the graphic with its rectangle; a subclass overriding Awake calls this first.
+    void Awake() override;
     // Fills corners and sizePx of item for a rectangle in the element's units.
-    void PlaceQuad(UiDrawItem& item, const glm::mat4& toScreen, const UiRect& r) const;
+    static void PlaceQuad(UiDrawItem& item, const glm::mat4& toScreen, const UiRect& r);
 
   private:
     glm::vec4 color_{1.0f};

@@ -13,11 +13,10 @@ void Image::SetShadow(const glm::vec4& color, glm::vec2 offset, float softness) 
 }
 
 void Image::BuildDrawItems(UiDrawContext& ctx) {
-    RectTransform* rt = Rect();
-    UiRect r = rt->Rect();
+    const UiRect& r = ctx.rect;
     if (r.Width() == 0.0f || r.Height() == 0.0f)
         return;
-    glm::mat4 m = rt->LocalToScreenMatrix();
+    const glm::mat4& m = ctx.toScreen;
     // Pixels per unit along the element's width, for radii given in units.
     float pxPerUnit = glm::length(glm::vec2(m[0]));
 

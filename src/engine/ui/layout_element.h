@@ -3,6 +3,7 @@
 // that size to the element itself (a text's measured size, a nested group's total, or 0).
 // ignoreLayout takes the element out of its parent group's arrangement altogether.
 #include "engine/object/component.h"
+#include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
 
@@ -15,6 +16,9 @@ class LayoutElement : public Behaviour {
     float flexibleWidth = -1.0f;
     float flexibleHeight = -1.0f;
     bool ignoreLayout = false;
+
+  protected:
+    void Awake() override { RectTransform::Of(GameObject())->UiParts().layoutElement = this; }
 };
 
 }  // namespace engine::ui

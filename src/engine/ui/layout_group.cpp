@@ -9,16 +9,18 @@
 
 namespace engine::ui {
 
+void LayoutGroup::Awake() { RectTransform::Of(GameObject())->UiParts().layoutGroup = this; }
+
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;
     for (engine::Transform* t : Transform().Children()) {
         engine::GameObject* o = t->GameObject();
         if (!o->ActiveSelf() || o->IsDestroying())
             continue;
-        auto* rt = o->GetComponent<RectTransform>();
+        RectTransform* rt = RectTransform::Find(o);
         if (!rt)
             continue;
-        auto* le = o->GetComponent<LayoutElement>();
+        LayoutElement* le = rt->UiParts().layoutElement.Get();
         if (le && le->Enabled() && le->ignoreLayout)
             continue;
         out.push_back(rt);

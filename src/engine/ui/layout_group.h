@@ -43,6 +43,9 @@ class LayoutGroup : public Behaviour {
     // Sizes and places the children along one axis, from the group's current rectangle.
     void SetChildrenAlongAxis(int axis);
 
+  protected:
+    void Awake() override;
+
   private:
     std::vector<RectTransform*> Children() const;
     void ChildSizes(RectTransform* child, int axis, float& min, float& preferred,

@@ -15,8 +15,8 @@ namespace engine::ui {
 namespace {
 
 template <class T>
-T* Enabled(engine::GameObject* o) {
-    T* c = o->GetComponent<T>();
+T* EnabledPart(const Handle<T>& h) {
+    T* c = h.Get();
     return c && c->Enabled() ? c : nullptr;
 }
 
@@ -25,12 +25,13 @@ void ApplyAxis(RectTransform* rt, int axis) {
     if (!o->ActiveSelf() || o->IsDestroying())
         return;
     // The element's own size first, then its children's, then theirs.
-    if (auto* fitter = Enabled<ContentSizeFitter>(o))
+    auto& parts = rt->UiParts();
+    if (auto* fitter = EnabledPart(parts.fitter))
         fitter->Apply(axis);
-    if (auto* group = Enabled<LayoutGroup>(o))
+    if (auto* group = EnabledPart(parts.layoutGroup))
         group->SetChildrenAlongAxis(axis);
     for (engine::Transform* t : o->Transform().Children())
-        if (auto* child = t->GameObject()->GetComponent<RectTransform>())
+        if (RectTransform* child = RectTransform::Find(t->GameObject()))
             ApplyAxis(child, axis);
 }
 
@@ -38,13 +39,13 @@ void ApplyAxis(RectTransform* rt, int axis) {
 
 LayoutSizes LayoutRebuilder::SizesOf(RectTransform* rt, int axis) {
     LayoutSizes s;
-    engine::GameObject* o = rt->GameObject();
-    if (auto* group = Enabled<LayoutGroup>(o)) {
+    auto& parts = rt->UiParts();
+    if (auto* group = EnabledPart(parts.layoutGroup)) {
         group->TotalSizes(axis, s.min, s.preferred, s.flexible);
-    } else if (auto* text = Enabled<Text>(o)) {
+    } else if (auto* text = EnabledPart(parts.text)) {
         s.preferred = axis == 0 ? text->PreferredWidth() : text->PreferredHeight();
     }
-    if (auto* le = Enabled<LayoutElement>(o)) {
+    if (auto* le = EnabledPart(parts.layoutElement)) {
         float min = axis == 0 ? le->minWidth : le->minHeight;
         float pref = axis == 0 ? le->preferredWidth : le->preferredHeight;
         float flex = axis == 0 ? le->flexibleWidth : le->flexibleHeight;

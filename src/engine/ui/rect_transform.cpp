@@ -3,35 +3,72 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace engine::ui {
+
+namespace {
+
+// Objects known to carry a rect transform. An entry whose handle died is stale (the object may
+// be gone and its address reused) and is looked up afresh.
+std::unordered_map<const engine::GameObject*, Handle<RectTransform>>& KnownRects() {
+    static std::unordered_map<const engine::GameObject*, Handle<RectTransform>> known;
+    return known;
+}
+
+void Remember(const engine::GameObject* object, RectTransform* rt) {
+    auto& known = KnownRects();
+    if (known.size() > 4096) {
+        // Drop the entries of destroyed objects now and then.
+        std::erase_if(known, [](const auto& e) { return !e.second; });
+    }
+    known[object] = rt;
+}
+
+}  // namespace
+
+RectTransform* RectTransform::Find(const engine::GameObject* object) {
+    if (!object)
+        return nullptr;
+    auto& known = KnownRects();
+    if (auto it = known.find(object); it != known.end())
+        if (RectTransform* rt = it->second.Get())
+            return rt;
+    RectTransform* rt = object->GetComponent<RectTransform>();
+    if (rt)
+        Remember(object, rt);
+    return rt;
+}
 
 RectTransform* RectTransform::Of(engine::GameObject* object) {
     if (!object)
         return nullptr;
-    if (auto* rt = object->GetComponent<RectTransform>())
+    if (RectTransform* rt = Find(object))
         return rt;
-    return object->AddComponent<RectTransform>();
+    RectTransform* rt = object->AddComponent<RectTransform>();
+    Remember(object, rt);
+    return rt;
 }
 
 RectTransform* RectTransform::ParentRect() const {
     engine::Transform* parent = Transform().Parent();
-    return parent ? parent->GameObject()->GetComponent<RectTransform>() : nullptr;
+    return parent ? Find(parent->GameObject()) : nullptr;
 }
 
 Canvas* RectTransform::RootCanvas() const {
     const RectTransform* top = this;
     while (RectTransform* p = top->ParentRect())
         top = p;
+    if (Canvas* c = top->parts_.canvas.Get())
+        return c;
     return top->GameObject()->GetComponent<Canvas>();
 }
 
-UiRect RectTransform::Rect() const {
-    glm::vec2 parentSize(0.0f);
-    if (RectTransform* p = ParentRect())
-        parentSize = p->Rect().Size();
+UiRect RectTransform::RectIn(glm::vec2 parentSize) const {
     glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
     UiRect r;
     r.min = -pivot_ * size;
@@ -39,28 +76,45 @@ UiRect RectTransform::Rect() const {
     return r;
 }
 
-glm::vec2 RectTransform::AnchorReference() const {
+UiRect RectTransform::Rect() const {
     RectTransform* p = ParentRect();
-    if (!p)
-        return glm::vec2(0.0f);
-    UiRect pr = p->Rect();
-    glm::vec2 anchor = glm::mix(anchorMin_, anchorMax_, pivot_);
-    return pr.min + pr.Size() * anchor;
+    return RectIn(p ? p->Rect().Size() : glm::vec2(0.0f));
 }
 
-void RectTransform::Pull() const {
+glm::vec2 RectTransform::AnchorReferenceIn(const UiRect& pr) const {
+    return pr.min + pr.Size() * glm::mix(anchorMin_, anchorMax_, pivot_);
+}
+
+glm::vec2 RectTransform::AnchorReference() const {
+    RectTransform* p = ParentRect();
+    return p ? AnchorReferenceIn(p->Rect()) : glm::vec2(0.0f);
+}
+
+UiRect RectTransform::SyncWithParent(const UiRect* parentRect) const {
+    glm::vec2 reference = parentRect ? AnchorReferenceIn(*parentRect) : glm::vec2(0.0f);
+    PullWith(reference);
+    PushWith(reference);
+    return RectIn(parentRect ? parentRect->Size() : glm::vec2(0.0f));
+}
+
+glm::mat4 RectTransform::LocalMatrix(const engine::Transform& t) {
+    return glm::translate(glm::mat4(1.0f), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(glm::mat4(1.0f), t.LocalScale());
+}
+
+void RectTransform::PullWith(glm::vec2 reference) const {
     if (!synced_)
         return;  // a new rectangle: its anchored position (0) wins, Push writes it
     glm::vec3 lp = Transform().LocalPosition();
     glm::vec2 local(lp.x, lp.y);
     if (local != writtenLocal_) {
-        anchoredPosition_ = local - AnchorReference();
+        anchoredPosition_ = local - reference;
         writtenLocal_ = local;
     }
 }
 
-void RectTransform::Push() const {
-    glm::vec2 local = AnchorReference() + anchoredPosition_;
+void RectTransform::PushWith(glm::vec2 reference) const {
+    glm::vec2 local = reference + anchoredPosition_;
     glm::vec3 lp = Transform().LocalPosition();
     if (lp.x != local.x || lp.y != local.y)
         Transform().SetLocalPosition(glm::vec3(local, lp.z));
@@ -75,20 +129,23 @@ void RectTransform::Sync() const {
 
 void RectTransform::PushChildren() const {
     for (engine::Transform* child : Transform().Children()) {
-        if (auto* rt = child->GameObject()->GetComponent<RectTransform>()) {
+        if (RectTransform* rt = Find(child->GameObject())) {
             rt->Sync();
             rt->PushChildren();
         }
     }
 }
 
-void RectTransform::SyncChain() const {
-    // Top first, so a canvas that follows the screen places itself before its children read it.
-    if (RectTransform* p = ParentRect())
-        p->SyncChain();
-    else if (Canvas* canvas = GameObject()->GetComponent<Canvas>())
+UiRect RectTransform::SyncChain() const {
+    // Top first, so a canvas that follows the screen places itself before its children read it;
+    // each level hands its rectangle down.
+    if (RectTransform* p = ParentRect()) {
+        UiRect parentRect = p->SyncChain();
+        return SyncWithParent(&parentRect);
+    }
+    if (Canvas* canvas = RootCanvas())
         canvas->Refresh();
-    Sync();
+    return SyncWithParent(nullptr);
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
@@ -190,8 +247,8 @@ glm::vec2 RectTransform::LocalToScreen(glm::vec2 local) const {
 }
 
 std::array<glm::vec2, 4> RectTransform::ScreenCorners() const {
-    glm::mat4 m = LocalToScreenMatrix();
-    UiRect r = Rect();
+    UiRect r = SyncChain();
+    glm::mat4 m = Transform().LocalToWorld();
     glm::vec2 local[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
     std::array<glm::vec2, 4> out;
     for (int i = 0; i < 4; ++i)
@@ -223,11 +280,10 @@ UiRect RectTransform::CanvasRect() const {
     return Bounds(corners);
 }
 
-std::optional<glm::vec2> RectTransform::ScreenToLocal(glm::vec2 screen) const {
+std::optional<glm::vec2> RectTransform::ScreenToLocal(const glm::mat4& m, glm::vec2 screen) {
     // Points of the element's plane (local z = 0) reach the screen through the upper 2x2 of the
     // matrix plus its translation: the pointer, looking straight into the screen, hits the one
     // point that maps onto it. A singular map means the element is edge on or scaled to nothing.
-    glm::mat4 m = LocalToScreenMatrix();
     glm::mat2 a{glm::vec2(m[0]), glm::vec2(m[1])};
     float det = glm::determinant(a);
     if (!(std::abs(det) > 1e-9f))
@@ -238,9 +294,14 @@ std::optional<glm::vec2> RectTransform::ScreenToLocal(glm::vec2 screen) const {
     return local;
 }
 
+std::optional<glm::vec2> RectTransform::ScreenToLocal(glm::vec2 screen) const {
+    return ScreenToLocal(LocalToScreenMatrix(), screen);
+}
+
 bool RectTransform::ContainsScreenPoint(glm::vec2 screen) const {
-    auto local = ScreenToLocal(screen);
-    return local && Rect().Contains(*local);
+    UiRect r = SyncChain();
+    auto local = ScreenToLocal(Transform().LocalToWorld(), screen);
+    return local && r.Contains(*local);
 }
 
 }  // namespace engine::ui

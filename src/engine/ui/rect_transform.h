@@ -19,11 +19,13 @@
 //
 // Units are canvas units (the reference resolution's pixels) unless a name says Screen.
 #include "engine/object/component.h"
+#include "engine/object/handle.h"
 
 #include <glm/glm.hpp>
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class GameObject;
@@ -32,6 +34,13 @@ class GameObject;
 namespace engine::ui {
 
 class Canvas;
+class CanvasGroup;
+class ContentSizeFitter;
+class Graphic;
+class LayoutElement;
+class LayoutGroup;
+class RectMask;
+class Text;
 
 struct UiRect {
     glm::vec2 min{0.0f};
@@ -53,6 +62,23 @@ class RectTransform : public Component {
   public:
     // The object's rect transform, added when it has none.
     static RectTransform* Of(engine::GameObject* object);
+    // The object's rect transform or null. Remembered, so the walks that run every frame do
+    // not search the object's components each time.
+    static RectTransform* Find(const engine::GameObject* object);
+
+    // The interface components of this object, which register here as they wake (so a walk
+    // over the interface reads them without searching). Dead handles read as empty.
+    struct Parts {
+        std::vector<Handle<Graphic>> graphics;
+        std::vector<Handle<CanvasGroup>> groups;
+        Handle<Canvas> canvas;
+        Handle<RectMask> mask;
+        Handle<LayoutGroup> layoutGroup;
+        Handle<ContentSizeFitter> fitter;
+        Handle<LayoutElement> layoutElement;
+        Handle<Text> text;
+    };
+    Parts& UiParts() const { return parts_; }
 
     glm::vec2 AnchorMin() const { return anchorMin_; }
     void SetAnchorMin(glm::vec2 v);
@@ -105,13 +131,26 @@ class RectTransform : public Component {
     // themselves; the frame's layout pass does it for every element.
     void Sync() const;
 
+    // For walks that go down the tree knowing each parent's rectangle (null for a root): syncs
+    // as Sync does without looking up the chain, and returns this rectangle.
+    UiRect SyncWithParent(const UiRect* parentRect) const;
+    // The Transform's own translate-rotate-scale, as its world matrix composes it.
+    static glm::mat4 LocalMatrix(const engine::Transform& t);
+    // The local point under a screen pixel for an element whose local-to-screen matrix is given.
+    static std::optional<glm::vec2> ScreenToLocal(const glm::mat4& toScreen, glm::vec2 screen);
+
   private:
     glm::vec2 AnchorReference() const;
-    void Pull() const;
-    void Push() const;
+    glm::vec2 AnchorReferenceIn(const UiRect& parentRect) const;
+    UiRect RectIn(glm::vec2 parentSize) const;
+    void Pull() const { PullWith(AnchorReference()); }
+    void Push() const { PushWith(AnchorReference()); }
+    void PullWith(glm::vec2 reference) const;
+    void PushWith(glm::vec2 reference) const;
     // After this rectangle changed size or pivot: the children's places depend on it.
     void PushChildren() const;
-    void SyncChain() const;
+    // Syncs this element and its ancestors; returns this rectangle.
+    UiRect SyncChain() const;
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};
@@ -122,6 +161,7 @@ class RectTransform : public Component {
     // Transform was moved from outside.
     mutable glm::vec2 writtenLocal_{0.0f};
     mutable bool synced_ = false;
+    mutable Parts parts_;
 };
 
 }  // namespace engine::ui

@@ -48,11 +48,20 @@ bool Text::FitsAt(int size, float scale, glm::vec2 box) const {
     return m.height <= px.y + 0.5f && (wrap_ || m.width <= px.x + 0.5f);
 }
 
+void Text::Awake() {
+    Graphic::Awake();
+    Rect()->UiParts().text = this;
+}
+
 int Text::ResolvedFontSize() {
     if (!bestFit_ || text_.empty())
         return fontSize_;
-    glm::vec2 box = Rect()->Rect().Size();
-    float scale = CanvasScale();
+    return ResolvedFontSizeFor(Rect()->Rect().Size(), CanvasScale());
+}
+
+int Text::ResolvedFontSizeFor(glm::vec2 box, float scale) {
+    if (!bestFit_ || text_.empty())
+        return fontSize_;
     if (fitSize_ > 0 && fitText_ == text_ && fitBox_ == box && fitScale_ == scale)
         return fitSize_;
     // The largest size that fits; the smallest bound when none does.
@@ -94,11 +103,10 @@ void Text::BuildDrawItems(UiDrawContext& ctx) {
     float alpha = Color().a * ctx.alpha;
     if (text_.empty() || alpha <= 0.0f)
         return;
-    RectTransform* rt = Rect();
-    UiRect r = rt->Rect();
-    glm::mat4 m = rt->LocalToScreenMatrix();
+    const UiRect& r = ctx.rect;
+    const glm::mat4& m = ctx.toScreen;
     float scale = ctx.scaleFactor > 0 ? ctx.scaleFactor : 1.0f;
-    TextStyle style = StyleFor(ResolvedFontSize(), scale, r.Width());
+    TextStyle style = StyleFor(ResolvedFontSizeFor(r.Size(), scale), scale, r.Width());
     TextRasterizer& raster = TextRasterizer::Shared();
     TextMetrics metrics = raster.Measure(text_, style);
 

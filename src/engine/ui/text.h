@@ -57,7 +57,11 @@ class Text : public Graphic {
 
     void BuildDrawItems(UiDrawContext& ctx) override;
 
+  protected:
+    void Awake() override;
+
   private:
+    int ResolvedFontSizeFor(glm::vec2 box, float scale);
     float CanvasScale() const;
     TextStyle StyleFor(int size, float scale, float wrapWidthUnits) const;
     bool FitsAt(int size, float scale, glm::vec2 box) const;

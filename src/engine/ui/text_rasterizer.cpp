@@ -101,18 +101,30 @@ TextRasterizer& TextRasterizer::Shared() {
 bool TextRasterizer::Available() const { return FontLibrary::Shared().Available(); }
 
 std::string TextRasterizer::Key(std::string_view text, const TextStyle& s, bool forRender) {
-    std::string key(text);
-    key.push_back('\0');
-    char buf[128];
-    int n = std::snprintf(buf, sizeof buf, "%d|%d|%d|%d|%.3f", s.sizePx, s.bold ? 1 : 0,
-                          s.outlinePx, s.wrapWidthPx, s.lineSpacing);
-    key.append(buf, n);
+    // The text, then the settings as raw bytes: built for every text every frame, so no
+    // formatting.
+    struct Settings {
+        int32_t sizePx, outlinePx, wrapWidthPx;
+        float lineSpacing;
+        uint8_t bold, align;
+        glm::u8vec4 color, outlineColor;
+    } settings;
+    std::memset(&settings, 0, sizeof settings);  // padding too: the key compares bytes
+    settings.sizePx = s.sizePx;
+    settings.outlinePx = s.outlinePx;
+    settings.wrapWidthPx = s.wrapWidthPx;
+    settings.lineSpacing = s.lineSpacing;
+    settings.bold = s.bold ? 1 : 0;
     if (forRender) {
-        n = std::snprintf(buf, sizeof buf, "|%d|%02x%02x%02x%02x|%02x%02x%02x%02x",
-                          static_cast<int>(s.align), s.color.r, s.color.g, s.color.b, s.color.a,
-                          s.outlineColor.r, s.outlineColor.g, s.outlineColor.b, s.outlineColor.a);
-        key.append(buf, n);
+        settings.align = static_cast<uint8_t>(s.align);
+        settings.color = s.color;
+        settings.outlineColor = s.outlineColor;
     }
+    std::string key;
+    key.reserve(text.size() + 1 + sizeof settings);
+    key.append(text);
+    key.push_back('\0');
+    key.append(reinterpret_cast<const char*>(&settings), sizeof settings);
     return key;
 }
 

@@ -25,6 +25,8 @@ void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
                 return;  // masked away entirely
             ctx.alpha = v.group.alpha;
             ctx.clip = v.clip;
+            ctx.toScreen = *v.toScreen;
+            ctx.rect = v.rect;
             v.graphic->BuildDrawItems(ctx);
         });
     }

@@ -13,33 +13,35 @@ namespace engine::ui {
 
 namespace {
 
-void Walk(engine::GameObject* o, Canvas* canvas, GroupState group, UiClip clip,
+// Goes down the tree carrying each parent's rectangle and matrix, so every element is placed
+// once per walk rather than by a climb up its chain.
+void Walk(RectTransform* rt, const UiRect* parentRect, const glm::mat4& parentToScreen,
+          Canvas* canvas, GroupState group, UiClip clip,
           const std::function<void(const UiVisit&)>& visit) {
+    engine::GameObject* o = rt->GameObject();
     if (!o->ActiveSelf() || o->IsDestroying())
         return;
-    bool masks = false;
-    for (const auto& c : o->Components()) {
-        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->Enabled())
+    UiRect r = rt->SyncWithParent(parentRect);
+    glm::mat4 m = parentToScreen * RectTransform::LocalMatrix(rt->Transform());
+    auto& parts = rt->UiParts();
+    for (auto& h : parts.groups)
+        if (CanvasGroup* g = h.Get(); g && g->Enabled())
             group.Apply(g->Alpha(), g->Interactable(), g->BlocksRaycasts(),
                         g->IgnoreParentGroups());
-        else if (auto* m = dynamic_cast<RectMask*>(c.get()); m && m->Enabled())
-            masks = true;
-    }
-    for (const auto& c : o->Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (g && g->Enabled() && g->IsAlive())
-            visit(UiVisit{g, canvas, group, clip});
-    }
-    if (masks) {
-        if (auto* rt = o->GetComponent<RectTransform>()) {
-            UiRect r = rt->ScreenRect();
-            clip = UiTree::Intersect(clip, r.min, r.max);
-        }
+    for (size_t i = 0; i < parts.graphics.size(); ++i)
+        if (Graphic* g = parts.graphics[i].Get(); g && g->Enabled())
+            visit(UiVisit{g, canvas, group, clip, &m, r});
+    if (RectMask* mask = parts.mask.Get(); mask && mask->Enabled()) {
+        glm::vec2 a(m * glm::vec4(r.min, 0, 1)), b(m * glm::vec4(r.min.x, r.max.y, 0, 1));
+        glm::vec2 c(m * glm::vec4(r.max, 0, 1)), d(m * glm::vec4(r.max.x, r.min.y, 0, 1));
+        clip = UiTree::Intersect(clip, glm::min(glm::min(a, b), glm::min(c, d)),
+                                 glm::max(glm::max(a, b), glm::max(c, d)));
     }
     // A copy: a visit may add children (a drop-down opening its list).
     std::vector<engine::Transform*> children = o->Transform().Children();
     for (engine::Transform* child : children)
-        Walk(child->GameObject(), canvas, group, clip, visit);
+        if (RectTransform* crt = RectTransform::Find(child->GameObject()))
+            Walk(crt, &r, m, canvas, group, clip, visit);
 }
 
 }  // namespace
@@ -68,7 +70,9 @@ std::vector<Canvas*> UiTree::RootCanvases(World& world) {
 
 void UiTree::ForEachGraphic(Canvas& canvas, const std::function<void(const UiVisit&)>& visit) {
     canvas.Refresh();
-    Walk(canvas.GameObject(), &canvas, GroupState{}, UiClip{}, visit);
+    engine::Transform* above = canvas.Transform().Parent();
+    glm::mat4 toScreen = above ? above->LocalToWorld() : glm::mat4(1.0f);
+    Walk(canvas.Rect(), nullptr, toScreen, &canvas, GroupState{}, UiClip{}, visit);
 }
 
 void UiTree::ForEachGraphic(World& world, const std::function<void(const UiVisit&)>& visit) {

@@ -7,6 +7,7 @@
 // Along the way it carries what the ancestors decide: the canvas groups' combined state and
 // the clip of the masks above.
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_list.h"
 
 #include <functional>
@@ -26,6 +27,8 @@ struct UiVisit {
     Canvas* canvas = nullptr;
     GroupState group;
     UiClip clip;
+    const glm::mat4* toScreen = nullptr;  // the graphic's local units to screen pixels
+    UiRect rect;                          // its rectangle in local units
 };
 
 class UiTree {
