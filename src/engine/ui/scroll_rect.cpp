@@ -197,6 +197,7 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
         return;
     contentStart_ = content->AnchoredPosition();
     dragging_ = true;
+    onBeginDrag.Invoke();
 }
 
 void ScrollRect::OnDrag(PointerEventData& e) {
@@ -220,7 +221,12 @@ void ScrollRect::OnDrag(PointerEventData& e) {
     SetContentAnchoredPosition(content->AnchoredPosition() + MapVector(view, parent, viewPos));
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    onEndDrag.Invoke();
+}
 
 void ScrollRect::LateUpdate() {
     RectTransform* content = content_.Get();

@@ -29,6 +29,9 @@ class ScrollRect : public Behaviour,
                    public EndDragHandler {
   public:
     UiEvent<glm::vec2> onValueChanged;
+    // The user's drag of the list starts and ends (a paged view snaps on these).
+    UiEvent<> onBeginDrag;
+    UiEvent<> onEndDrag;
 
     RectTransform* Content() const { return content_.Get(); }
     void SetContent(RectTransform* content) { content_ = content; }

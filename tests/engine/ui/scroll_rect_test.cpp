@@ -106,6 +106,20 @@ TEST_F(ScrollRectTest, DragMovesTheContentAndAFlickCoasts) {
     Release(Px({0, 0}));
 }
 
+TEST_F(ScrollRectTest, DragStartAndEndAreAnnounced) {
+    int begins = 0, ends = 0;
+    scroll->onBeginDrag.AddListener([&] { begins++; });
+    scroll->onEndDrag.AddListener([&] { ends++; });
+    Tap(Px({0, 0}));  // a tap is no drag
+    EXPECT_EQ(begins + ends, 0);
+    Press(Px({0, 0}));
+    MoveTo(Px({0, 40}));
+    EXPECT_EQ(begins, 1);
+    EXPECT_EQ(ends, 0);
+    Release(Px({0, 40}));
+    EXPECT_EQ(ends, 1);
+}
+
 TEST_F(ScrollRectTest, ShortContentRestsAtItsPivotSide) {
     content->SetSizeDelta({0, 300});
     EXPECT_EQ(scroll->VerticalNormalizedPosition(), 0.0f);
