@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/object/game_object.h"
+#include "engine/ui/rect_mask.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,19 @@ RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = viewport_.Get())
         return v;
     return RectTransform::Of(GameObject());
+}
+
+void ScrollRect::Awake() { EnsureMask(); }
+
+void ScrollRect::SetViewport(RectTransform* viewport) {
+    viewport_ = viewport;
+    EnsureMask();
+}
+
+void ScrollRect::EnsureMask() {
+    engine::GameObject* view = Viewport()->GameObject();
+    if (!view->GetComponent<RectMask>())
+        view->AddComponent<RectMask>();
 }
 
 void ScrollRect::OnEnable() { hasPrev_ = false; }

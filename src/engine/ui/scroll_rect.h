@@ -10,6 +10,8 @@
 // beyond 0..1 is kept under Unrestricted and Elastic (an elastic list springs back) and clamped
 // under Clamped.
 //
+// The viewport clips the content: a RectMask is added to it when it has none.
+//
 // The list updates on unscaled time (it scrolls in a paused game) and raises onValueChanged
 // from its LateUpdate when the content moved or either rectangle changed.
 #include "engine/object/component.h"
@@ -37,7 +39,7 @@ class ScrollRect : public Behaviour,
     void SetContent(RectTransform* content) { content_ = content; }
     // The viewport; the list's own rectangle when none is set.
     RectTransform* Viewport() const;
-    void SetViewport(RectTransform* viewport) { viewport_ = viewport; }
+    void SetViewport(RectTransform* viewport);
 
     bool horizontal = true;
     bool vertical = true;
@@ -65,6 +67,7 @@ class ScrollRect : public Behaviour,
     void OnEndDrag(PointerEventData& e) override;
 
   protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -86,6 +89,7 @@ class ScrollRect : public Behaviour,
     glm::vec2 ViewToContentParent(glm::vec2 viewDelta) const;
     void SetContentAnchoredPosition(glm::vec2 position);
     bool ScreenToView(glm::vec2 screen, glm::vec2& local) const;
+    void EnsureMask();
 
     Handle<RectTransform> content_;
     Handle<RectTransform> viewport_;

@@ -1,5 +1,6 @@
 #include "engine/ui/scroll_rect.h"
 
+#include "engine/ui/event_system.h"
 #include "engine/ui/rect_mask.h"
 #include "ui_fixture.h"
 
@@ -11,7 +12,6 @@ class ScrollRectTest : public UiFixture {
         UiFixture::SetUp();
         // A 400 x 400 view over content 400 wide and 1400 tall, pinned to the view's top.
         view = ImageBox("View", Root(), {0, 0}, {400, 400});
-        view->GameObject()->AddComponent<RectMask>();
         scroll = view->GameObject()->AddComponent<ScrollRect>();
         GameObject* c = world->CreateObject("Content", &view->Transform());
         content = RectTransform::Of(c);
@@ -104,6 +104,20 @@ TEST_F(ScrollRectTest, DragMovesTheContentAndAFlickCoasts) {
     Press(Px({0, 0}));
     EXPECT_EQ(scroll->Velocity().y, 0.0f);
     Release(Px({0, 0}));
+}
+
+TEST_F(ScrollRectTest, TheViewportClipsItsContent) {
+    EXPECT_NE(view->GameObject()->GetComponent<RectMask>(), nullptr);
+    // A row scrolled out of the view is out of reach too.
+    Image* row = ImageBox("Row", content, {0, 0}, {400, 100});
+    row->Rect()->SetAnchors({0.5f, 1}, {0.5f, 1});
+    row->Rect()->SetAnchoredPosition({0, -50});  // the content's top row: 1060..1160 on screen
+    EXPECT_EQ(EventSystem::Of(*world).Raycast(Px({0, 175})), row->GameObject());
+    // 500 units down the list the row is above the view: the pointer reaches the view itself,
+    // and above the view, nothing.
+    scroll->SetVerticalNormalizedPosition(0.5f);
+    EXPECT_EQ(EventSystem::Of(*world).Raycast(Px({0, 175})), view->GameObject());
+    EXPECT_EQ(EventSystem::Of(*world).Raycast(Px({0, 650})), nullptr);
 }
 
 TEST_F(ScrollRectTest, DragStartAndEndAreAnnounced) {
