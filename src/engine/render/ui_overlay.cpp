@@ -1,0 +1,30 @@
+#include "engine/render/ui_overlay.h"
+
+#include "engine/core/world.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/world_anchor.h"
+
+namespace engine {
+
+UiOverlay* UiOverlay::Attach(Renderer& renderer, World& world) {
+    std::unique_ptr<UiRenderer> drawer = UiRenderer::Create();
+    if (!drawer)
+        return nullptr;
+    auto overlay = std::make_shared<UiOverlay>(world, std::move(drawer));
+    UiOverlay* raw = overlay.get();
+    renderer.SetOverlay([overlay](int width, int height) { overlay->Draw(width, height); });
+    return raw;
+}
+
+UiOverlay::UiOverlay(World& world, std::unique_ptr<UiRenderer> drawer)
+    : world_(&world), drawer_(std::move(drawer)) {}
+
+void UiOverlay::Draw(int width, int height) {
+    ui::WorldAnchor::PlaceAll(*world_);
+    builder_.Build(*world_, list_);
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    drawer_->Draw(list_, width, height, now);
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The interface drawn over a world's 3D view: each frame, after every camera, the world's
+// anchored labels are placed for the frame's screen size, the active canvases are turned into
+// a draw list and the list is drawn by a UiRenderer. Attach it once per renderer:
+//
+//   auto renderer = engine::Renderer::Create();
+//   engine::AttachUi(*renderer, world);   // renderer->Render(world) now draws the interface
+//
+// The renderer owns the overlay (it lives in the renderer's overlay callback and goes with the
+// renderer, or when another overlay replaces it). A world with no canvas costs next to nothing.
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/ui_draw_list.h"
+#include "engine/ui/ui_draw_list_builder.h"
+
+#include <chrono>
+#include <memory>
+
+namespace engine {
+
+class Renderer;
+class World;
+
+class UiOverlay {
+  public:
+    // Needs the renderer's GL context current. Null (and the reason logged) when the interface
+    // shader does not build; the renderer then draws the 3D view alone.
+    static UiOverlay* Attach(Renderer& renderer, World& world);
+
+    explicit UiOverlay(World& world, std::unique_ptr<UiRenderer> drawer);
+
+    // One frame of interface over a framebuffer of width x height.
+    void Draw(int width, int height);
+
+    UiRenderer& Drawer() { return *drawer_; }
+    // What the last frame drew.
+    const ui::UiDrawList& LastList() const { return list_; }
+
+  private:
+    World* world_;
+    std::unique_ptr<UiRenderer> drawer_;
+    ui::UiDrawListBuilder builder_;
+    ui::UiDrawList list_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+// The same as UiOverlay::Attach.
+inline UiOverlay* AttachUi(Renderer& renderer, World& world) {
+    return UiOverlay::Attach(renderer, world);
+}
+
+}  // namespace engine

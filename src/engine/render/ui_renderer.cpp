@@ -1,0 +1,348 @@
+#include "engine/render/ui_renderer.h"
+
+#include "engine/core/log.h"
+#include "engine/render/ui_shader_sources.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+
+namespace engine {
+
+namespace {
+
+namespace src = ui_shader_sources;
+
+unsigned MakeTexture(int width, int height, const uint8_t* straightRgba) {
+    std::vector<uint8_t> premultiplied(static_cast<size_t>(width) * height * 4);
+    for (size_t i = 0; i < premultiplied.size(); i += 4) {
+        const unsigned a = straightRgba[i + 3];
+        for (int c = 0; c < 3; ++c)
+            premultiplied[i + c] = static_cast<uint8_t>((straightRgba[i + c] * a + 127) / 255);
+        premultiplied[i + 3] = static_cast<uint8_t>(a);
+    }
+    GLint bound = 0, align = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &align);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 premultiplied.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glPixelStorei(GL_UNPACK_ALIGNMENT, align);
+    return tex;
+}
+
+bool SameClip(const ui::UiClip& a, const ui::UiClip& b) {
+    if (a.enabled != b.enabled)
+        return false;
+    return !a.enabled || (a.min == b.min && a.max == b.max);
+}
+
+// The GL state the interface pass changes, put back as it was found.
+struct SavedState {
+    GLboolean depth, cull, blend, scissor, depthMask;
+    GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha;
+    GLint viewport[4], scissorBox[4];
+    GLint program, vao, arrayBuffer, activeTexture, tex0, tex1;
+
+    SavedState() {
+        depth = glIsEnabled(GL_DEPTH_TEST);
+        cull = glIsEnabled(GL_CULL_FACE);
+        blend = glIsEnabled(GL_BLEND);
+        scissor = glIsEnabled(GL_SCISSOR_TEST);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+        glGetIntegerv(GL_BLEND_SRC_RGB, &blendSrcRgb);
+        glGetIntegerv(GL_BLEND_DST_RGB, &blendDstRgb);
+        glGetIntegerv(GL_BLEND_SRC_ALPHA, &blendSrcAlpha);
+        glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
+        glGetIntegerv(GL_ACTIVE_TEXTURE, &activeTexture);
+        glActiveTexture(GL_TEXTURE0);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &tex0);
+        glActiveTexture(GL_TEXTURE1);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &tex1);
+    }
+    ~SavedState() {
+        auto set = [](GLenum cap, GLboolean on) { on ? glEnable(cap) : glDisable(cap); };
+        set(GL_DEPTH_TEST, depth);
+        set(GL_CULL_FACE, cull);
+        set(GL_BLEND, blend);
+        set(GL_SCISSOR_TEST, scissor);
+        glDepthMask(depthMask);
+        glBlendFuncSeparate(blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+        glUseProgram(static_cast<GLuint>(program));
+        glBindVertexArray(static_cast<GLuint>(vao));
+        glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex1));
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(tex0));
+        glActiveTexture(static_cast<GLenum>(activeTexture));
+    }
+};
+
+}  // namespace
+
+UiRenderer::UiRenderer(const Options& options) : options_(options), atlas_(options.atlasPageSize) {}
+
+UiRenderer::~UiRenderer() {
+    for (auto& [name, tex] : sprites_)
+        if (tex)
+            glDeleteTextures(1, &tex);
+    if (white_)
+        glDeleteTextures(1, &white_);
+    if (vao_) {
+        glDeleteVertexArrays(1, &vao_);
+        glDeleteBuffers(1, &vbo_);
+        glDeleteBuffers(1, &ebo_);
+    }
+}
+
+std::unique_ptr<UiRenderer> UiRenderer::Create(std::string* error) {
+    return Create(Options{}, error);
+}
+
+std::unique_ptr<UiRenderer> UiRenderer::Create(const Options& options, std::string* error) {
+    std::unique_ptr<UiRenderer> r(new UiRenderer(options));
+    std::string why;
+    if (!r->Init(&why)) {
+        Log::Error("Interface renderer: {}", why);
+        if (error)
+            *error = why;
+        return nullptr;
+    }
+    return r;
+}
+
+bool UiRenderer::Init(std::string* error) {
+    if (!shader_.Compile(src::kUiVertex, src::kUiFragment, error))
+        return false;
+    screenLoc_ = shader_.Location("uScreen");
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    shader_.Use();
+    shader_.Set("uSprite", 0);
+    shader_.Set("uText", 1);
+    glUseProgram(static_cast<GLuint>(program));
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(1, 1, white);
+
+    GLint vao = 0;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &vbo_);
+    glGenBuffers(1, &ebo_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo_);
+    const GLsizei stride = sizeof(Vertex);
+    auto attrib = [&](GLuint index, GLint count, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset));
+    };
+    attrib(0, 2, offsetof(Vertex, pos));
+    attrib(1, 2, offsetof(Vertex, uv));
+    attrib(2, 2, offsetof(Vertex, texUv));
+    attrib(3, 4, offsetof(Vertex, color));
+    attrib(4, 4, offsetof(Vertex, shape));
+    attrib(5, 4, offsetof(Vertex, fill));
+    attrib(6, 1, offsetof(Vertex, mode));
+    glBindVertexArray(static_cast<GLuint>(vao));
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        if (error)
+            *error = "GL error " + std::to_string(e) + " while setting up";
+        return false;
+    }
+    return true;
+}
+
+void UiRenderer::SetSprite(const std::string& name, const SpriteImage& image) {
+    RemoveSprite(name);
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
+        Log::Warn("Sprite {} has no usable pixels ({}x{}, {} bytes)", name, image.width,
+                  image.height, image.rgba.size());
+        return;
+    }
+    sprites_[name] = MakeTexture(image.width, image.height, image.rgba.data());
+}
+
+void UiRenderer::RemoveSprite(const std::string& name) {
+    if (auto it = sprites_.find(name); it != sprites_.end()) {
+        if (it->second)
+            glDeleteTextures(1, &it->second);
+        sprites_.erase(it);
+    }
+}
+
+bool UiRenderer::HasSprite(const std::string& name) { return SpriteTexture(name) != 0; }
+
+void UiRenderer::SetSpriteSource(
+    std::function<bool(const std::string& name, SpriteImage& out)> source) {
+    spriteSource_ = std::move(source);
+    std::erase_if(sprites_, [](const auto& kv) { return kv.second == 0; });
+}
+
+unsigned UiRenderer::SpriteTexture(const std::string& name) {
+    if (name.empty())
+        return 0;
+    if (auto it = sprites_.find(name); it != sprites_.end())
+        return it->second;
+    SpriteImage image;
+    if (spriteSource_ && spriteSource_(name, image) && image.width > 0 && image.height > 0 &&
+        image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4) {
+        SetSprite(name, image);
+        return sprites_[name];
+    }
+    sprites_[name] = 0;
+    return 0;
+}
+
+void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
+                         const std::array<glm::vec2, 4>& texUv, unsigned sprite, unsigned text) {
+    Batch* batch = batches_.empty() ? nullptr : &batches_.back();
+    auto fits = [](unsigned have, unsigned want) { return !want || !have || have == want; };
+    if (!batch || !SameClip(batch->clip, item.clip) || !fits(batch->sprite, sprite) ||
+        !fits(batch->text, text)) {
+        Batch next;
+        next.clip = item.clip;
+        next.firstQuad = static_cast<int>(vertices_.size() / 4);
+        batches_.push_back(next);
+        batch = &batches_.back();
+    }
+    if (sprite)
+        batch->sprite = sprite;
+    if (text)
+        batch->text = text;
+    ++batch->quads;
+
+    static constexpr glm::vec2 kUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    const float fillKind = static_cast<float>(item.fill);
+    const glm::vec4 shape(item.sizePx, item.cornerRadiusPx, item.softnessPx);
+    const glm::vec4 fill(fillKind, static_cast<float>(item.fillOrigin),
+                         item.fillClockwise ? 1.0f : 0.0f, item.fillAmount);
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({item.corners[i], kUv[i], texUv[i], item.color, shape, fill, mode});
+}
+
+void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double now) {
+    stats_ = UiFrameStats{};
+    vertices_.clear();
+    batches_.clear();
+    if (width <= 0 || height <= 0)
+        return;
+
+    // Every text goes on the atlas before any quad reads where it is: placing one may move
+    // the others.
+    const uint64_t uploadsBefore = atlas_.Uploads();
+    atlas_.BeginFrame(now, options_.textKeepSeconds);
+    for (const ui::UiDrawItem& item : list.items)
+        if (item.kind == ui::UiDrawKind::Text && item.bitmap)
+            atlas_.Ensure(item.bitmap);
+    stats_.textUploads = atlas_.Uploads() - uploadsBefore;
+
+    for (const ui::UiDrawItem& item : list.items) {
+        if (item.color.a <= 0.0f)
+            continue;
+        if (item.clip.enabled &&
+            (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y))
+            continue;
+        if (item.kind == ui::UiDrawKind::Text) {
+            if (!item.bitmap)
+                continue;
+            const AtlasSlot* slot = atlas_.Find(item.bitmap->id);
+            if (!slot)
+                continue;
+            // corners BL, TL, TR, BR; the page keeps the bitmap's top row at uvMin.y.
+            const std::array<glm::vec2, 4> tex = {
+                glm::vec2(slot->uvMin.x, slot->uvMax.y), slot->uvMin,
+                glm::vec2(slot->uvMax.x, slot->uvMin.y), slot->uvMax};
+            AddQuad(item, src::kModeText, tex, 0, slot->texture);
+            ++stats_.textItems;
+        } else {
+            const unsigned sprite = SpriteTexture(item.sprite);
+            static constexpr std::array<glm::vec2, 4> kSpriteUv = {
+                glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)};
+            AddQuad(item, sprite ? src::kModeSprite : src::kModeSolid, kSpriteUv, sprite, 0);
+        }
+        ++stats_.items;
+    }
+    if (!vertices_.empty())
+        Submit(width, height);
+}
+
+void UiRenderer::Submit(int width, int height) {
+    SavedState saved;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    shader_.Use();
+    glUniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+    // A fresh store each frame, so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
+    const size_t quads = vertices_.size() / 4;
+    if (quads > indexQuads_) {
+        indexQuads_ = std::max<size_t>(quads, indexQuads_ * 2);
+        std::vector<uint32_t> indices;
+        indices.reserve(indexQuads_ * 6);
+        for (uint32_t q = 0; q < indexQuads_; ++q) {
+            const uint32_t b = q * 4;
+            for (uint32_t i : {b, b + 1, b + 2, b, b + 2, b + 3})
+                indices.push_back(i);
+        }
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+
+    for (const Batch& b : batches_) {
+        if (b.clip.enabled) {
+            // The mask's box on whole pixels, inside the screen.
+            const int x0 = std::clamp(static_cast<int>(std::lround(b.clip.min.x)), 0, width);
+            const int y0 = std::clamp(static_cast<int>(std::lround(b.clip.min.y)), 0, height);
+            const int x1 = std::clamp(static_cast<int>(std::lround(b.clip.max.x)), 0, width);
+            const int y1 = std::clamp(static_cast<int>(std::lround(b.clip.max.y)), 0, height);
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, b.sprite ? b.sprite : white_);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, b.text ? b.text : white_);
+        glDrawElements(
+            GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
+            reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
+        ++stats_.drawCalls;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/render/ui_shader_sources.h"
+
+namespace engine::ui_shader_sources {
+
+// aPos is in screen pixels with the origin at the bottom left; aUv runs 0..1 over the element
+// (u along its width, v up its height); aTexUv is where that corner falls in its texture.
+// aShape: the quad's size in pixels, corner radius, edge softness. aFill: fill kind (0 none,
+// 1 horizontal, 2 vertical, 3 radial), origin, clockwise, amount.
+const char* const kUiVertex = R"(
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec2 aTexUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aShape;
+layout(location = 5) in vec4 aFill;
+layout(location = 6) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec2 vTexUv;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vFill;
+flat out float vMode;
+void main() {
+    vUv = aUv;
+    vTexUv = aTexUv;
+    vColor = aColor;
+    vShape = aShape;
+    vFill = aFill;
+    vMode = aMode;
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// FillCovers mirrors UiFillCovers (ui_draw_list.cpp): keep the two in step.
+const char* const kUiFragment = R"(
+in vec2 vUv;
+in vec2 vTexUv;
+in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
+flat in float vMode;
+uniform sampler2D uSprite;
+uniform sampler2D uText;
+out vec4 fragColor;
+
+const float kPi = 3.14159265358979;
+
+bool FillCovers(vec2 uv) {
+    float kind = vFill.x;
+    float amount = vFill.w;
+    if (kind < 0.5 || amount >= 1.0)
+        return true;
+    if (amount <= 0.0)
+        return false;
+    int origin = int(vFill.y + 0.5);
+    if (kind < 1.5)
+        return origin == 1 ? uv.x >= 1.0 - amount : uv.x <= amount;
+    if (kind < 2.5)
+        return origin == 1 ? uv.y >= 1.0 - amount : uv.y <= amount;
+    vec2 p = uv - vec2(0.5);
+    if (p.x == 0.0 && p.y == 0.0)
+        return true;
+    int side = origin - 4 * int(floor(float(origin) / 4.0));
+    float start = side == 0 ? -0.5 * kPi : side == 1 ? 0.0 : side == 2 ? 0.5 * kPi : kPi;
+    float angle = atan(p.y, p.x) - start;
+    if (vFill.z > 0.5)
+        angle = -angle;
+    angle = mod(angle, 2.0 * kPi);
+    return angle <= amount * 2.0 * kPi;
+}
+
+// Signed distance from p (relative to the centre) to a box of half size h with corner radius r.
+float RoundBox(vec2 p, vec2 h, float r) {
+    vec2 q = abs(p) - h + vec2(r);
+    return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+}
+
+void main() {
+    if (!FillCovers(vUv))
+        discard;
+    vec4 color = vec4(vColor.rgb * vColor.a, vColor.a);
+    if (vMode > 1.5)
+        color *= texture(uText, vTexUv);
+    else if (vMode > 0.5)
+        color *= texture(uSprite, vTexUv);
+    float radius = vShape.z;
+    float softness = vShape.w;
+    if (radius > 0.0 || softness > 0.0) {
+        vec2 size = vShape.xy;
+        // A soft quad (a shadow) is its shape grown by the softness all round: the fade is
+        // half done on the shape's edge and ends on the quad's edge, so it is never cut off.
+        vec2 box = max(size - vec2(2.0 * softness), vec2(0.0));
+        float r = min(max(radius - softness, 0.0), 0.5 * min(box.x, box.y));
+        float d = RoundBox(vUv * size - 0.5 * size, 0.5 * box, r);
+        // A hard edge is antialiased over one pixel (the quad's units are pixels).
+        float cover = softness > 0.0 ? 1.0 - smoothstep(-softness, softness, d)
+                                     : clamp(0.5 - d, 0.0, 1.0);
+        color *= cover;
+    }
+    if (color.a <= 0.0)
+        discard;
+    fragColor = color;
+}
+)";
+
+}  // namespace engine::ui_shader_sources

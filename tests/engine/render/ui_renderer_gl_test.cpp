@@ -1,0 +1,536 @@
+// The interface renderer on a real GL context (SDL's offscreen driver), on desktop OpenGL 3.3
+// and on OpenGL ES 3.0. Draw lists are made by hand here so each test says exactly what is
+// asked of the renderer; the last tests go through the interface toolkit and the overlay.
+// Every test skips, saying why, where that context cannot be made; text tests skip when no
+// font is installed.
+#include "engine/render/ui_renderer.h"
+
+#include "engine/core/world.h"
+#include "engine/render/render_target.h"
+#include "engine/render/renderer.h"
+#include "engine/render/ui_overlay.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/text_rasterizer.h"
+#include "support/gl_test_context.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace engine;
+using namespace engine::ui;
+
+namespace {
+
+constexpr int kSize = 128;
+
+struct Rgb {
+    int r, g, b;
+};
+
+::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 2) {
+    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+        std::abs(got.b - want.b) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
+           << want.g << ", " << want.b << ")";
+}
+
+Rgb Bytes(glm::vec4 c) {
+    auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    return {b(c.r), b(c.g), b(c.b)};
+}
+
+// Straight-alpha colour c over opaque background bg, as 8-bit values.
+Rgb Over(glm::vec4 c, glm::vec4 bg) {
+    return Bytes(glm::vec4(glm::vec3(c) * c.a + glm::vec3(bg) * (1.0f - c.a), 1.0f));
+}
+
+UiDrawItem Quad(glm::vec2 min, glm::vec2 max, glm::vec4 color, float radius = 0.0f) {
+    UiDrawItem item;
+    item.corners = {min, glm::vec2(min.x, max.y), max, glm::vec2(max.x, min.y)};
+    item.sizePx = max - min;
+    item.color = color;
+    item.cornerRadiusPx = radius;
+    return item;
+}
+
+// A text item at its bitmap's pixel size with its bottom-left corner at `at`.
+UiDrawItem TextItem(std::shared_ptr<const TextBitmap> bitmap, glm::vec2 at) {
+    UiDrawItem item = Quad(at, at + glm::vec2(bitmap->width, bitmap->height), glm::vec4(1.0f));
+    item.kind = UiDrawKind::Text;
+    item.bitmap = std::move(bitmap);
+    return item;
+}
+
+TextStyle BoldWhite(int px, int outline = 0) {
+    TextStyle s;
+    s.sizePx = px;
+    s.bold = true;
+    s.outlinePx = outline;
+    s.outlineColor = {20, 24, 40, 255};
+    return s;
+}
+
+class UiRendererGlTest : public ::testing::TestWithParam<GlApi> {
+  protected:
+    void SetUp() override {
+        std::string error;
+        context = test_support::MakeGlContext(kSize, kSize, &error, GetParam());
+        if (!context)
+            GTEST_SKIP() << "no OpenGL context under SDL_VIDEODRIVER=offscreen: " << error;
+        target = RenderTarget::Create(kSize, kSize, 0, &error);
+        ASSERT_TRUE(target) << error;
+        MakeDrawer({});
+    }
+    void TearDown() override {
+        drawer.reset();
+        target.reset();
+        context.reset();
+    }
+    void MakeDrawer(const UiRenderer::Options& options) {
+        std::string error;
+        drawer = UiRenderer::Create(options, &error);
+        ASSERT_TRUE(drawer) << error;
+    }
+    // Clears to the background, draws the list at time `now` and reads the picture back.
+    void Draw(const UiDrawList& list, double now = 0.0) {
+        target->Bind();
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(background.r, background.g, background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        drawer->Draw(list, kSize, kSize, now);
+        pixels = target->ReadPixels();
+    }
+    Rgb At(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Pixels in [min, max) that differ from the background.
+    int InkIn(glm::ivec2 min, glm::ivec2 max) const {
+        const Rgb bg = Bytes(background);
+        int n = 0;
+        for (int y = std::max(min.y, 0); y < std::min(max.y, kSize); ++y)
+            for (int x = std::max(min.x, 0); x < std::min(max.x, kSize); ++x)
+                n += Near(At(x, y), bg, 8) ? 0 : 1;
+        return n;
+    }
+    static bool HaveFonts() { return TextRasterizer::Shared().Available(); }
+
+    std::unique_ptr<OffscreenContext> context;
+    std::unique_ptr<RenderTarget> target;
+    std::unique_ptr<UiRenderer> drawer;
+    std::vector<uint8_t> pixels;
+    glm::vec4 background{0.1f, 0.2f, 0.4f, 1.0f};
+    const glm::vec4 green{0.24f, 0.71f, 0.29f, 1.0f};
+    const glm::vec4 red{0.9f, 0.28f, 0.3f, 1.0f};
+};
+
+}  // namespace
+
+TEST_P(UiRendererGlTest, RoundedRectFillsItsMiddleAndCutsItsCorners) {
+    UiDrawList list;
+    list.items.push_back(Quad({20, 30}, {100, 90}, green, 20.0f));
+    Draw(list);
+    EXPECT_TRUE(Near(At(60, 60), Bytes(green))) << "centre";
+    EXPECT_TRUE(Near(At(60, 30), Bytes(green))) << "bottom edge between the corners";
+    EXPECT_TRUE(Near(At(20, 60), Bytes(green))) << "left edge between the corners";
+    // Inside the quad but outside the corner's arc: the background shows.
+    EXPECT_TRUE(Near(At(21, 31), Bytes(background))) << "bottom-left cut";
+    EXPECT_TRUE(Near(At(98, 88), Bytes(background))) << "top-right cut";
+    EXPECT_TRUE(Near(At(10, 10), Bytes(background))) << "outside";
+    // On the arc the edge is antialiased: a pixel the arc halves is a blend of the two.
+    // The bottom-left arc (centre (40, 50), radius 20) passes just inside the centre of pixel
+    // (25, 36), 19.8 px from the arc's centre.
+    Rgb edge = At(25, 36);
+    EXPECT_FALSE(Near(edge, Bytes(green), 10));
+    EXPECT_FALSE(Near(edge, Bytes(background), 10));
+}
+
+TEST_P(UiRendererGlTest, TranslucentColoursBlendOverWhatIsThere) {
+    UiDrawList list;
+    list.items.push_back(Quad({0, 0}, {64, 128}, {1.0f, 0.0f, 0.0f, 0.5f}));
+    // Two layers: a translucent quad over another translucent quad.
+    list.items.push_back(Quad({64, 0}, {128, 128}, {1.0f, 1.0f, 1.0f, 0.5f}));
+    list.items.push_back(Quad({64, 0}, {128, 128}, {0.0f, 0.0f, 0.0f, 0.25f}));
+    Draw(list);
+    EXPECT_TRUE(Near(At(30, 60), Over({1, 0, 0, 0.5f}, background)));
+    const Rgb once = Over({1, 1, 1, 0.5f}, background);
+    const glm::vec4 onceColour(once.r / 255.0f, once.g / 255.0f, once.b / 255.0f, 1.0f);
+    EXPECT_TRUE(Near(At(100, 60), Over({0, 0, 0, 0.25f}, onceColour), 3));
+}
+
+TEST_P(UiRendererGlTest, ClipBoxKeepsDrawingInsideIt) {
+    UiDrawList list;
+    UiDrawItem clipped = Quad({0, 0}, {128, 128}, red);
+    clipped.clip = {true, {16, 32}, {64, 96}};
+    list.items.push_back(clipped);
+    UiDrawItem outside = Quad({0, 0}, {128, 128}, green);
+    outside.clip = {true, {100, 100}, {100, 120}};  // empty: draws nothing
+    list.items.push_back(outside);
+    Draw(list);
+    EXPECT_TRUE(Near(At(40, 60), Bytes(red)));
+    EXPECT_TRUE(Near(At(16, 32), Bytes(red))) << "the box's first pixel";
+    EXPECT_TRUE(Near(At(63, 95), Bytes(red))) << "its last pixel";
+    for (glm::ivec2 p : {glm::ivec2(15, 60), glm::ivec2(64, 60), glm::ivec2(40, 31),
+                         glm::ivec2(40, 96), glm::ivec2(110, 110)})
+        EXPECT_TRUE(Near(At(p.x, p.y), Bytes(background))) << p.x << "," << p.y;
+}
+
+TEST_P(UiRendererGlTest, FilledImagesDrawOnlyTheirShare) {
+    struct Case {
+        const char* name;
+        UiFill fill;
+        int origin;
+        bool clockwise;
+        float amount;
+        glm::ivec2 in, out;  // a pixel drawn and one left out, in a 128 px square
+    } cases[] = {
+        {"horizontal from the left", UiFill::Horizontal, 0, true, 0.5f, {40, 64}, {90, 64}},
+        {"horizontal from the right", UiFill::Horizontal, 1, true, 0.25f, {110, 64}, {60, 64}},
+        {"vertical from the bottom", UiFill::Vertical, 0, true, 0.3f, {64, 20}, {64, 60}},
+        {"vertical from the top", UiFill::Vertical, 1, true, 0.5f, {64, 100}, {64, 30}},
+        // A quarter turn clockwise from the top covers the upper right quadrant.
+        {"radial from the top, clockwise", UiFill::Radial360, 2, true, 0.25f, {90, 90}, {30, 90}},
+        {"radial from the top, anticlockwise",
+         UiFill::Radial360,
+         2,
+         false,
+         0.25f,
+         {30, 90},
+         {90, 90}},
+        {"radial from the bottom, three quarters",
+         UiFill::Radial360,
+         0,
+         true,
+         0.75f,
+         {30, 30},
+         {90, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UiDrawList list;
+        UiDrawItem item = Quad({0, 0}, {128, 128}, green);
+        item.fill = c.fill;
+        item.fillOrigin = c.origin;
+        item.fillClockwise = c.clockwise;
+        item.fillAmount = c.amount;
+        list.items.push_back(item);
+        Draw(list);
+        const glm::vec2 uvIn = (glm::vec2(c.in) + 0.5f) / float(kSize);
+        const glm::vec2 uvOut = (glm::vec2(c.out) + 0.5f) / float(kSize);
+        ASSERT_TRUE(UiFillCovers(item, uvIn)) << "the case agrees with the draw list's rule";
+        ASSERT_FALSE(UiFillCovers(item, uvOut));
+        EXPECT_TRUE(Near(At(c.in.x, c.in.y), Bytes(green)));
+        EXPECT_TRUE(Near(At(c.out.x, c.out.y), Bytes(background)));
+    }
+}
+
+TEST_P(UiRendererGlTest, SpritesShowTheirPixelsUprightAndUnknownNamesTheColour) {
+    // 2 x 2, rows top to bottom: red, green / blue, white (the white half transparent).
+    SpriteImage image;
+    image.width = image.height = 2;
+    image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+    drawer->SetSprite("icon", image);
+    EXPECT_TRUE(drawer->HasSprite("icon"));
+    EXPECT_FALSE(drawer->HasSprite("missing"));
+
+    UiDrawList list;
+    UiDrawItem sprite = Quad({0, 0}, {64, 64}, glm::vec4(1.0f));
+    sprite.sprite = "icon";
+    list.items.push_back(sprite);
+    UiDrawItem missing = Quad({64, 64}, {128, 128}, red);
+    missing.sprite = "missing";
+    list.items.push_back(missing);
+    Draw(list);
+    EXPECT_TRUE(Near(At(5, 58), {255, 0, 0})) << "top left";
+    EXPECT_TRUE(Near(At(58, 58), {0, 255, 0})) << "top right";
+    EXPECT_TRUE(Near(At(5, 5), {0, 0, 255})) << "bottom left";
+    EXPECT_TRUE(Near(At(58, 5), Over({1, 1, 1, 128 / 255.0f}, background), 3)) << "bottom right";
+    EXPECT_TRUE(Near(At(96, 96), Bytes(red))) << "no sprite: the colour";
+
+    // A sprite source is asked once for an unknown name.
+    int asked = 0;
+    drawer->SetSpriteSource([&](const std::string& name, SpriteImage& out) {
+        ++asked;
+        if (name != "missing")
+            return false;
+        out.width = out.height = 1;
+        out.rgba = {0, 255, 0, 255};
+        return true;
+    });
+    Draw(list);
+    Draw(list);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Near(At(96, 96), {0, Bytes(red).g, 0}, 3)) << "texels times the item's colour";
+}
+
+TEST_P(UiRendererGlTest, SoftShadowFadesFromItsMiddleOutwards) {
+    UiDrawList list;
+    UiDrawItem shadow = Quad({14, 14}, {114, 114}, {0, 0, 0, 0.6f}, 24.0f);
+    shadow.softnessPx = 12.0f;
+    list.items.push_back(shadow);
+    Draw(list);
+    const Rgb full = Over({0, 0, 0, 0.6f}, background);
+    EXPECT_TRUE(Near(At(64, 64), full));
+    EXPECT_TRUE(Near(At(64, 15), Bytes(background), 3)) << "faded out at the quad's edge";
+    // Along the middle row darkness grows steadily from the edge inwards.
+    int last = 256;
+    for (int x = 14; x <= 40; x += 2) {
+        const int level = At(x, 64).b;
+        EXPECT_LE(level, last) << "x = " << x;
+        last = level;
+    }
+    EXPECT_TRUE(Near(At(40, 64), full));
+}
+
+TEST_P(UiRendererGlTest, TextInkLandsInItsRectInEveryScript) {
+    if (!HaveFonts())
+        GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
+    for (const char* text : {"Chơi tiếp", "Играть", "Play"}) {
+        SCOPED_TRACE(text);
+        auto bitmap = TextRasterizer::Shared().Render(text, BoldWhite(22, 2));
+        ASSERT_TRUE(bitmap);
+        ASSERT_LT(bitmap->width, kSize);
+        UiDrawList list;
+        const glm::ivec2 at(4, 50);
+        list.items.push_back(TextItem(bitmap, at));
+        Draw(list);
+        const glm::ivec2 end = at + glm::ivec2(bitmap->width, bitmap->height);
+        const int inside = InkIn(at, end);
+        // The bitmap is drawn texel for texel: every clearly inked texel shows on screen.
+        int solid = 0;
+        for (size_t i = 3; i < bitmap->rgba.size(); i += 4)
+            solid += bitmap->rgba[i] > 64 ? 1 : 0;
+        EXPECT_GT(solid, 50);
+        EXPECT_GE(inside, solid);
+        EXPECT_EQ(InkIn({0, 0}, {kSize, kSize}), inside) << "nothing outside the text's rect";
+        // White letters are white where the ink is solid.
+        bool sawWhite = false;
+        for (int y = at.y; y < end.y && !sawWhite; ++y)
+            for (int x = at.x; x < end.x && !sawWhite; ++x)
+                sawWhite = Near(At(x, y), {255, 255, 255}, 3);
+        EXPECT_TRUE(sawWhite);
+    }
+}
+
+TEST_P(UiRendererGlTest, VietnameseAccentsAboveAndBelowAreDrawnWhole) {
+    if (!HaveFonts())
+        GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
+    // Drawn at the same place, letters share a baseline: "ế" (circumflex and acute stacked)
+    // reaches well above "e", and "ẹ" (dot below) below it.
+    auto inkRows = [&](const char* text) {
+        auto b = TextRasterizer::Shared().Render(text, BoldWhite(30));
+        EXPECT_TRUE(b);
+        UiDrawList list;
+        list.items.push_back(TextItem(b, {10, 40}));
+        Draw(list);
+        glm::ivec2 rows(-1);  // lowest, highest
+        for (int y = 0; y < kSize; ++y)
+            if (InkIn({0, y}, {kSize, y + 1}) > 0) {
+                if (rows.x < 0)
+                    rows.x = y;
+                rows.y = y;
+            }
+        return rows;
+    };
+    const glm::ivec2 e = inkRows("e");
+    const glm::ivec2 above = inkRows("ế");
+    const glm::ivec2 below = inkRows("ẹ");
+    ASSERT_GE(e.x, 0);
+    EXPECT_GE(above.y - e.y, 8) << "the stacked accents stand on top of the letter";
+    EXPECT_EQ(above.x, e.x);
+    EXPECT_GE(e.x - below.x, 4) << "the dot hangs below the baseline";
+    EXPECT_EQ(below.y, e.y);
+}
+
+TEST_P(UiRendererGlTest, CyrillicLettersAreRealGlyphsNotMissingGlyphBoxes) {
+    if (!HaveFonts())
+        GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
+    // A private-use character has no glyph: what a font without Cyrillic would draw.
+    auto missing = TextRasterizer::Shared().Render("\xee\x80\x80", BoldWhite(30));
+    for (const char* letter : {"И", "г", "р", "а", "т", "ь"}) {
+        auto glyph = TextRasterizer::Shared().Render(letter, BoldWhite(30));
+        ASSERT_TRUE(glyph);
+        EXPECT_GT(glyph->InkPixels(), 20) << letter;
+        if (missing) {
+            EXPECT_TRUE(glyph->width != missing->width || glyph->rgba != missing->rgba) << letter;
+        }
+    }
+}
+
+TEST_P(UiRendererGlTest, PanelsAndTextsOfAHudShareOneDraw) {
+    if (!HaveFonts())
+        GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
+    UiDrawList list;
+    for (int i = 0; i < 40; ++i) {
+        const float x = static_cast<float>(i % 8) * 16.0f, y = static_cast<float>(i / 8) * 16.0f;
+        list.items.push_back(Quad({x, y}, {x + 14, y + 14}, green, 4.0f));
+        if (i % 4 == 0)
+            list.items.push_back(TextItem(
+                TextRasterizer::Shared().Render(std::to_string(i), BoldWhite(10)), {x, y}));
+    }
+    Draw(list);
+    EXPECT_EQ(drawer->LastFrame().items, 50);
+    EXPECT_EQ(drawer->LastFrame().drawCalls, 1);
+
+    // A clip box starts a new draw, and so does going back to no clip.
+    UiDrawItem masked = Quad({0, 100}, {20, 120}, red);
+    masked.clip = {true, {0, 100}, {10, 120}};
+    list.items.push_back(masked);
+    list.items.push_back(Quad({30, 100}, {40, 120}, red));
+    Draw(list);
+    EXPECT_EQ(drawer->LastFrame().drawCalls, 3);
+}
+
+TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime) {
+    if (!HaveFonts())
+        GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
+    auto a = TextRasterizer::Shared().Render("12", BoldWhite(20));
+    auto b = TextRasterizer::Shared().Render("13", BoldWhite(20));
+    UiDrawList both;
+    both.items = {TextItem(a, {0, 0}), TextItem(b, {60, 0})};
+    UiDrawList onlyA;
+    onlyA.items = {TextItem(a, {0, 0})};
+
+    Draw(both, 0.0);
+    EXPECT_EQ(drawer->LastFrame().textUploads, 2u);
+    Draw(both, 1.0);
+    EXPECT_EQ(drawer->LastFrame().textUploads, 0u) << "unchanged texts are not uploaded again";
+    Draw(onlyA, 3.5);
+    EXPECT_EQ(drawer->Atlas().Entries(), 2u) << "b was used 2.5 s ago: still kept";
+    Draw(onlyA, 4.5);
+    EXPECT_EQ(drawer->Atlas().Entries(), 1u) << "b unused for 3.5 s: dropped";
+    Draw(both, 5.0);
+    EXPECT_EQ(drawer->LastFrame().textUploads, 1u) << "b comes back";
+    EXPECT_GT(InkIn({60, 0}, {60 + b->width, b->height}), b->InkPixels() / 2);
+}
+
+TEST_P(UiRendererGlTest, FullPagesArePackedAgainAndTextStillLandsRight) {
+    if (!HaveFonts())
+        GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
+    // A small page fills after a few rounds of new texts; once the old ones are dropped their
+    // space is taken back by packing the page again, which moves the text that stays. What is
+    // drawn is still the right text in the right place.
+    UiRenderer::Options options;
+    options.atlasPageSize = 128;
+    options.textKeepSeconds = 1.0;
+    MakeDrawer(options);
+    auto sticky = TextRasterizer::Shared().Render("OK", BoldWhite(24));
+    double now = 0.0;
+    // A round every 0.6 s: each keeps the last round's texts and drops the one before.
+    for (int round = 0; round < 6; ++round, now += 0.6) {
+        SCOPED_TRACE(round);
+        UiDrawList list;
+        std::vector<std::pair<std::shared_ptr<const TextBitmap>, glm::ivec2>> drawn;
+        drawn.push_back({sticky, {4, 70}});
+        for (int i = 0; i < 4; ++i)
+            drawn.push_back({TextRasterizer::Shared().Render(std::to_string(round * 10 + i + 10),
+                                                             BoldWhite(24)),
+                             {i * 32, 8}});
+        for (auto& [bitmap, at] : drawn)
+            list.items.push_back(TextItem(bitmap, glm::vec2(at)));
+        Draw(list, now);
+        EXPECT_EQ(drawer->Atlas().Pages(), 1u) << "dropped texts' space is reused";
+        for (auto& [bitmap, at] : drawn) {
+            // Where the bitmap is opaque white, the screen is white.
+            int checked = 0, wrong = 0;
+            for (int y = 0; y < bitmap->height; ++y)
+                for (int x = 0; x < bitmap->width && at.x + x < kSize; ++x) {
+                    const uint8_t* t =
+                        &bitmap->rgba[(static_cast<size_t>(bitmap->height - 1 - y) * bitmap->width +
+                                       x) *
+                                      4];
+                    if (t[3] < 255 || t[0] < 255)
+                        continue;
+                    ++checked;
+                    wrong += Near(At(at.x + x, at.y + y), {255, 255, 255}, 12) ? 0 : 1;
+                }
+            EXPECT_GT(checked, 10);
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    EXPECT_GT(drawer->Atlas().Repacks(), 0u);
+}
+
+TEST_P(UiRendererGlTest, PutsBackTheGlStateItFound) {
+    UiDrawList list;
+    UiDrawItem clipped = Quad({0, 0}, {64, 64}, red);
+    clipped.clip = {true, {0, 0}, {32, 32}};
+    list.items.push_back(clipped);
+    target->Bind();
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    drawer->Draw(list, kSize, kSize, 0.0);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    GLboolean mask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &mask);
+    EXPECT_TRUE(mask);
+    GLint src = 0;
+    glGetIntegerv(GL_BLEND_SRC_RGB, &src);
+    EXPECT_EQ(src, GL_SRC_ALPHA);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(UiRendererGlTest, OverlayDrawsTheWorldsCanvasesOverTheCameras) {
+    // The whole path: a world with a canvas, a rounded panel with a shadow and a label,
+    // drawn by the renderer with the interface attached.
+    World world;
+    world.SetScreenSize(kSize, kSize);
+    std::string error;
+    std::unique_ptr<Renderer> renderer = Renderer::Create(&error);
+    ASSERT_TRUE(renderer) << error;
+    UiOverlay* overlay = AttachUi(*renderer, world);
+    ASSERT_TRUE(overlay);
+
+    auto* canvas = world.CreateObject("Canvas")->AddComponent<Canvas>();
+    canvas->SetReferenceResolution({kSize, kSize});
+    GameObject* panelObject = world.CreateObject("Panel", &canvas->Transform());
+    RectTransform::Of(panelObject)->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 60});
+    auto* panel = panelObject->AddComponent<Image>();
+    panel->SetColor(green);
+    panel->SetCornerRadius(12);
+    panel->SetShadow({0, 0, 0, 0.5f}, {0, -6}, 6);
+    GameObject* labelObject = world.CreateObject("Label", &panelObject->Transform());
+    RectTransform::Of(labelObject)->Stretch();
+    auto* label = labelObject->AddComponent<Text>();
+    label->SetText("Играть");
+    label->SetFontSize(20);
+    label->SetBold(true);
+    label->SetAlignment(TextAnchor::UpperCenter);
+    world.Step(1.0 / 60.0);
+
+    target->Bind();
+    renderer->Render(world);
+    pixels = target->ReadPixels();
+    const Rgb clear = At(2, kSize - 2);  // no camera: the renderer's background
+    EXPECT_TRUE(Near(At(64, 40), Bytes(green))) << "the panel's lower middle";
+    EXPECT_FALSE(Near(At(15, 93), Bytes(green), 10)) << "the panel's rounded top-left corner";
+    EXPECT_FALSE(Near(At(64, 31), clear, 3)) << "the shadow below the panel";
+    EXPECT_TRUE(Near(At(64, 5), clear, 3)) << "well below it";
+    if (HaveFonts()) {
+        background = glm::vec4(green);  // ink: anything not the panel's colour
+        // Clear of the rounded corners (radius 12 from x = 14 and x = 114).
+        EXPECT_GT(InkIn({27, 60}, {101, 94}), 40) << "the label's letters at the panel's top";
+        EXPECT_EQ(overlay->Drawer().LastFrame().textItems, 1);
+    }
+    EXPECT_EQ(overlay->LastList().items.size(), 3u) << "shadow, panel, label";
+}
+
+INSTANTIATE_TEST_SUITE_P(Apis, UiRendererGlTest, ::testing::Values(GlApi::Desktop, GlApi::Gles),
+                         [](const ::testing::TestParamInfo<GlApi>& info) {
+                             return info.param == GlApi::Gles ? "Gles30" : "Desktop33";
+                         });
