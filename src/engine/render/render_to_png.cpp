@@ -6,6 +6,7 @@
 #include "engine/render/png_writer.h"
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_overlay.h"
 
 #include <SDL.h>
 
@@ -41,6 +42,8 @@ bool RenderToPng(World& world, const std::string& path, int width, int height) {
         Log::Error("Cannot write {}: {}", path, why);
         return false;
     }
+    // The world's interface, if it has any, is part of the picture.
+    AttachUi(*renderer, world);
     // Cameras size their view from the world's screen; draw at the picture's size and put
     // the screen back after.
     const int oldW = world.ScreenWidth(), oldH = world.ScreenHeight();

@@ -1,8 +1,9 @@
 #pragma once
 // One picture of a world, for the game's --screenshot option and for looking at a scene from
-// a tool: renders the world's cameras at width x height into an offscreen framebuffer and
-// writes a PNG. Uses the current GL context (and leaves the window's framebuffer bound after),
-// or makes a hidden offscreen one for the call when there is none (no display needed).
+// a tool: renders the world's cameras at width x height into an offscreen framebuffer, draws
+// the world's interface over them and writes a PNG. Uses the current GL context (and leaves
+// the window's framebuffer bound after), or makes a hidden offscreen one for the call when
+// there is none (no display needed).
 #include <string>
 
 namespace engine {

@@ -5,7 +5,9 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_overlay.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/event_system.h"
 #include "game/app/game_app.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
@@ -90,6 +92,10 @@ int RunWindowed(const GameOptions& options) {
     const glm::ivec2 size = platform->DrawableSize();
     world.SetScreenSize(size.x, size.y);
     GameLayers::Register(world.Layers());
+    // The interface: drawn over the cameras, and fed the pointer before the board's Update so
+    // a press on it never reaches the board (Input::PointerOverUI).
+    engine::AttachUi(*renderer, world);
+    engine::ui::EventSystem::Of(world);
     GameplayScene::Register(world);
     world.Scenes().LoadScene(GameplayScene::BUILD_INDEX);
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());

@@ -6,6 +6,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/text.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
@@ -88,9 +89,17 @@ void Tunnel::SpawnVehicle() {
     UpdateVehicleCount();
 }
 
+void Tunnel::SetCountLabel(engine::ui::Text* label) {
+    _countLabel = label;
+    if (label)
+        label->SetText(_textCount);
+}
+
 void Tunnel::UpdateVehicleCount() {
     int count = 0;
     for (const auto& v : _listVehicle)
         count += v ? 1 : 0;
     _textCount = std::to_string(count);
+    if (engine::ui::Text* label = _countLabel.Get())
+        label->SetText(_textCount);
 }

@@ -14,6 +14,9 @@
 namespace engine {
 class GameObject;
 }
+namespace engine::ui {
+class Text;
+}
 class Vehicle;
 
 class Tunnel : public engine::Behaviour {
@@ -34,6 +37,9 @@ class Tunnel : public engine::Behaviour {
     std::vector<Vehicle*> ListVehicle() const;
     // The counter's text.
     const std::string& TextCount() const { return _textCount; }
+    // The label on screen that shows TextCount() (kept up to date from then on).
+    engine::ui::Text* CountLabel() const { return _countLabel.Get(); }
+    void SetCountLabel(engine::ui::Text* label);
     engine::GameObject* Barrie() const { return _barrie.Get(); }
     engine::GameObject* Canvas() const { return _canvas.Get(); }
     engine::GameObject* VehicleTargert() const { return _vehicleTargert.Get(); }
@@ -54,6 +60,7 @@ class Tunnel : public engine::Behaviour {
     engine::Handle<engine::GameObject> _barrie;
     engine::Handle<engine::GameObject> _canvas;
     std::string _textCount;
+    engine::Handle<engine::ui::Text> _countLabel;
     engine::Handle<engine::GameObject> _vehicleTargert;
     std::vector<engine::Handle<Vehicle>> _listVehicle;
 };

@@ -7,10 +7,14 @@
 #include "game/board/tunnel.h"
 #include "game/board/vehicle.h"
 #include "game/core/game_layers.h"
+#include "game/ui/board_canvas.h"
 
 namespace {
 
 constexpr glm::vec3 kBlockSize{1.8f, 1.6f, 3.0f};
+// The counter's look on the board canvas (canvas units).
+constexpr int kCountFontSize = 84;
+constexpr glm::vec2 kCountSize{160.0f, 100.0f};
 
 engine::GameObject* MeshObject(const char* name, engine::Transform* parent, const std::string& mesh,
                                glm::vec3 center, glm::vec3 size, unsigned hex) {
@@ -45,7 +49,8 @@ Tunnel* TunnelFactory::Build(engine::Transform* parent, glm::vec3 position, floa
     barrie->Transform().SetLocalPosition({0.8f, 0.7f, 0.15f});
 
     engine::GameObject* canvas = engine::GameObject::Create("_canvas", &root->Transform());
-    canvas->Transform().SetLocalPosition({0.0f, kBlockSize.y + 0.4f, -0.2f});
+    // On the middle of the roof, where the count reads as the garage's own.
+    canvas->Transform().SetLocalPosition({0.0f, kBlockSize.y, -kBlockSize.z * 0.5f});
 
     engine::GameObject* target = MeshObject("_vehicleTargert", &root->Transform(), "box",
                                             glm::vec3(0.0f), {1.0f, 0.02f, 2.0f}, 0xFFFFFF);
@@ -64,6 +69,10 @@ Tunnel* TunnelFactory::Build(engine::Transform* parent, glm::vec3 position, floa
 
     auto* tunnel = root->AddComponent<Tunnel>();
     tunnel->Setup(barrie, canvas, target, inside);
+    // The count is drawn on the board canvas at the screen point of `_canvas`, and goes with
+    // the tunnel.
+    tunnel->SetCountLabel(BoardCanvas::Ensure()->AddLabel("TunnelCount", &canvas->Transform(),
+                                                          kCountFontSize, kCountSize, true));
     root->SetActive(true);
     return tunnel;
 }

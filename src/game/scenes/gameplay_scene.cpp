@@ -24,6 +24,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/text.h"
 #include "game/board/assets_manager.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/camera_controller.h"
@@ -35,6 +36,7 @@
 #include "game/board/world_space_button.h"
 #include "game/core/game_layers.h"
 #include "game/services/event_time_level.h"
+#include "game/ui/board_canvas.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -58,6 +60,12 @@ constexpr float kEntryZ = 5.0f;
 const glm::vec3 kVipSlotPos{7.2f, 0.0f, kSlotZ};
 
 constexpr int kQueueLength = 24;
+
+// Shown over the slot row when one free slot is left. Moves to the text table when
+// localization lands.
+constexpr const char* kTextWarningOneSlot = "Only one slot left!";
+constexpr int kWarningFontSize = 56;
+constexpr glm::vec2 kWarningSize{900.0f, 80.0f};
 
 engine::Bounds Box(glm::vec3 center, glm::vec3 size) { return {center, size * 0.5f}; }
 
@@ -307,6 +315,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     GameLayers::Register(engine::World::Current().Layers());
 
     BuildCameras();
+    BoardCanvas* boardCanvas = BoardCanvas::Create();
     AssetsManager* assets = BuildAssets();
     (void)assets;
     Make("SFXManager", nullptr)->AddComponent<SFXManager>();
@@ -333,7 +342,13 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     GameObject* warning = Make("Warning", &warnings->Transform());
     AddMesh(warning, "box", Box(glm::vec3(0), glm::vec3(16.0f, 0.02f, 0.3f)),
             Unlit("warning", 0xE5484D, 0.8f));
-    GameObject* textWarning = Make("TextWarning", &warnings->Transform(), glm::vec3(0, 0.1f, 0.6f));
+    // The text is a label on the board canvas, pinned to its spot above the warning bar.
+    GameObject* textSpot =
+        Make("TextWarningSpot", &warnings->Transform(), glm::vec3(0, 0.1f, 0.6f));
+    engine::ui::Text* text = boardCanvas->AddLabel("TextWarning", &textSpot->Transform(),
+                                                   kWarningFontSize, kWarningSize, false);
+    text->SetText(kTextWarningOneSlot);
+    GameObject* textWarning = text->GameObject();
     warning->SetActive(false);
     textWarning->SetActive(false);
 

@@ -1,0 +1,51 @@
+#include "game/ui/board_canvas.h"
+
+#include "engine/core/world.h"
+#include "engine/object/game_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/world_anchor.h"
+
+namespace {
+// Dark navy outline: reads on grass, snow, sand and asphalt alike.
+const glm::vec4 kOutline{0.10f, 0.11f, 0.18f, 1.0f};
+constexpr float kOutlineWidth = 5.0f;
+}  // namespace
+
+BoardCanvas* BoardCanvas::Create() {
+    engine::GameObject* object = engine::GameObject::Create("BoardCanvas");
+    object->AddComponent<engine::ui::Canvas>()->SetSortOrder(SORT_ORDER);
+    return object->AddComponent<BoardCanvas>();
+}
+
+BoardCanvas* BoardCanvas::Ensure() {
+    if (BoardCanvas* existing = Instance())
+        return existing;
+    return Create();
+}
+
+engine::ui::Canvas* BoardCanvas::Canvas() const {
+    return GameObject()->GetComponent<engine::ui::Canvas>();
+}
+
+engine::ui::Text* BoardCanvas::AddLabel(const std::string& name, engine::Transform* spot,
+                                        int fontSize, glm::vec2 size, bool destroyWithSpot,
+                                        glm::vec2 offset) {
+    engine::GameObject* object = engine::GameObject::Create(name, &Transform());
+    engine::ui::RectTransform::Of(object)->Place(glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.0f),
+                                                 size);
+    auto* text = object->AddComponent<engine::ui::Text>();
+    text->SetFontSize(fontSize);
+    text->SetBold(true);
+    text->SetColor(glm::vec4(1.0f));
+    text->SetOutline(kOutline, kOutlineWidth);
+    text->SetAlignment(engine::ui::TextAnchor::MiddleCenter);
+    text->SetWrap(false);
+    text->SetRaycastTarget(false);
+    auto* anchor = object->AddComponent<engine::ui::WorldAnchor>();
+    anchor->SetTarget(spot);
+    anchor->SetOffset(offset);
+    anchor->SetDestroyWithTarget(destroyWithSpot);
+    return text;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The canvas for labels pinned to the board: the garages' counters and the slot-row warning.
+// Each label sits on the screen where the main camera sees its spot (engine::ui::WorldAnchor),
+// so it stays crisp and readable whatever the camera's size. The canvas draws under the HUD
+// and popups, and its labels never catch the pointer: a tap on a counter reaches the board.
+#include "game/core/singleton.h"
+
+#include <glm/glm.hpp>
+
+#include <string>
+
+namespace engine {
+class Transform;
+}
+namespace engine::ui {
+class Canvas;
+class Text;
+}  // namespace engine::ui
+
+class BoardCanvas : public Singleton<BoardCanvas> {
+  public:
+    // Below the HUD (sort order 0) and everything over it.
+    static constexpr int SORT_ORDER = -10;
+
+    // Makes the canvas object (the gameplay scene does it once).
+    static BoardCanvas* Create();
+    // The scene's board canvas, made when there is none (a board built without the scene).
+    static BoardCanvas* Ensure();
+
+    engine::ui::Canvas* Canvas() const;
+
+    // A bold white label with a dark outline, centred on the screen point of `spot` (moved by
+    // `offset` canvas units) and sized `size` canvas units. With destroyWithSpot the label goes
+    // when the spot's object does.
+    engine::ui::Text* AddLabel(const std::string& name, engine::Transform* spot, int fontSize,
+                               glm::vec2 size, bool destroyWithSpot,
+                               glm::vec2 offset = glm::vec2(0.0f));
+};
