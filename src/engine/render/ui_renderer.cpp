@@ -99,12 +99,13 @@ struct SavedState {
 
 }  // namespace
 
-UiRenderer::UiRenderer(const Options& options) : options_(options), atlas_(options.atlasPageSize) {}
+UiRenderer::UiRenderer(const Options& options)
+    : options_(options),
+      atlas_(options.atlasPageSize),
+      library_(options.sprites ? options.sprites : &SpriteLibrary::Shared()) {}
 
 UiRenderer::~UiRenderer() {
-    for (auto& [name, tex] : sprites_)
-        if (tex)
-            glDeleteTextures(1, &tex);
+    DropSprites();
     if (white_)
         glDeleteTextures(1, &white_);
     if (vao_) {
@@ -174,31 +175,18 @@ bool UiRenderer::Init(std::string* error) {
     return true;
 }
 
-void UiRenderer::SetSprite(const std::string& name, const SpriteImage& image) {
-    RemoveSprite(name);
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() < static_cast<size_t>(image.width) * image.height * 4) {
-        Log::Warn("Sprite {} has no usable pixels ({}x{}, {} bytes)", name, image.width,
-                  image.height, image.rgba.size());
-        return;
-    }
-    sprites_[name] = MakeTexture(image.width, image.height, image.rgba.data());
+bool UiRenderer::HasSprite(const std::string& name) {
+    if (library_->Revision() != libraryRevision_)
+        DropSprites();
+    return SpriteTexture(name) != 0;
 }
 
-void UiRenderer::RemoveSprite(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) {
-        if (it->second)
-            glDeleteTextures(1, &it->second);
-        sprites_.erase(it);
-    }
-}
-
-bool UiRenderer::HasSprite(const std::string& name) { return SpriteTexture(name) != 0; }
-
-void UiRenderer::SetSpriteSource(
-    std::function<bool(const std::string& name, SpriteImage& out)> source) {
-    spriteSource_ = std::move(source);
-    std::erase_if(sprites_, [](const auto& kv) { return kv.second == 0; });
+void UiRenderer::DropSprites() {
+    for (auto& [name, tex] : sprites_)
+        if (tex)
+            glDeleteTextures(1, &tex);
+    sprites_.clear();
+    libraryRevision_ = library_->Revision();
 }
 
 unsigned UiRenderer::SpriteTexture(const std::string& name) {
@@ -206,14 +194,10 @@ unsigned UiRenderer::SpriteTexture(const std::string& name) {
         return 0;
     if (auto it = sprites_.find(name); it != sprites_.end())
         return it->second;
-    SpriteImage image;
-    if (spriteSource_ && spriteSource_(name, image) && image.width > 0 && image.height > 0 &&
-        image.rgba.size() >= static_cast<size_t>(image.width) * image.height * 4) {
-        SetSprite(name, image);
-        return sprites_[name];
-    }
-    sprites_[name] = 0;
-    return 0;
+    const SpriteImage* image = library_->Find(name);
+    const unsigned tex = image ? MakeTexture(image->width, image->height, image->rgba.data()) : 0u;
+    sprites_[name] = tex;
+    return tex;
 }
 
 void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
@@ -250,6 +234,8 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
     if (width <= 0 || height <= 0)
         return;
 
+    if (library_->Revision() != libraryRevision_)
+        DropSprites();
     // Every text goes on the atlas before any quad reads where it is: placing one may move
     // the others.
     const uint64_t uploadsBefore = atlas_.Uploads();

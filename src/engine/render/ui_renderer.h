@@ -3,6 +3,8 @@
 // rounded and soft-edged quads (panel shadows), images filled in part, named sprites, and text
 // bitmaps, each clipped to its mask's scissor box, in list order with alpha blending.
 //
+// Sprites come from a SpriteLibrary (the shared one unless told otherwise).
+//
 // Quads are batched: consecutive items that share their clip box, their sprite texture and
 // their text page go out in one draw, so a HUD of plain panels and texts costs a draw or two.
 // Texts live in a TextAtlas; a bitmap no frame used for `textKeepSeconds` is dropped.
@@ -13,6 +15,7 @@
 // Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context for its whole life. GL state it
 // touches (blending, depth, culling, scissor, viewport, program, textures) is put back after.
 #include "engine/render/shader.h"
+#include "engine/render/sprite_library.h"
 #include "engine/render/text_atlas.h"
 #include "engine/ui/ui_draw_list.h"
 
@@ -32,18 +35,13 @@ struct UiFrameStats {
     uint64_t textUploads = 0;  // bitmaps written to the atlas this frame
 };
 
-// Pixels for a sprite: RGBA rows top to bottom, straight alpha.
-struct SpriteImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-};
-
 class UiRenderer {
   public:
     struct Options {
         int atlasPageSize = 2048;
         double textKeepSeconds = 3.0;
+        // Where sprite names find their pixels; null for SpriteLibrary::Shared().
+        SpriteLibrary* sprites = nullptr;
     };
 
     // Nullptr with the reason in *error when the shader does not build on this context.
@@ -57,14 +55,9 @@ class UiRenderer {
     // clock) decides which text bitmaps have gone unused.
     void Draw(const ui::UiDrawList& list, int width, int height, double now);
 
-    // Gives a sprite name its pixels (replacing any it had). Quads naming an unknown sprite are
-    // filled with their colour.
-    void SetSprite(const std::string& name, const SpriteImage& image);
-    void RemoveSprite(const std::string& name);
+    // Whether a sprite name has pixels (quads naming one without are filled with their
+    // colour). Textures are made on first use and made again when the library changes.
     bool HasSprite(const std::string& name);
-    // Asked once for each sprite name nothing has given pixels yet (a miss is remembered until
-    // the source changes); lets the game make icons on demand.
-    void SetSpriteSource(std::function<bool(const std::string& name, SpriteImage& out)> source);
 
     const UiFrameStats& LastFrame() const { return stats_; }
     const TextAtlas& Atlas() const { return atlas_; }
@@ -87,6 +80,7 @@ class UiRenderer {
     bool Init(std::string* error);
     // The sprite's texture, or 0 when it has none.
     unsigned SpriteTexture(const std::string& name);
+    void DropSprites();
     void AddQuad(const ui::UiDrawItem& item, float mode, const std::array<glm::vec2, 4>& texUv,
                  unsigned sprite, unsigned text);
     void Submit(int width, int height);
@@ -97,8 +91,9 @@ class UiRenderer {
     int screenLoc_ = -1;
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
     size_t indexQuads_ = 0;
+    SpriteLibrary* library_;
+    uint64_t libraryRevision_ = 0;
     std::unordered_map<std::string, unsigned> sprites_;  // 0: known to have no pixels
-    std::function<bool(const std::string&, SpriteImage&)> spriteSource_;
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     UiFrameStats stats_;

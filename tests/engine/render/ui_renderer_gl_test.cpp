@@ -233,11 +233,15 @@ TEST_P(UiRendererGlTest, FilledImagesDrawOnlyTheirShare) {
 }
 
 TEST_P(UiRendererGlTest, SpritesShowTheirPixelsUprightAndUnknownNamesTheColour) {
+    SpriteLibrary library;
+    UiRenderer::Options options;
+    options.sprites = &library;
+    MakeDrawer(options);
     // 2 x 2, rows top to bottom: red, green / blue, white (the white half transparent).
     SpriteImage image;
     image.width = image.height = 2;
     image.rgba = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
-    drawer->SetSprite("icon", image);
+    ASSERT_TRUE(library.Set("icon", image));
     EXPECT_TRUE(drawer->HasSprite("icon"));
     EXPECT_FALSE(drawer->HasSprite("missing"));
 
@@ -255,9 +259,10 @@ TEST_P(UiRendererGlTest, SpritesShowTheirPixelsUprightAndUnknownNamesTheColour) 
     EXPECT_TRUE(Near(At(58, 5), Over({1, 1, 1, 128 / 255.0f}, background), 3)) << "bottom right";
     EXPECT_TRUE(Near(At(96, 96), Bytes(red))) << "no sprite: the colour";
 
-    // A sprite source is asked once for an unknown name.
+    // Pixels given later, or made by the library's source, show from the next frame; the
+    // source is asked once for a name.
     int asked = 0;
-    drawer->SetSpriteSource([&](const std::string& name, SpriteImage& out) {
+    library.SetSource([&](const std::string& name, SpriteImage& out) {
         ++asked;
         if (name != "missing")
             return false;
@@ -269,6 +274,13 @@ TEST_P(UiRendererGlTest, SpritesShowTheirPixelsUprightAndUnknownNamesTheColour) 
     Draw(list);
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(Near(At(96, 96), {0, Bytes(red).g, 0}, 3)) << "texels times the item's colour";
+
+    SpriteImage blue;
+    blue.width = blue.height = 1;
+    blue.rgba = {0, 0, 255, 255};
+    library.Set("icon", blue);
+    Draw(list);
+    EXPECT_TRUE(Near(At(5, 58), {0, 0, 255})) << "replaced pixels are uploaded again";
 }
 
 TEST_P(UiRendererGlTest, SoftShadowFadesFromItsMiddleOutwards) {

@@ -1,0 +1,56 @@
+#include "engine/render/sprite_library.h"
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+SpriteLibrary& SpriteLibrary::Shared() {
+    static SpriteLibrary library;
+    return library;
+}
+
+bool SpriteLibrary::Set(const std::string& name, SpriteImage image) {
+    if (!image.Valid()) {
+        Log::Warn("Sprite {} has no usable pixels ({}x{}, {} bytes)", name, image.width,
+                  image.height, image.rgba.size());
+        return false;
+    }
+    images_[name] = std::move(image);
+    asked_.erase(name);
+    ++revision_;
+    return true;
+}
+
+void SpriteLibrary::Remove(const std::string& name) {
+    if (images_.erase(name) > 0)
+        ++revision_;
+}
+
+const SpriteImage* SpriteLibrary::Find(const std::string& name) {
+    if (auto it = images_.find(name); it != images_.end())
+        return &it->second;
+    if (!source_ || asked_.count(name))
+        return nullptr;
+    SpriteImage image;
+    if (source_(name, image) && image.Valid()) {
+        // Made on demand: no revision bump, renderers that missed it will ask again anyway.
+        return &(images_[name] = std::move(image));
+    }
+    asked_[name] = true;
+    return nullptr;
+}
+
+void SpriteLibrary::SetSource(Source source) {
+    source_ = std::move(source);
+    asked_.clear();
+    ++revision_;
+}
+
+void SpriteLibrary::Clear() {
+    images_.clear();
+    asked_.clear();
+    source_ = nullptr;
+    ++revision_;
+}
+
+}  // namespace engine
