@@ -20,7 +20,9 @@ BoardCanvas* BoardCanvas::Create() {
 }
 
 BoardCanvas* BoardCanvas::Ensure() {
-    if (BoardCanvas* existing = Instance())
+    // Searched in the current world rather than taken from the cache, so a label never lands on
+    // the canvas of another world that is still alive (tests run boards side by side).
+    if (auto* existing = engine::World::Current().FindObjectOfType<BoardCanvas>())
         return existing;
     return Create();
 }
