@@ -17,14 +17,16 @@ struct Ticker : engine::Behaviour {
         }
     }
     engine::Routine Sleeper() {
-        for (;;) co_await engine::Wait(1000.0);
+        for (;;)
+            co_await engine::Wait(1000.0);
     }
 };
 
 void BM_Resume1000RoutinesPerFrame(benchmark::State& state) {
     engine::World world;
     auto* t = engine::GameObject::Create()->AddComponent<Ticker>();
-    for (int i = 0; i < 1000; ++i) t->StartRoutine(t->EveryFrame());
+    for (int i = 0; i < 1000; ++i)
+        t->StartRoutine(t->EveryFrame());
     auto& scheduler = world.Get<engine::RoutineScheduler>();
     world.Step(1.0 / 60);
     for (auto _ : state) {
@@ -38,8 +40,10 @@ BENCHMARK(BM_Resume1000RoutinesPerFrame)->Unit(benchmark::kMicrosecond);
 void BM_Check1000WaitingRoutinesPerFrame(benchmark::State& state) {
     engine::World world;
     auto* t = engine::GameObject::Create()->AddComponent<Ticker>();
-    for (int i = 0; i < 1000; ++i) t->StartRoutine(t->Sleeper());
-    for (auto _ : state) world.Step(1.0 / 60);
+    for (int i = 0; i < 1000; ++i)
+        t->StartRoutine(t->Sleeper());
+    for (auto _ : state)
+        world.Step(1.0 / 60);
 }
 BENCHMARK(BM_Check1000WaitingRoutinesPerFrame)->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the tests and the window need, only when one is
 # missing, so a second run costs nothing. Uses sudo when not root.
 set -euo pipefail
-packages=(g++ cmake make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
+packages=(g++ cmake make pkg-config clang-format libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libepoxy-dev
   libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth xdotool libstb-dev fonts-noto-core
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libglm-dev libgtest-dev libgmock-dev libbenchmark-dev)

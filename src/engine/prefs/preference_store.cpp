@@ -45,10 +45,8 @@ bool FileAtFault(int code) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
         case SQLITE_PERM:
-        case SQLITE_CANTOPEN:
-            return true;
-        default:
-            return false;
+        case SQLITE_CANTOPEN: return true;
+        default: return false;
     }
 }
 
@@ -282,14 +280,9 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::LoadValues() {
     while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
         std::string key = ColumnString(rows, 0);
         switch (sqlite3_column_int(rows, 1)) {
-            case kInt:
-                values_[key] = sqlite3_column_int(rows, 2);
-                break;
-            case kFloat:
-                values_[key] = static_cast<float>(sqlite3_column_double(rows, 2));
-                break;
-            default:
-                values_[key] = ColumnString(rows, 2);
+            case kInt: values_[key] = sqlite3_column_int(rows, 2); break;
+            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(rows, 2)); break;
+            default: values_[key] = ColumnString(rows, 2);
         }
     }
     sqlite3_finalize(rows);
@@ -316,9 +309,7 @@ void PreferenceStore::Detach() {
     values_.clear();
 }
 
-PreferenceStore::~PreferenceStore() {
-    Detach();
-}
+PreferenceStore::~PreferenceStore() { Detach(); }
 
 PreferenceStore& PreferenceStore::Current() {
     auto& current = CurrentSlot();
@@ -355,16 +346,10 @@ std::string PreferenceStore::GetString(const std::string& key, std::string def) 
     return value ? *value : def;
 }
 
-bool PreferenceStore::HasKey(const std::string& key) const {
-    return values_.count(key) != 0;
-}
+bool PreferenceStore::HasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void PreferenceStore::SetInt(const std::string& key, int value) {
-    Set(key, value);
-}
-void PreferenceStore::SetFloat(const std::string& key, float value) {
-    Set(key, value);
-}
+void PreferenceStore::SetInt(const std::string& key, int value) { Set(key, value); }
+void PreferenceStore::SetFloat(const std::string& key, float value) { Set(key, value); }
 void PreferenceStore::SetString(const std::string& key, const std::string& value) {
     Set(key, value);
 }

@@ -62,13 +62,9 @@ std::string ParseMessage(const nlohmann::json::parse_error& e) {
 
 }  // namespace
 
-void Resources::SetContentRoot(const fs::path& root) {
-    Root() = root;
-}
+void Resources::SetContentRoot(const fs::path& root) { Root() = root; }
 
-const fs::path& Resources::ContentRoot() {
-    return Root();
-}
+const fs::path& Resources::ContentRoot() { return Root(); }
 
 std::optional<fs::path> Resources::Find(const std::string& path,
                                         std::initializer_list<const char*> suffixes) {
