@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -13,6 +14,8 @@ namespace {
 struct Attempt {
     bool gles;
     int samples;
+    // A plain context only to learn whether the renderer is a software one.
+    bool probe;
 };
 
 void SetAttributes(const Attempt& a) {
@@ -32,37 +35,70 @@ void SetAttributes(const Attempt& a) {
 }
 }  // namespace
 
+bool IsSoftwareRenderer() {
+    const GLubyte* name = glGetString(GL_RENDERER);
+    if (!name)
+        return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (renderer.find(soft) != std::string::npos)
+            return true;
+    return false;
+}
+
 bool CreateGlWindow(const GlWindowRequest& request, GlWindow* out, std::string* error) {
+    // A software rasterizer is found out on a plain context in a hidden window first, so it
+    // never allocates multisampled buffers at all; on a GPU that probe is dropped and the
+    // multisampled context made as asked.
+    const bool probe = request.samples > 1 && !request.multisampleInSoftware;
     std::vector<Attempt> attempts;
     for (bool gles : {false, true}) {
         if ((gles && request.api == GlApi::Desktop) || (!gles && request.api == GlApi::Gles))
             continue;
+        if (probe)
+            attempts.push_back({gles, 0, true});
         if (request.samples > 1)
-            attempts.push_back({gles, request.samples});
-        attempts.push_back({gles, 0});
+            attempts.push_back({gles, request.samples, false});
+        attempts.push_back({gles, 0, false});
     }
     std::string reasons;
     for (const Attempt& a : attempts) {
         SetAttributes(a);
+        unsigned flags = SDL_WINDOW_OPENGL | request.extraFlags;
+        if (a.probe)
+            flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
         SDL_Window* window =
             SDL_CreateWindow(request.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             request.width, request.height, SDL_WINDOW_OPENGL | request.extraFlags);
+                             request.width, request.height, flags);
+        const char* api = a.gles ? "GLES 3.0" : "GL 3.3";
         if (!window) {
-            reasons += fmt::format("[{} {}x: window: {}] ", a.gles ? "GLES 3.0" : "GL 3.3",
-                                   a.samples, SDL_GetError());
+            reasons += fmt::format("[{} {}x: window: {}] ", api, a.samples, SDL_GetError());
             continue;
         }
         SDL_GLContext context = SDL_GL_CreateContext(window);
         if (!context) {
-            reasons += fmt::format("[{} {}x: context: {}] ", a.gles ? "GLES 3.0" : "GL 3.3",
-                                   a.samples, SDL_GetError());
+            reasons += fmt::format("[{} {}x: context: {}] ", api, a.samples, SDL_GetError());
             SDL_DestroyWindow(window);
             continue;
         }
         SDL_GL_MakeCurrent(window, context);
+        if (a.probe) {
+            if (!IsSoftwareRenderer()) {
+                SDL_GL_MakeCurrent(nullptr, nullptr);
+                SDL_GL_DeleteContext(context);
+                SDL_DestroyWindow(window);
+                continue;
+            }
+            if (!(request.extraFlags & SDL_WINDOW_HIDDEN))
+                SDL_ShowWindow(window);
+        }
         out->window = window;
         out->context = context;
         out->gles = !epoxy_is_desktop_gl();
+        int buffers = 0, samples = 0;
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+        SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+        out->samples = buffers > 0 ? samples : 0;
         return true;
     }
     if (error)

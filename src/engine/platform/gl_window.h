@@ -3,6 +3,10 @@
 // OpenGL ES 3.0 after it, each with and then without multisampling. Shared by the windowed
 // platform and the offscreen context the screenshots and render tests use. SDL's video
 // subsystem must already be initialized.
+//
+// A software rasterizer (Mesa's llvmpipe or softpipe, on a machine without a GPU) gets no
+// multisampling unless asked for: it shades and blends every sample on the CPU, which costs
+// it more than half its frame rate.
 #include <string>
 
 struct SDL_Window;
@@ -22,13 +26,18 @@ struct GlWindowRequest {
     unsigned extraFlags = 0;  // SDL_WINDOW_* besides SDL_WINDOW_OPENGL
     int samples = 4;
     GlApi api = GlApi::Any;
+    bool multisampleInSoftware = false;
 };
 
 struct GlWindow {
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool gles = false;
+    int samples = 0;  // what the window's framebuffer got
 };
+
+// True when the current context draws on the CPU (GL_RENDERER names a software rasterizer).
+bool IsSoftwareRenderer();
 
 // False with the reason in *error when every attempt failed.
 bool CreateGlWindow(const GlWindowRequest& request, GlWindow* out, std::string* error);

@@ -8,6 +8,7 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 namespace engine {
 
@@ -38,6 +39,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
     flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     GlWindowRequest request{options.title.c_str(), options.width, options.height, flags,
                             options.samples};
+    request.multisampleInSoftware = options.multisampleInSoftware;
     GlWindow gl;
     std::string why;
     if (!CreateGlWindow(request, &gl, &why)) {
@@ -47,6 +49,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
     p->window_ = gl.window;
     p->context_ = gl.context;
     p->gles_ = gl.gles;
+    p->samples_ = gl.samples;
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     p->startCounter_ = SDL_GetPerformanceCounter();
 
@@ -62,8 +65,11 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
         }
     }
     glm::ivec2 size = p->DrawableSize();
-    Log::Info("Window {}x{} (drawable {}x{}), {} on {}", options.width, options.height, size.x,
-              size.y, p->gles_ ? "OpenGL ES" : "OpenGL", SDL_GetCurrentVideoDriver());
+    const GLubyte* renderer = glGetString(GL_RENDERER);
+    Log::Info("Window {}x{} (drawable {}x{}), {} on {}, {} ({}x multisampling)", options.width,
+              options.height, size.x, size.y, p->gles_ ? "OpenGL ES" : "OpenGL",
+              SDL_GetCurrentVideoDriver(),
+              renderer ? reinterpret_cast<const char*>(renderer) : "unknown renderer", gl.samples);
     p->SyncScreenSize();
     return p;
 }
@@ -73,7 +79,7 @@ SdlPlatform::~SdlPlatform() {
         SDL_HapticClose(haptic_);
     if (hapticsInitialized_)
         SDL_QuitSubSystem(SDL_INIT_HAPTIC);
-    GlWindow gl{window_, context_, gles_};
+    GlWindow gl{window_, context_, gles_, samples_};
     DestroyGlWindow(&gl);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

@@ -20,8 +20,10 @@ struct WindowOptions {
     bool resizable = true;
     bool hidden = false;
     bool vsync = true;
-    // Multisampling; dropped silently when the driver refuses it.
+    // Multisampling; dropped silently when the driver refuses it, and on a software
+    // rasterizer unless multisampleInSoftware (it costs more than half the frame rate there).
     int samples = 4;
+    bool multisampleInSoftware = false;
 };
 
 class SdlPlatform : public Platform {
@@ -45,6 +47,8 @@ class SdlPlatform : public Platform {
     SDL_Window* Window() const { return window_; }
     // True for an OpenGL ES context, false for desktop OpenGL.
     bool IsGles() const { return gles_; }
+    // Samples per pixel of the window's framebuffer (0: no multisampling).
+    int Samples() const { return samples_; }
 
   private:
     SdlPlatform() = default;
@@ -56,6 +60,7 @@ class SdlPlatform : public Platform {
     void* context_ = nullptr;
     _SDL_Haptic* haptic_ = nullptr;
     bool gles_ = false;
+    int samples_ = 0;
     bool hapticsInitialized_ = false;
     // The finger that drives the pointer; -1 while no finger is down.
     long long primaryFinger_ = -1;

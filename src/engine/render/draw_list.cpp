@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/view_culling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,15 @@ bool IsTransparent(const MeshRenderer& r) {
 
 // Objects scaled to nothing (vehicles waiting in a tunnel) are skipped outright.
 bool Collapsed(const glm::mat4& m) { return std::abs(glm::determinant(glm::mat3(m))) < 1e-12f; }
+
+// How far along the camera's forward the box reaches, at its farthest corner.
+float FarDepth(const glm::mat4& model, const Bounds& b, const glm::vec3& eye,
+               const glm::vec3& forward) {
+    float d = glm::dot(glm::vec3(model * glm::vec4(b.center, 1.0f)) - eye, forward);
+    for (int axis = 0; axis < 3; ++axis)
+        d += std::abs(glm::dot(glm::vec3(model[axis]), forward)) * b.extents[axis];
+    return d;
+}
 }  // namespace
 
 void DrawListBuilder::Build(World& world, DrawList& out) {
@@ -55,25 +65,39 @@ void DrawListBuilder::Build(World& world, DrawList& out) {
         pass.camera = cameras[c];
         pass.opaque.clear();
         pass.transparent.clear();
+        pass.culled = 0;
         const glm::vec3 eye = cameras[c]->Transform().Position();
         const glm::vec3 forward = cameras[c]->Transform().Forward();
+        const glm::mat4 viewProj = cameras[c]->ProjectionMatrix() * cameras[c]->ViewMatrix();
         for (uint32_t i = 0; i < out.items.size(); ++i) {
             const DrawItem& item = out.items[i];
             if (!cameras[c]->Draws(item.layer))
                 continue;
+            Bounds reach = catalog_.Get(item.mesh).natural;
+            if (item.blobShadow) {
+                // The shadow spreads past the footprint (see Renderer::StreamSprites).
+                reach.extents.x *= 1.45f;
+                reach.extents.z *= 1.25f;
+            }
+            if (OutsideView(viewProj * item.model, reach)) {
+                ++pass.culled;
+                continue;
+            }
             if (item.transparent) {
                 const glm::vec3 centre =
                     glm::vec3(item.model * glm::vec4(catalog_.Get(item.mesh).natural.center, 1));
                 depth[i] = glm::dot(centre - eye, forward);
                 pass.transparent.push_back(i);
             } else {
+                depth[i] = FarDepth(item.model, catalog_.Get(item.mesh).natural, eye, forward);
                 pass.opaque.push_back(i);
             }
         }
-        // Stable sorts: equal keys keep the order the objects were made in.
-        std::stable_sort(pass.opaque.begin(), pass.opaque.end(), [&](uint32_t a, uint32_t b) {
-            return out.items[a].mesh < out.items[b].mesh;
-        });
+        // Stable sorts: equal keys keep the order the objects were made in. Opaque things go
+        // near to far by the far end of their box, so the ground, reaching furthest, comes
+        // last and the depth test turns away its pixels under everything standing on it.
+        std::stable_sort(pass.opaque.begin(), pass.opaque.end(),
+                         [&](uint32_t a, uint32_t b) { return depth[a] < depth[b]; });
         std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
                          [&](uint32_t a, uint32_t b) { return depth[a] > depth[b]; });
     }

@@ -1,8 +1,9 @@
 #pragma once
 // One frame's worth of drawing, worked out on the CPU: every enabled MeshRenderer on an active
 // object, placed once, then for each active camera (lowest depth first) the ones its culling
-// mask lets through, opaque ones grouped by mesh and transparent ones far to near. Needs no
-// GPU, so tests and benchmarks can check it headless.
+// mask lets through and its view volume reaches, opaque ones near to far (by the far end of
+// their box) and transparent ones far to near (by their centre). Needs no GPU, so tests and
+// benchmarks can check it headless.
 #include "engine/render/mesh_catalog.h"
 
 #include <glm/glm.hpp>
@@ -27,8 +28,9 @@ struct DrawItem {
 
 struct CameraPass {
     Camera* camera = nullptr;
-    std::vector<uint32_t> opaque;       // indices into DrawList::items
+    std::vector<uint32_t> opaque;       // indices into DrawList::items, near to far
     std::vector<uint32_t> transparent;  // far to near along the camera's forward
+    int culled = 0;                     // items its mask takes but lying outside its view
 };
 
 struct DrawList {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace engine {
 
@@ -86,10 +88,11 @@ void MeshBuilder::AddBox(glm::vec3 center, glm::vec3 size) {
     }
 }
 
-void MeshBuilder::AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, int steps) {
+void MeshBuilder::AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, int steps,
+                                unsigned faces) {
     glm::vec3 h = size * 0.5f;
-    radius = std::min({radius, h.x, h.y, h.z});
-    if (radius <= 1e-5f) {
+    radius = std::max(0.0f, std::min({radius, h.x, h.y, h.z}));
+    if (radius <= 1e-5f && faces == kAllFaces) {
         AddBox(center, size);
         return;
     }
@@ -109,6 +112,8 @@ void MeshBuilder::AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, 
         int ua = (axis + 1) % 3, va = (axis + 2) % 3;
         std::vector<float> us = lines(ua), vs = lines(va);
         for (float s : {-1.0f, 1.0f}) {
+            if (!(faces & (1u << (axis * 2 + (s > 0.0f ? 1 : 0)))))
+                continue;
             std::vector<uint32_t> grid;
             for (float vv : vs)
                 for (float uu : us) {
@@ -131,25 +136,34 @@ void MeshBuilder::AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, 
     }
 }
 
-void MeshBuilder::AddCylinder(glm::vec3 center, int axis, float radius, float length,
-                              int segments) {
+void MeshBuilder::AddCylinder(glm::vec3 center, int axis, float radius, float length, int segments,
+                              unsigned caps) {
     glm::vec3 a = Axis(axis), u = Axis((axis + 1) % 3), v = Axis((axis + 2) % 3);
     glm::vec3 half = a * (length * 0.5f);
-    std::vector<uint32_t> lo, hi, capLo, capHi;
+    std::vector<uint32_t> lo, hi;
     for (int i = 0; i < segments; ++i) {
         float t = glm::two_pi<float>() * i / segments;
         glm::vec3 r = u * std::cos(t) + v * std::sin(t);
         lo.push_back(Vertex(center - half + r * radius, r));
         hi.push_back(Vertex(center + half + r * radius, r));
-        capLo.push_back(Vertex(center - half + r * radius, -a));
-        capHi.push_back(Vertex(center + half + r * radius, a));
     }
-    uint32_t cLo = Vertex(center - half, -a), cHi = Vertex(center + half, a);
     for (int i = 0; i < segments; ++i) {
         int j = (i + 1) % segments;
         Quad(lo[i], lo[j], hi[j], hi[i]);
-        Triangle(cLo, capLo[i], capLo[j]);
-        Triangle(cHi, capHi[i], capHi[j]);
+    }
+    // Caps have vertices of their own: a hard edge round the rim.
+    for (float side : {-1.0f, 1.0f}) {
+        if (!(caps & (side < 0.0f ? kLowCap : kHighCap)))
+            continue;
+        const glm::vec3 end = center + half * side, n = a * side;
+        std::vector<uint32_t> rim;
+        for (int i = 0; i < segments; ++i) {
+            float t = glm::two_pi<float>() * i / segments;
+            rim.push_back(Vertex(end + (u * std::cos(t) + v * std::sin(t)) * radius, n));
+        }
+        uint32_t hub = Vertex(end, n);
+        for (int i = 0; i < segments; ++i)
+            Triangle(hub, rim[i], rim[(i + 1) % segments]);
     }
 }
 
@@ -268,7 +282,7 @@ void MeshBuilder::AddArc(glm::vec3 center, const PlaneBasis& plane, float innerR
 }
 
 void MeshBuilder::AddPrism(glm::vec3 origin, const PlaneBasis& plane,
-                           const std::vector<glm::vec2>& points, float thickness) {
+                           const std::vector<glm::vec2>& points, float thickness, unsigned faces) {
     if (points.size() < 3)
         return;
     glm::vec3 up = plane.n * (thickness * 0.5f);
@@ -279,25 +293,25 @@ void MeshBuilder::AddPrism(glm::vec3 origin, const PlaneBasis& plane,
         centroid += ring.back();
     }
     centroid /= static_cast<float>(ring.size());
-    std::vector<uint32_t> top, bottom;
-    for (const glm::vec3& p : ring) {
-        top.push_back(Vertex(p + up, plane.n));
-        bottom.push_back(Vertex(p - up, -plane.n));
-    }
-    if (ring.size() == 3) {
-        Triangle(top[0], top[1], top[2]);
-        Triangle(bottom[0], bottom[1], bottom[2]);
-    } else {
+    for (float side : {1.0f, -1.0f}) {
+        if (!(faces & (side > 0.0f ? kPrismTop : kPrismBottom)))
+            continue;
+        const glm::vec3 lift = up * side, n = plane.n * side;
+        std::vector<uint32_t> end;
+        for (const glm::vec3& p : ring)
+            end.push_back(Vertex(p + lift, n));
+        if (ring.size() == 3) {
+            Triangle(end[0], end[1], end[2]);
+            continue;
+        }
         // Fanned from the centre: a fan from a corner makes needle-thin triangles across a
         // big rounded rectangle, whose depth comes out too rough and lets what is under show.
-        uint32_t topCentre = Vertex(centroid + up, plane.n);
-        uint32_t bottomCentre = Vertex(centroid - up, -plane.n);
-        for (size_t i = 0; i < ring.size(); ++i) {
-            size_t j = (i + 1) % ring.size();
-            Triangle(topCentre, top[i], top[j]);
-            Triangle(bottomCentre, bottom[i], bottom[j]);
-        }
+        uint32_t centre = Vertex(centroid + lift, n);
+        for (size_t i = 0; i < ring.size(); ++i)
+            Triangle(centre, end[i], end[(i + 1) % ring.size()]);
     }
+    if (!(faces & kPrismSides))
+        return;
     for (size_t i = 0; i < ring.size(); ++i) {
         glm::vec3 a = ring[i], b = ring[(i + 1) % ring.size()];
         glm::vec3 side = glm::cross(b - a, plane.n);
@@ -307,6 +321,22 @@ void MeshBuilder::AddPrism(glm::vec3 origin, const PlaneBasis& plane,
         if (len < 1e-8f)
             continue;
         FlatQuad(a - up, b - up, b + up, a + up, side / len);
+    }
+}
+
+void MeshBuilder::AddFlatRing(glm::vec3 origin, const PlaneBasis& plane,
+                              const std::vector<glm::vec2>& outer,
+                              const std::vector<glm::vec2>& inner) {
+    if (outer.size() != inner.size() || outer.size() < 3)
+        return;
+    std::vector<uint32_t> out, in;
+    for (size_t i = 0; i < outer.size(); ++i) {
+        out.push_back(Vertex(origin + plane.u * outer[i].x + plane.v * outer[i].y, plane.n));
+        in.push_back(Vertex(origin + plane.u * inner[i].x + plane.v * inner[i].y, plane.n));
+    }
+    for (size_t i = 0; i < outer.size(); ++i) {
+        size_t j = (i + 1) % outer.size();
+        Quad(out[i], out[j], in[j], in[i]);
     }
 }
 
@@ -339,6 +369,49 @@ MeshData MeshBuilder::Finish() {
     MeshData out = std::move(data_);
     data_ = MeshData{};
     return out;
+}
+
+void MeshBuilder::SplitIntoParts(MeshData& mesh, float cellSize) {
+    mesh.parts.clear();
+    if (mesh.indices.empty() || cellSize <= 0.0f)
+        return;
+    // Cell of each triangle; the wide ones sort first, under a key below every cell.
+    constexpr long kWide = -1;
+    std::map<std::pair<long, long>, std::vector<uint32_t>> cells;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        glm::vec3 lo(1e30f), hi(-1e30f);
+        for (size_t k = 0; k < 3; ++k) {
+            const glm::vec3& p = mesh.vertices[mesh.indices[t + k]].position;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        std::pair<long, long> key{kWide, kWide};
+        if (hi.x - lo.x <= cellSize && hi.z - lo.z <= cellSize) {
+            const glm::vec3 c = (lo + hi) * 0.5f;
+            // Cell numbers are made non-negative so no cell shares the wide key.
+            key = {static_cast<long>(std::floor(c.x / cellSize)) + (1L << 20),
+                   static_cast<long>(std::floor(c.z / cellSize)) + (1L << 20)};
+        }
+        auto& tris = cells[key];
+        tris.insert(tris.end(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                    mesh.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+    }
+    std::vector<uint32_t> sorted;
+    sorted.reserve(mesh.indices.size());
+    for (const auto& [key, tris] : cells) {
+        MeshPart part;
+        part.firstIndex = static_cast<uint32_t>(sorted.size());
+        part.indexCount = static_cast<uint32_t>(tris.size());
+        glm::vec3 lo = mesh.vertices[tris[0]].position, hi = lo;
+        for (uint32_t i : tris) {
+            lo = glm::min(lo, mesh.vertices[i].position);
+            hi = glm::max(hi, mesh.vertices[i].position);
+        }
+        part.bounds = Bounds::FromMinMax(lo, hi);
+        sorted.insert(sorted.end(), tris.begin(), tris.end());
+        mesh.parts.push_back(part);
+    }
+    mesh.indices = std::move(sorted);
 }
 
 }  // namespace engine

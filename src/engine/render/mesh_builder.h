@@ -38,11 +38,27 @@ class MeshBuilder {
     void SetTransform(const glm::mat4& m);
     void ResetTransform() { SetTransform(glm::mat4(1.0f)); }
 
+    // Faces of a box, to leave out the ones another solid hides for good.
+    enum BoxFaces : unsigned {
+        kLeft = 1,  // -x
+        kRight = 2,
+        kBottom = 4,  // -y
+        kTop = 8,
+        kBack = 16,  // -z
+        kFront = 32,
+        kAllFaces = 63,
+    };
+    // Ends of a cylinder: low is at -length / 2 along its axis.
+    enum CylinderCaps : unsigned { kNoCaps = 0, kLowCap = 1, kHighCap = 2, kBothCaps = 3 };
+
     void AddBox(glm::vec3 center, glm::vec3 size);
-    // A box with its edges rounded by radius, in `steps` facets per quarter turn.
-    void AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, int steps = 2);
-    // Axis 0, 1 or 2 (x, y, z); capped at both ends.
-    void AddCylinder(glm::vec3 center, int axis, float radius, float length, int segments = 12);
+    // A box with its edges rounded by radius, in `steps` facets per quarter turn. Each face
+    // carries its half of the rounded edges around it.
+    void AddRoundedBox(glm::vec3 center, glm::vec3 size, float radius, int steps = 2,
+                       unsigned faces = kAllFaces);
+    // Axis 0, 1 or 2 (x, y, z).
+    void AddCylinder(glm::vec3 center, int axis, float radius, float length, int segments = 12,
+                     unsigned caps = kBothCaps);
     // Upright, base at baseCenter.
     void AddCone(glm::vec3 baseCenter, float radius, float height, int segments = 10);
     void AddSphere(glm::vec3 center, glm::vec3 radii, int segments = 12, int rings = 8);
@@ -55,15 +71,28 @@ class MeshBuilder {
     // along the plane's normal, centred on the plane.
     void AddArc(glm::vec3 center, const PlaneBasis& plane, float innerRadius, float outerRadius,
                 float fromDegrees, float toDegrees, float thickness, int segments = 16);
-    // A convex polygon (a, b points in order around it) pushed out to thickness.
+    // Faces of a prism: its two flat ends and the band of sides between them.
+    enum PrismFaces : unsigned { kPrismTop = 1, kPrismBottom = 2, kPrismSides = 4, kPrismAll = 7 };
+    // A convex polygon (a, b points in order around it) pushed out to thickness; the top is
+    // the end the plane's normal points out of.
     void AddPrism(glm::vec3 origin, const PlaneBasis& plane, const std::vector<glm::vec2>& points,
-                  float thickness);
+                  float thickness, unsigned faces = kPrismAll);
+    // A flat face, towards the plane's normal, between two outlines with as many corners, the
+    // inner one inside the outer and corner i of each facing the other's (two RoundedRects with
+    // the same steps, say). What a painted layer leaves showing of the one under it, so the
+    // hidden part is never drawn.
+    void AddFlatRing(glm::vec3 origin, const PlaneBasis& plane, const std::vector<glm::vec2>& outer,
+                     const std::vector<glm::vec2>& inner);
 
     // Corners of a rounded rectangle (convex, in order), for AddPrism.
     static std::vector<glm::vec2> RoundedRect(glm::vec2 size, float radius, int steps = 3);
 
     // Puts the finished mesh into out (bounds computed, paint slots and flags left as set).
     MeshData Finish();
+    // Reorders the mesh's triangles into parts: cells of cellSize x cellSize on the ground
+    // (x-z) by where each triangle's centre falls, each with the box around its triangles.
+    // Triangles wider than a cell come first, in a part of their own.
+    static void SplitIntoParts(MeshData& mesh, float cellSize);
     MeshData& Data() { return data_; }
 
   private:

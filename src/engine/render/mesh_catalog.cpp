@@ -50,6 +50,7 @@ int MeshCatalog::Resolve(const std::string& name, const Bounds& localBounds) {
     e.blobShadow = mesh->blobShadow;
     e.defaultColors = mesh->defaultColors;
     e.triangles = mesh->TriangleCount();
+    e.parts = mesh->parts;
     e.data = std::move(mesh);
     int id = static_cast<int>(entries_.size());
     byKey_.emplace(e.key, id);

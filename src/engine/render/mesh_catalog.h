@@ -24,6 +24,8 @@ class MeshCatalog {
         bool blobShadow = false;
         std::array<glm::vec4, kMaxMaterialSlots> defaultColors{};
         size_t triangles = 0;
+        // Parts a camera may leave out (empty: drawn whole); kept after the upload.
+        std::vector<MeshPart> parts;
         // Vertex data until the GPU side takes it.
         std::optional<MeshData> data;
     };

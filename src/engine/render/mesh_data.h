@@ -26,6 +26,14 @@ struct MeshVertex {
     glm::vec4 paint;
 };
 
+// A run of triangles lying close together and the box around them. A big mesh (the ground
+// with its trees) comes in parts so a camera can leave out the ones it does not see.
+struct MeshPart {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+    Bounds bounds;
+};
+
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
@@ -36,6 +44,8 @@ struct MeshData {
                                                            glm::vec4(1.0f), glm::vec4(1.0f)};
     // Draw a soft dark blob on the ground under it.
     bool blobShadow = false;
+    // The index buffer split into parts, one after another; empty for a mesh drawn whole.
+    std::vector<MeshPart> parts;
 
     size_t TriangleCount() const { return indices.size() / 3; }
 };

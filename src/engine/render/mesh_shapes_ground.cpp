@@ -33,6 +33,8 @@ constexpr float kDecorGapNear = 2.2f;
 // Beyond the far edge (+z) a strip this deep stays clear.
 constexpr float kFarClear = 6.0f;
 constexpr float kDecorSpacing = 1.5f;
+// Side of the ground cells the mesh is split into for culling.
+constexpr float kPartSize = 3.0f;
 
 // A small deterministic generator, so every run draws the same trees (and the game's own
 // random numbers are never touched).
@@ -106,16 +108,22 @@ MeshData Ground(int theme, const Bounds& lot) {
     MeshBuilder b;
     const PlaneBasis ground = PlaneBasis::Ground();
 
-    // Land, then a curb rim, then the pavement a hair above both.
+    // Land, then a curb rim, then the pavement a hair above both. Each layer leaves a hole
+    // where the next one lies (the pavement fills most of the screen: drawing the land and
+    // the curb under it too would more than double the pixels a frame paints).
+    const std::vector<glm::vec2> curb = MeshBuilder::RoundedRect(size + glm::vec2(0.4f), 0.5f);
+    const std::vector<glm::vec2> paved = MeshBuilder::RoundedRect(size, 0.35f);
     b.SetPaint(Paint::Slot(0));
-    b.AddBox({centre.x, top - 0.06f, centre.z},
-             {size.x + 2 * kLandMargin, 0.1f, size.y + 2 * kLandMargin});
+    b.AddFlatRing(
+        {centre.x, top - 0.01f, centre.z}, ground,
+        MeshBuilder::RoundedRect(size + glm::vec2(0.4f + 2 * kLandMargin), 0.5f + kLandMargin),
+        curb);
     b.SetPaint(Paint::Slot(1, 1.0f, 0.55f));
-    b.AddPrism({centre.x, top - 0.012f, centre.z}, ground,
-               MeshBuilder::RoundedRect(size + glm::vec2(0.4f), 0.5f), 0.016f);
+    b.AddPrism({centre.x, top - 0.012f, centre.z}, ground, curb, 0.016f, MeshBuilder::kPrismSides);
+    b.AddFlatRing({centre.x, top - 0.004f, centre.z}, ground, curb, paved);
     b.SetPaint(Paint::Slot(1));
-    b.AddPrism({centre.x, top - 0.005f, centre.z}, ground, MeshBuilder::RoundedRect(size, 0.35f),
-               0.01f);
+    b.AddPrism({centre.x, top - 0.005f, centre.z}, ground, paved, 0.01f,
+               MeshBuilder::kPrismTop | MeshBuilder::kPrismSides);
 
     // Decorations on a jittered grid over the band around the pavement.
     Scatter rng{0x7011BE44ull + static_cast<uint64_t>(theme) * 977ull};
@@ -142,6 +150,9 @@ MeshData Ground(int theme, const Bounds& lot) {
             }
         }
     MeshData mesh = b.Finish();
+    // Most of the decorations lie off screen on a phone held upright; in parts, the cameras
+    // leave those out.
+    MeshBuilder::SplitIntoParts(mesh, kPartSize);
     mesh.defaultColors[0] = ColorFromHex(colors.land);
     mesh.defaultColors[1] = ColorFromHex(colors.pavement);
     return mesh;

@@ -17,6 +17,7 @@ constexpr unsigned kTaillight = 0xD9453A;
 constexpr unsigned kSkin = 0xF2C3A0;
 constexpr unsigned kDefaultBody = 0xC8CDD4;
 constexpr unsigned kOutline = 0x4A4452;
+constexpr int kWheelSegments = 8;
 }  // namespace
 
 MeshData VehicleBody(int seats) {
@@ -32,18 +33,21 @@ MeshData VehicleBody(int seats) {
     for (float sx : {-1.0f, 1.0f})
         for (float sz : {-1.0f, 1.0f}) {
             // The hub cap stands just proud of the tyre and ends at the body's width.
+            // Only the outer caps: the inner ones sit inside the chassis or against the tyre.
+            const unsigned outer = sx > 0.0f ? MeshBuilder::kHighCap : MeshBuilder::kLowCap;
             glm::vec3 c(sx * (w * 0.5f - tyre * 0.5f - 0.01f), r, sz * (l * 0.5f - axle));
             b.SetPaint(Paint::Fixed(kTyre));
-            b.AddCylinder(c, 0, r, tyre, 10);
+            b.AddCylinder(c, 0, r, tyre, kWheelSegments, outer);
             b.SetPaint(Paint::Fixed(kHub));
-            b.AddCylinder({sx * (w * 0.5f - 0.01f), r, c.z}, 0, r * 0.45f, 0.02f, 6);
+            b.AddCylinder({sx * (w * 0.5f - 0.01f), r, c.z}, 0, r * 0.45f, 0.02f, 6, outer);
         }
 
-    // Chassis: the big colored part.
+    // Chassis: the big colored part. One facet each side of its rounded edges' middle is
+    // plenty at the size a vehicle has on screen, and vehicles are most of a frame's triangles.
     const float chassisTop = 0.54f;
     b.SetPaint(Paint::Slot(0));
     b.AddRoundedBox({0, (0.12f + chassisTop) * 0.5f, 0}, {w - 0.1f, chassisTop - 0.12f, l - 0.04f},
-                    0.1f);
+                    0.1f, 1);
 
     // Cabin: a colored sill, the darker window band, a colored cap under the roof panel.
     // Cars keep a bonnet and a boot; vans and buses are cabin nearly end to end. The cabin
@@ -51,7 +55,9 @@ MeshData VehicleBody(int seats) {
     const float back = car ? -l * 0.3f : -l * 0.5f + 0.12f;
     const float front = -back;
     const float cabinW = w - 0.2f, cabinL = front - back, cabinZ = (front + back) * 0.5f;
-    b.AddRoundedBox({0, 0.57f, cabinZ}, {cabinW, 0.1f, cabinL}, 0.05f, 1);
+    // The sill's underside is inside the chassis.
+    b.AddRoundedBox({0, 0.57f, cabinZ}, {cabinW, 0.1f, cabinL}, 0.05f, 1,
+                    MeshBuilder::kAllFaces & ~MeshBuilder::kBottom);
     b.SetPaint(Paint::Slot(0, 0.32f));
     b.AddRoundedBox({0, 0.7f, cabinZ}, {cabinW - 0.03f, 0.2f, cabinL - 0.03f}, 0.05f, 1);
     b.SetPaint(Paint::Slot(0));

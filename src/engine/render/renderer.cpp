@@ -19,9 +19,16 @@
 namespace engine {
 
 namespace {
+// A sprite vertex: position (3), corner (2), sRGB color with alpha (4), core (1).
+constexpr int kSpriteFloats = 10;
+
 float ToSrgb(float c) {
     c = std::clamp(c, 0.0f, 1.0f);
     return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
+glm::vec4 ToSrgb(const glm::vec4& linear) {
+    return {ToSrgb(linear.r), ToSrgb(linear.g), ToSrgb(linear.b), linear.a};
 }
 
 void ClearColor(const glm::vec4& linear) {
@@ -32,13 +39,9 @@ void ClearColor(const glm::vec4& linear) {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
-    if (blobVao_) {
-        glDeleteVertexArrays(1, &blobVao_);
-        glDeleteBuffers(1, &blobVbo_);
-    }
-    if (particleVao_) {
-        glDeleteVertexArrays(1, &particleVao_);
-        glDeleteBuffers(1, &particleVbo_);
+    if (spriteVao_) {
+        glDeleteVertexArrays(1, &spriteVao_);
+        glDeleteBuffers(1, &spriteVbo_);
     }
 }
 
@@ -57,8 +60,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 bool Renderer::Init(std::string* error) {
     namespace src = shader_sources;
     if (!meshShader_.Compile(src::kMeshVertex, src::kMeshFragment, error) ||
-        !blobShader_.Compile(src::kBlobVertex, src::kBlobFragment, error) ||
-        !particleShader_.Compile(src::kParticleVertex, src::kParticleFragment, error))
+        !spriteShader_.Compile(src::kSpriteVertex, src::kSpriteFragment, error))
         return false;
     mesh_.model = meshShader_.Location("uModel");
     mesh_.viewProj = meshShader_.Location("uViewProj");
@@ -66,28 +68,20 @@ bool Renderer::Init(std::string* error) {
     mesh_.slotColor = meshShader_.Location("uSlotColor");
     mesh_.unlit = meshShader_.Location("uUnlit");
 
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
-    glGenVertexArrays(1, &blobVao_);
-    glGenBuffers(1, &blobVbo_);
-    glBindVertexArray(blobVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, blobVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-
-    glGenVertexArrays(1, &particleVao_);
-    glGenBuffers(1, &particleVbo_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei stride = 9 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(5 * sizeof(float)));
+    glGenVertexArrays(1, &spriteVao_);
+    glGenBuffers(1, &spriteVbo_);
+    glBindVertexArray(spriteVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    const GLsizei stride = kSpriteFloats * sizeof(float);
+    auto attrib = [stride](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offset * sizeof(float)));
+    };
+    attrib(0, 3, 0);
+    attrib(1, 2, 3);
+    attrib(2, 4, 5);
+    attrib(3, 1, 9);
     glBindVertexArray(0);
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error)
@@ -152,6 +146,7 @@ void Renderer::DrawPass(const CameraPass& pass) {
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
+    stats_.culled += pass.culled;
 
     const glm::mat4 view = cam.ViewMatrix();
     viewProj_ = cam.ProjectionMatrix() * view;
@@ -165,13 +160,17 @@ void Renderer::DrawPass(const CameraPass& pass) {
     glUniformMatrix4fv(mesh_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj_));
     DrawItems(pass.opaque, view);
 
+    const int shadows = StreamSprites(pass);
+    const int quads = static_cast<int>(spriteScratch_.size() / (6 * kSpriteFloats));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawShadows(pass);
-    meshShader_.Use();
-    DrawItems(pass.transparent, view);
-    DrawParticles(pass);
+    DrawSprites(0, shadows);
+    if (!pass.transparent.empty()) {
+        meshShader_.Use();
+        DrawItems(pass.transparent, view);
+    }
+    DrawSprites(shadows, quads - shadows);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -192,6 +191,13 @@ void Renderer::DrawItems(const std::vector<uint32_t>& items, const glm::mat4& vi
         if (!buffers->vao || buffers->indexCount == 0)
             continue;
         const MeshCatalog::Entry& entry = catalog_.Get(item.mesh);
+        if (entry.parts.empty()) {
+            ranges_.assign(1, IndexRange{0, static_cast<uint32_t>(buffers->indexCount)});
+        } else {
+            stats_.culled += VisibleParts(entry.parts, viewProj_ * item.model, ranges_);
+            if (ranges_.empty())
+                continue;
+        }
         const auto& materials = item.renderer->Materials();
         bool unlit = false;
         for (int s = 0; s < kMaxMaterialSlots; ++s) {
@@ -209,80 +215,87 @@ void Renderer::DrawItems(const std::vector<uint32_t>& items, const glm::mat4& vi
         glUniformMatrix3fv(mesh_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
         glUniform4fv(mesh_.slotColor, kMaxMaterialSlots, glm::value_ptr(colors[0]));
         glUniform1f(mesh_.unlit, unlit ? 1.0f : 0.0f);
-        glDrawElements(GL_TRIANGLES, buffers->indexCount, GL_UNSIGNED_INT, nullptr);
-        stats_.drawCalls++;
-        stats_.triangles += buffers->indexCount / 3;
+        for (const IndexRange& r : ranges_) {
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(r.first * sizeof(uint32_t)));
+            stats_.drawCalls++;
+            stats_.triangles += r.count / 3;
+        }
     }
 }
 
-void Renderer::DrawShadows(const CameraPass& pass) {
-    blobShader_.Use();
-    blobShader_.Set("uViewProj", viewProj_);
-    blobShader_.Set("uShadow", light_.shadow);
-    glBindVertexArray(blobVao_);
-    glDisable(GL_CULL_FACE);
-    // Pulled towards the camera so the blob wins over the ground it lies on.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.0f, -4.0f);
+void Renderer::AddSprite(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
+                         const glm::vec4& color, float core) {
+    const glm::vec2 corners[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const glm::vec2& k : corners) {
+        const glm::vec3 v = centre + right * k.x + up * k.y;
+        spriteScratch_.insert(spriteScratch_.end(),
+                              {v.x, v.y, v.z, k.x, k.y, color.r, color.g, color.b, color.a, core});
+    }
+}
+
+int Renderer::StreamSprites(const CameraPass& pass) {
+    spriteScratch_.clear();
+    // Blob shadows: a soft ellipse a little larger than the footprint, just above the lowest
+    // point, in the renderer's own placement.
+    const glm::vec4 shadow = ToSrgb(light_.shadow);
+    int shadows = 0;
     for (const auto* list : {&pass.opaque, &pass.transparent})
         for (uint32_t index : *list) {
             const DrawItem& item = list_.items[index];
             if (!item.blobShadow)
                 continue;
             const Bounds& b = catalog_.Get(item.mesh).natural;
-            // A soft ellipse a little larger than the footprint, just above the lowest point.
-            glm::mat4 local(1.0f);
-            local[0][0] = b.extents.x * 1.45f;
-            local[2][2] = b.extents.z * 1.25f;
-            local[3] = glm::vec4(b.center.x, b.Min().y + 0.01f, b.center.z, 1.0f);
-            blobShader_.Set("uModel", item.model * local);
-            glDrawArrays(GL_TRIANGLES, 0, 6);
-            stats_.drawCalls++;
-            stats_.triangles += 2;
+            const glm::vec3 centre(item.model *
+                                   glm::vec4(b.center.x, b.Min().y + 0.01f, b.center.z, 1.0f));
+            const glm::vec3 right(item.model[0] * (b.extents.x * 1.45f));
+            const glm::vec3 forward(item.model[2] * (b.extents.z * 1.25f));
+            AddSprite(centre, right, forward, shadow, 0.0f);
+            ++shadows;
         }
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
-}
 
-void Renderer::DrawParticles(const CameraPass& pass) {
+    // Particles face the camera, pop in, shrink a little and fade as they go; a brighter
+    // core reads as a spark rather than a flat disc.
     const Camera& cam = *pass.camera;
     const glm::vec3 right = cam.Transform().Right(), up = cam.Transform().Up();
     const double now = particles_.Now();
-    particleScratch_.clear();
-    int count = 0;
     for (const ParticleSimulator::Emitter& e : particles_.Emitters()) {
         if (!cam.Draws(e.layer))
             continue;
         for (const Particle& p : e.particles) {
-            float t = std::clamp(ParticleSimulator::LifeFraction(p, now), 0.0f, 1.0f);
-            glm::vec3 c = ParticleSimulator::PositionAt(p, now);
-            // Pops in, shrinks a little and fades as it goes.
-            float s = p.size * 0.5f * (1.0f - 0.4f * t) * std::min(1.0f, t * 12.0f + 0.3f);
-            float a = p.color.a * (1.0f - t);
-            const glm::vec2 uv[6] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
-            for (const glm::vec2& k : uv) {
-                glm::vec3 v = c + (right * k.x + up * k.y) * s;
-                particleScratch_.insert(particleScratch_.end(), {v.x, v.y, v.z, k.x, k.y, p.color.r,
-                                                                 p.color.g, p.color.b, a});
-            }
-            ++count;
+            const float t = std::clamp(ParticleSimulator::LifeFraction(p, now), 0.0f, 1.0f);
+            const glm::vec3 c = ParticleSimulator::PositionAt(p, now);
+            const float s = p.size * 0.5f * (1.0f - 0.4f * t) * std::min(1.0f, t * 12.0f + 0.3f);
+            const glm::vec4 color(ToSrgb(p.color.r), ToSrgb(p.color.g), ToSrgb(p.color.b),
+                                  p.color.a * (1.0f - t));
+            AddSprite(c, right * s, up * s, color, 0.35f);
+            ++stats_.particles;
         }
     }
-    stats_.particles += count;
-    if (count == 0)
-        return;
-    particleShader_.Use();
-    particleShader_.Set("uViewProj", viewProj_);
-    glBindVertexArray(particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    if (spriteScratch_.empty())
+        return 0;
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     // Orphan and refill: the driver never waits for last frame's copy.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleScratch_.size() * sizeof(float)),
-                 particleScratch_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteScratch_.size() * sizeof(float)),
+                 spriteScratch_.data(), GL_STREAM_DRAW);
+    return shadows;
+}
+
+void Renderer::DrawSprites(int firstQuad, int quads) {
+    if (quads <= 0)
+        return;
+    spriteShader_.Use();
+    spriteShader_.Set("uViewProj", viewProj_);
+    glBindVertexArray(spriteVao_);
     glDisable(GL_CULL_FACE);
-    glDrawArrays(GL_TRIANGLES, 0, count * 6);
+    // Pulled towards the camera so a blob wins over the ground it lies on.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glDrawArrays(GL_TRIANGLES, firstQuad * 6, quads * 6);
+    glDisable(GL_POLYGON_OFFSET_FILL);
     glEnable(GL_CULL_FACE);
     stats_.drawCalls++;
-    stats_.triangles += count * 2;
+    stats_.triangles += quads * 2;
 }
 
 bool Renderer::Screenshot(const std::string& path) {

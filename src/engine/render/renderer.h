@@ -4,6 +4,11 @@
 // and a soft sky, blob shadows under vehicles and passengers, then the particles. The
 // interface, when one is attached, is drawn last over the whole screen.
 //
+// Built to hold its frame rate on a software rasterizer too (no GPU): meshes are lit per
+// vertex, so the fragment shader only passes the color on; what lies outside a camera's view
+// (whole renderers, and the off-screen parts of the ground) is left out before it reaches the
+// GL; blob shadows and particles are quads streamed into one buffer and drawn with one shader.
+//
 // Colors everywhere (materials, camera clear colors, particle colors) are linear; the
 // picture is written in sRGB.
 //
@@ -14,6 +19,7 @@
 #include "engine/render/mesh_catalog.h"
 #include "engine/render/particle_simulator.h"
 #include "engine/render/shader.h"
+#include "engine/render/view_culling.h"
 
 #include <glm/glm.hpp>
 
@@ -43,6 +49,8 @@ struct FrameStats {
     int drawCalls = 0;
     long long triangles = 0;
     int particles = 0;
+    // Renderers and mesh parts a camera left out because they lie outside its view.
+    int culled = 0;
 };
 
 class Renderer {
@@ -73,8 +81,12 @@ class Renderer {
     bool Init(std::string* error);
     void DrawPass(const CameraPass& pass);
     void DrawItems(const std::vector<uint32_t>& items, const glm::mat4& view);
-    void DrawShadows(const CameraPass& pass);
-    void DrawParticles(const CameraPass& pass);
+    // Fills the sprite buffer with this pass's blob shadows, then its particles; returns the
+    // number of shadow quads (the particles follow them).
+    int StreamSprites(const CameraPass& pass);
+    void AddSprite(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
+                   const glm::vec4& srgbColor, float core);
+    void DrawSprites(int firstQuad, int quads);
 
     struct MeshUniforms {
         int model = -1, viewProj = -1, normalMatrix = -1, slotColor = -1, unlit = -1;
@@ -85,11 +97,11 @@ class Renderer {
     DrawListBuilder builder_{catalog_};
     DrawList list_;
     ParticleSimulator particles_;
-    Shader meshShader_, blobShader_, particleShader_;
+    Shader meshShader_, spriteShader_;
     MeshUniforms mesh_;
-    unsigned blobVao_ = 0, blobVbo_ = 0;
-    unsigned particleVao_ = 0, particleVbo_ = 0;
-    std::vector<float> particleScratch_;
+    unsigned spriteVao_ = 0, spriteVbo_ = 0;
+    std::vector<float> spriteScratch_;
+    std::vector<IndexRange> ranges_;
     LightSettings light_;
     FrameStats stats_;
     glm::mat4 viewProj_{1.0f};

@@ -11,6 +11,11 @@ namespace engine::shader_sources {
     "               step(vec3(0.0031308), c));\n"                          \
     "}\n"
 
+// Lit per vertex: the meshes are low-poly with hard edges, so a face's corners share one
+// normal and one color and per-vertex lighting gives the same picture as per-pixel lighting
+// at a fraction of the cost. That matters on software rasterizers, which pay for every
+// instruction of the fragment shader on every pixel; there the fragment shader only passes
+// the color on. The color is encoded to sRGB here too (a face of one color stays one color).
 const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,96 +25,74 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec4 uSlotColor[4];
-out vec3 vNormal;
-out vec4 vColor;
-out float vGlow;
-void main() {
-    int slot = int(aPaint.x + 0.5) - 1;
-    if (slot < 0) {
-        // Fixed-color parts still fade with the first material.
-        vColor = vec4(aColor, uSlotColor[0].a);
-    } else {
-        vec4 m = uSlotColor[min(slot, 3)];
-        vColor = vec4(mix(m.rgb * aPaint.y, vec3(1.0), aPaint.z), m.a);
-    }
-    vGlow = aPaint.w;
-    vNormal = uNormalMatrix * aNormal;
-    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
-}
-)";
-
-const char* const kMeshFragment = R"(
-in vec3 vNormal;
-in vec4 vColor;
-in float vGlow;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uSkyColor;
 uniform vec3 uGroundColor;
 uniform float uUnlit;
-layout(location = 0) out vec4 fragColor;
+out vec4 vColor;
 )" TOLLBERRY_TO_SRGB R"(
 void main() {
-    vec3 n = normalize(vNormal);
+    int slot = int(aPaint.x + 0.5) - 1;
+    vec4 base;
+    if (slot < 0) {
+        // Fixed-color parts still fade with the first material.
+        base = vec4(aColor, uSlotColor[0].a);
+    } else {
+        vec4 m = uSlotColor[min(slot, 3)];
+        base = vec4(mix(m.rgb * aPaint.y, vec3(1.0), aPaint.z), m.a);
+    }
+    vec3 n = normalize(uNormalMatrix * aNormal);
     float key = max(dot(n, uLightDir), 0.0);
     // Sky from above, warm bounce from below: the shade side is never black.
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
-    vec3 lit = vColor.rgb * (ambient + uLightColor * key);
-    vec3 c = mix(lit, vColor.rgb, max(vGlow, uUnlit));
-    fragColor = vec4(ToSrgb(c), vColor.a);
+    vec3 lit = base.rgb * (ambient + uLightColor * key);
+    // Glowing parts (the portal ring) and unlit materials ignore the light.
+    vec3 c = mix(lit, base.rgb, max(aPaint.w, uUnlit));
+    vColor = vec4(ToSrgb(c), base.a);
+    gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
 }
 )";
 
-const char* const kBlobVertex = R"(
-layout(location = 0) in vec2 aCorner;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-out vec2 vUv;
-void main() {
-    vUv = aCorner;
-    gl_Position = uViewProj * (uModel * vec4(aCorner.x, 0.0, aCorner.y, 1.0));
-}
-)";
-
-const char* const kBlobFragment = R"(
-in vec2 vUv;
-uniform vec4 uShadow;
+const char* const kMeshFragment = R"(
+in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
-)" TOLLBERRY_TO_SRGB R"(
 void main() {
-    float d = length(vUv);
-    float a = uShadow.a * (1.0 - smoothstep(0.55, 1.0, d));
-    fragColor = vec4(ToSrgb(uShadow.rgb), a);
+    fragColor = vColor;
 }
 )";
 
-const char* const kParticleVertex = R"(
+// Blob shadows and particles: quads placed on the CPU, a soft round spot in each. Colors come
+// already in sRGB; `core` whitens the middle (a spark rather than a flat disc).
+const char* const kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec2 aUv;
+layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aCore;
 uniform mat4 uViewProj;
 out vec2 vUv;
 out vec4 vColor;
+out float vCore;
 void main() {
-    vUv = aUv;
+    vUv = aCorner;
     vColor = aColor;
+    vCore = aCore;
     gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kParticleFragment = R"(
+const char* const kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+in float vCore;
 layout(location = 0) out vec4 fragColor;
-)" TOLLBERRY_TO_SRGB R"(
 void main() {
     float d = length(vUv);
     float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, d));
     if (a <= 0.0)
         discard;
-    // A brighter core reads as a spark rather than a flat disc.
-    vec3 c = mix(vColor.rgb, vec3(1.0), 0.35 * (1.0 - smoothstep(0.0, 0.5, d)));
-    fragColor = vec4(ToSrgb(c), a);
+    vec3 c = mix(vColor.rgb, vec3(1.0), vCore * (1.0 - smoothstep(0.0, 0.5, d)));
+    fragColor = vec4(c, a);
 }
 )";
 

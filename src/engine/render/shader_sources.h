@@ -4,9 +4,7 @@ namespace engine::shader_sources {
 
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
-extern const char* const kBlobVertex;
-extern const char* const kBlobFragment;
-extern const char* const kParticleVertex;
-extern const char* const kParticleFragment;
+extern const char* const kSpriteVertex;
+extern const char* const kSpriteFragment;
 
 }  // namespace engine::shader_sources

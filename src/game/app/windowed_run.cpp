@@ -105,7 +105,8 @@ int RunWindowed(const GameOptions& options) {
     std::vector<glm::vec2> presses(options.taps.size());
     int frame = 0;
     int exitCode = 0;
-    double last = platform->Now();
+    const double started = platform->Now();
+    double last = started;
     while (platform->PumpEvents()) {
         const double now = platform->Now();
         world.Step(scripted ? kFrame : std::clamp(now - last, 0.0, kMaxFrame));
@@ -133,6 +134,11 @@ int RunWindowed(const GameOptions& options) {
         if (!scripted && spent < kFrame)
             SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
     }
+    const double seconds = platform->Now() - started;
+    const engine::FrameStats& stats = renderer->LastFrame();
+    engine::Log::Info(
+        "Drew {} frames in {:.2f} s ({:.1f} a second); last frame {} draws, {} triangles", frame,
+        seconds, seconds > 0 ? frame / seconds : 0.0, stats.drawCalls, stats.triangles);
     Utils::SetVibrator(nullptr);
     world.DestroyAllObjects();
     return exitCode;

@@ -3,6 +3,7 @@
 #include "engine/platform/sdl_platform.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/gl_window.h"
 #include "engine/platform/input.h"
 #include "support/gl_test_context.h"
 
@@ -134,4 +135,20 @@ TEST_F(SdlPlatformTest, ClockRunsForward) {
     double b = platform->Now();
     EXPECT_GE(a, 0.0);
     EXPECT_GT(b, a);
+}
+
+TEST(SdlPlatformWindowTest, ASoftwareRendererGetsNoMultisamplingUnlessAskedFor) {
+    test_support::UseOffscreenVideo();
+    WindowOptions options;
+    options.hidden = true;
+    options.samples = 4;
+    std::string error;
+    auto platform = SdlPlatform::Create(options, &error);
+    if (!platform)
+        GTEST_SKIP() << "no window or GL context on this machine: " << error;
+    if (!IsSoftwareRenderer())
+        GTEST_SKIP() << "this machine draws on a GPU";
+    EXPECT_EQ(platform->Samples(), 0);
+    EXPECT_EQ(SDL_GetWindowFlags(platform->Window()) & SDL_WINDOW_SHOWN, 0u)
+        << "a hidden window stays hidden";
 }

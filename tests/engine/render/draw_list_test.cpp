@@ -96,12 +96,14 @@ TEST_F(DrawListTest, DisabledCamerasDrawNothing) {
     EXPECT_EQ(list.passes[0].camera->GameObject()->Name(), "on");
 }
 
-TEST_F(DrawListTest, OpaqueGroupsByMeshAndTransparentGoesFarToNear) {
+TEST_F(DrawListTest, OpaqueGoesNearToFarByTheFarEndOfItsBoxAndTransparentFarToNear) {
     AddCamera("cam", 0);
+    Add("box behind", "box", {0, 0, 3});
+    // A slab under everything reaches furthest, so it goes last whatever its centre.
+    Add("ground", "box", {0, 0, 0})->SetMesh("box", Bounds{{0, -0.6f, 0}, {4, 0.1f, 4}});
     Add("box a", "box", {0, 0, 0});
-    Add("car a", "vehicle:4", {0, 0, 0});
-    Add("box b", "box", {0, 0, 0});
-    Add("car b", "vehicle:4", {0, 0, 0});
+    Add("car", "vehicle:4", {0, 0, -0.6f});
+    Add("box b", "box", {1, 0, 0});
     auto fade = [](MeshRenderer* r, float alpha) { r->Material()->color.a = alpha; };
     fade(Add("near", "box", {0, 0, -2}), 0.5f);
     fade(Add("far", "box", {0, 0, 5}), 0.5f);
@@ -109,18 +111,34 @@ TEST_F(DrawListTest, OpaqueGroupsByMeshAndTransparentGoesFarToNear) {
     middle->Material()->transparent = true;
     Build();
     const CameraPass& pass = list.passes[0];
-    ASSERT_EQ(pass.opaque.size(), 4u);
-    // Same meshes side by side, in creation order within a mesh.
     std::vector<std::string> opaque;
     for (uint32_t i : pass.opaque)
         opaque.push_back(list.items[i].renderer->GameObject()->Name());
-    EXPECT_TRUE((opaque == std::vector<std::string>{"box a", "box b", "car a", "car b"}) ||
-                (opaque == std::vector<std::string>{"car a", "car b", "box a", "box b"}))
-        << ::testing::PrintToString(opaque);
+    // The car, 2 long, ends at z = 0.4; the two boxes both end at 0.5 and keep the order they
+    // were made in.
+    EXPECT_EQ(opaque, (std::vector<std::string>{"car", "box a", "box b", "box behind", "ground"}));
     std::vector<std::string> transparent;
     for (uint32_t i : pass.transparent)
         transparent.push_back(list.items[i].renderer->GameObject()->Name());
     EXPECT_EQ(transparent, (std::vector<std::string>{"far", "middle", "near"}));
+}
+
+TEST_F(DrawListTest, RenderersOutsideACamerasViewAreLeftOutOfItsPass) {
+    // An orthographic camera of size 5 on a square screen sees x and y in [-5, 5].
+    world.SetScreenSize(100, 100);
+    AddCamera("cam", 0);
+    Add("seen", "box", {0, 0, 0});
+    Add("straddling the edge", "box", {5.3f, 0, 0});
+    Add("off to the right", "box", {6, 0, 0});
+    Add("above", "box", {0, 7, 0});
+    // Its body is off screen but its blob shadow, wider than the body, still reaches in.
+    Add("shadow reaching in", "passenger", {-5.12f, 0, 0});
+    Build();
+    // Near to far: the passenger is the thinnest along the camera's forward.
+    EXPECT_EQ(Drawn(0),
+              (std::vector<std::string>{"shadow reaching in", "seen", "straddling the edge"}));
+    EXPECT_EQ(list.passes[0].culled, 2);
+    EXPECT_EQ(list.items.size(), 5u) << "placed once for every camera all the same";
 }
 
 TEST_F(DrawListTest, MeshIsFittedToTheRendererBoundsOnTopOfItsTransform) {

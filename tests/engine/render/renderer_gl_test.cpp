@@ -5,6 +5,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/offscreen_context.h"
 #include "engine/render/particle_system.h"
@@ -259,6 +260,22 @@ TEST_P(RendererGlTest, BurstParticlesAreDrawnWhereTheEffectPlays) {
     const Rgb centre = AtWorld(cam, {-1, 0, 0});
     EXPECT_GT(centre.r, Expected(sky).r + 60);
     EXPECT_TRUE(Near(AtWorld(cam, {1, 0, 0}), Expected(sky))) << "nothing on the other side";
+}
+
+TEST_P(RendererGlTest, OffScreenPartsOfTheGroundAndOffScreenRenderersAreNotDrawn) {
+    // Looking straight down at a corner of a big lot: most of its land and trees lie outside.
+    AddCamera({0, 10, 0}, {90, 0, 0}, 3, sky);
+    const Bounds lot{{0, 0, 0}, {6, 0, 8}};
+    GameObject* o = GameObject::Create("ground");
+    o->AddComponent<MeshRenderer>()->SetMesh("ground:0", lot);
+    AddMesh("box", {30, 0, 0}, red);
+    Draw();
+    const FrameStats& stats = renderer->LastFrame();
+    EXPECT_GT(stats.culled, 10) << "ground parts and the far box";
+    const size_t groundTriangles = MeshLibrary::Build("ground:0", lot)->TriangleCount();
+    EXPECT_LT(stats.triangles, static_cast<long long>(groundTriangles) / 2);
+    // What is on screen still shows: the pavement under the camera, not the clear color.
+    EXPECT_FALSE(Near(At(kSize / 2, kSize / 2), Expected(sky), 20));
 }
 
 TEST_P(RendererGlTest, ScreenshotAndRenderToPngWriteThePictureDrawn) {
