@@ -1,23 +1,27 @@
 #include "engine/render/view_culling.h"
 
+#include <cmath>
+
 namespace engine {
 
 bool OutsideView(const glm::mat4& modelViewProj, const Bounds& box) {
-    // Per plane (x, y and z against -w and +w): how many corners lie beyond it.
-    int beyond[6] = {};
-    for (int i = 0; i < 8; ++i) {
-        const glm::vec3 corner =
-            box.center + box.extents * glm::vec3(i & 1 ? 1.0f : -1.0f, i & 2 ? 1.0f : -1.0f,
-                                                 i & 4 ? 1.0f : -1.0f);
-        const glm::vec4 c = modelViewProj * glm::vec4(corner, 1.0f);
-        for (int axis = 0; axis < 3; ++axis) {
-            beyond[axis * 2] += c[axis] < -c.w ? 1 : 0;
-            beyond[axis * 2 + 1] += c[axis] > c.w ? 1 : 0;
+    // The box in clip space: its centre and its three half-edges. A corner is the centre plus
+    // or minus each half-edge, so along any plane the farthest corner inward lies the sum of
+    // the half-edges' absolute reaches from the centre: the box is wholly beyond the plane
+    // when even that corner is.
+    const glm::vec4 c = modelViewProj * glm::vec4(box.center, 1.0f);
+    const glm::vec4 half[3] = {modelViewProj[0] * box.extents.x, modelViewProj[1] * box.extents.y,
+                               modelViewProj[2] * box.extents.z};
+    for (int axis = 0; axis < 3; ++axis) {
+        // -w <= p: distance w + p; p <= w: distance w - p.
+        for (float side : {1.0f, -1.0f}) {
+            float reach = c.w + side * c[axis];
+            for (const glm::vec4& h : half)
+                reach += std::abs(h.w + side * h[axis]);
+            if (reach < 0.0f)
+                return true;
         }
     }
-    for (int n : beyond)
-        if (n == 8)
-            return true;
     return false;
 }
 

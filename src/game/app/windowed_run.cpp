@@ -107,6 +107,9 @@ int RunWindowed(const GameOptions& options) {
     int exitCode = 0;
     const double started = platform->Now();
     double last = started;
+    // Frames that took longer than a 60 Hz frame to make (the first one builds the meshes).
+    double slowest = 0.0;
+    int late = 0;
     while (platform->PumpEvents()) {
         const double now = platform->Now();
         world.Step(scripted ? kFrame : std::clamp(now - last, 0.0, kMaxFrame));
@@ -131,14 +134,20 @@ int RunWindowed(const GameOptions& options) {
         if (options.frames > 0 && frame >= options.frames)
             break;
         const double spent = platform->Now() - now;
+        if (frame > 1) {
+            slowest = std::max(slowest, spent);
+            late += spent > kFrame ? 1 : 0;
+        }
         if (!scripted && spent < kFrame)
             SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
     }
     const double seconds = platform->Now() - started;
     const engine::FrameStats& stats = renderer->LastFrame();
     engine::Log::Info(
-        "Drew {} frames in {:.2f} s ({:.1f} a second); last frame {} draws, {} triangles", frame,
-        seconds, seconds > 0 ? frame / seconds : 0.0, stats.drawCalls, stats.triangles);
+        "Drew {} frames in {:.2f} s ({:.1f} a second, slowest {:.1f} ms, {} over 1/60 s); last "
+        "frame {} draws, {} triangles",
+        frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late,
+        stats.drawCalls, stats.triangles);
     Utils::SetVibrator(nullptr);
     world.DestroyAllObjects();
     return exitCode;
