@@ -1,5 +1,7 @@
 #include "engine/platform/sdl_platform.h"
 
+#include "engine/ui/input_field.h"
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/gl_window.h"
@@ -111,6 +113,13 @@ bool SdlPlatform::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: keepRunning = false; break;
+            case SDL_TEXTINPUT: ui::InputField::OnTextInput(e.text.text); break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_BACKSPACE)
+                    ui::InputField::OnKeyBackspace();
+                else if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER)
+                    ui::InputField::OnKeySubmit();
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     Input::Press(ToDrawable(e.button.x, e.button.y));
@@ -146,6 +155,14 @@ bool SdlPlatform::PumpEvents() {
             }
             default: break;
         }
+    }
+    // The system keyboard (and its input method) is up only while a text field has focus.
+    const bool wantsText = ui::InputField::WantsTextInput();
+    if (wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (wantsText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
     // Also covers resizes and a world made after the window opened.
     SyncScreenSize();

@@ -1,6 +1,7 @@
 // The windowed platform on SDL's offscreen driver: a real GL context and real SDL events,
 // no display needed. Skips when this machine cannot make a context at all.
 #include "engine/platform/sdl_platform.h"
+#include "engine/ui/input_field.h"
 
 #include "engine/core/world.h"
 #include "engine/platform/gl_window.h"
@@ -9,6 +10,8 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <memory>
 
@@ -119,6 +122,26 @@ TEST_F(SdlPlatformTest, FirstFingerDrivesThePointerAndOtherFingersAreIgnored) {
     platform->PumpEvents();
     EXPECT_TRUE(Input::PointerDown());
     EXPECT_FLOAT_EQ(Input::PointerPosition().x, 54.0f);
+}
+
+TEST_F(SdlPlatformTest, TypedTextAndKeysReachTheFocusedField) {
+    auto* field = world.CreateObject("Field")->AddComponent<ui::InputField>();
+    field->ActivateInputField();
+    platform->PumpEvents();
+    EXPECT_TRUE(SDL_IsTextInputActive()) << "the keyboard is up while a field has focus";
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::snprintf(text.text.text, sizeof(text.text.text), "%s", "Chơi");
+    SDL_PushEvent(&text);
+    SDL_Event backspace{};
+    backspace.type = SDL_KEYDOWN;
+    backspace.key.keysym.sym = SDLK_BACKSPACE;
+    SDL_PushEvent(&backspace);
+    platform->PumpEvents();
+    EXPECT_EQ(field->GetText(), "Chơ") << "backspace takes a whole character";
+    field->DeactivateInputField();
+    platform->PumpEvents();
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(SdlPlatformTest, QuitEventEndsTheLoop) {
