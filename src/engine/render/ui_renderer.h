@@ -38,7 +38,9 @@ struct UiFrameStats {
 class UiRenderer {
   public:
     struct Options {
-        int atlasPageSize = 2048;
+        // Small pages: software GL zero-fills (so keeps resident) a whole page as soon as it is
+        // made, and a HUD's labels fit one 512 page; more pages are added as text needs them.
+        int atlasPageSize = 512;
         double textKeepSeconds = 3.0;
         // Where sprite names find their pixels; null for SpriteLibrary::Shared().
         SpriteLibrary* sprites = nullptr;
