@@ -169,6 +169,8 @@ TEST(SdlPlatformWindowTest, ASoftwareRendererGetsNoMultisamplingUnlessAskedFor) 
     auto platform = SdlPlatform::Create(options, &error);
     if (!platform)
         GTEST_SKIP() << "no window or GL context on this machine: " << error;
+    // The driver's own allocations must not read as leaks once it unloads.
+    test_support::PinLoadedLibraries();
     if (!IsSoftwareRenderer())
         GTEST_SKIP() << "this machine draws on a GPU";
     EXPECT_EQ(platform->Samples(), 0);
