@@ -169,6 +169,17 @@ bool SdlPlatform::PumpEvents() {
     return keepRunning;
 }
 
+void SdlPlatform::InjectMouseButton(bool down, glm::vec2 at) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = static_cast<int>(at.x);
+    e.button.y = static_cast<int>(at.y);
+    SDL_PushEvent(&e);
+}
+
 void SdlPlatform::SwapBuffers() { SDL_GL_SwapWindow(window_); }
 
 glm::ivec2 SdlPlatform::DrawableSize() const {

@@ -45,6 +45,9 @@ class SdlPlatform : public Platform {
     double Now() const override;
 
     SDL_Window* Window() const { return window_; }
+    // Queues a left-button press or release at a window point (origin top-left) through SDL's
+    // own event queue, as a real click arrives: scripted runs and window tests tap this way.
+    static void InjectMouseButton(bool down, glm::vec2 windowPoint);
     // True for an OpenGL ES context, false for desktop OpenGL.
     bool IsGles() const { return gles_; }
     // Samples per pixel of the window's framebuffer (0: no multisampling).

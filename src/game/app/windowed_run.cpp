@@ -1,6 +1,5 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/physics/box_collider.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
@@ -9,6 +8,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
 #include "game/app/game_app.h"
+#include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
 #include "game/board/vehicle.h"
@@ -42,26 +42,12 @@ bool TapPoint(const ScriptedTap& tap, SDL_Window* window, glm::ivec2 drawable, g
     auto vehicles = game->CurrentLevel()->ListVehicle();
     if (tap.vehicle >= static_cast<int>(vehicles.size()))
         return false;
-    Vehicle* v = vehicles[tap.vehicle];
-    glm::vec3 aim = v->Transform().Position();
-    if (engine::BoxCollider* c = v->Collider())
-        aim = c->WorldCenter() + glm::vec3(0, c->WorldHalfExtents().y * 0.9f, 0);
+    const glm::vec3 aim = BoardSession::TapAimOf(vehicles[tap.vehicle]);
     const glm::vec3 p = camera->WorldToScreenPoint(aim);
     out = {p.x * w / drawable.x, (drawable.y - p.y) * h / drawable.y};
     return true;
 }
 
-// Sends a mouse button through SDL's own queue, as a real click arrives.
-void PushMouse(bool down, glm::vec2 at) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.clicks = 1;
-    e.button.x = static_cast<int>(at.x);
-    e.button.y = static_cast<int>(at.y);
-    SDL_PushEvent(&e);
-}
 }  // namespace
 
 int RunWindowed(const GameOptions& options) {
@@ -118,9 +104,9 @@ int RunWindowed(const GameOptions& options) {
         for (size_t i = 0; i < options.taps.size(); ++i) {
             const ScriptedTap& tap = options.taps[i];
             if (tap.frame == frame && TapPoint(tap, platform->Window(), size, presses[i]))
-                PushMouse(true, presses[i]);
+                engine::SdlPlatform::InjectMouseButton(true, presses[i]);
             if (tap.frame + 1 == frame)
-                PushMouse(false, presses[i]);
+                engine::SdlPlatform::InjectMouseButton(false, presses[i]);
         }
         ++frame;
         if (!options.screenshot.empty() && frame >= std::max(options.frames, 1)) {

@@ -109,16 +109,20 @@ glm::vec2 BoardSession::ScreenPointOf(glm::vec3 world) const {
     return glm::vec2(screen.x, screen.y);
 }
 
-glm::vec2 BoardSession::TapPointOf(const Vehicle* vehicle) const {
-    if (!vehicle)
-        return glm::vec2(-1.0f);
+glm::vec3 BoardSession::TapAimOf(const Vehicle* vehicle) {
     // Just inside the top face: the ray meets this body before any neighbour of equal height.
     glm::vec3 aim = vehicle->Transform().Position();
     if (engine::BoxCollider* collider = vehicle->Collider()) {
         const glm::vec3 center = collider->WorldCenter();
         aim = center + glm::vec3(0.0f, collider->WorldHalfExtents().y * 0.9f, 0.0f);
     }
-    return ScreenPointOf(aim);
+    return aim;
+}
+
+glm::vec2 BoardSession::TapPointOf(const Vehicle* vehicle) const {
+    if (!vehicle)
+        return glm::vec2(-1.0f);
+    return ScreenPointOf(TapAimOf(vehicle));
 }
 
 void BoardSession::TapVehicle(const Vehicle* vehicle) {

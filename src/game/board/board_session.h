@@ -58,6 +58,8 @@ class BoardSession {
     glm::vec2 ScreenPointOf(glm::vec3 world) const;
     // Where a tap on the vehicle aims: just inside the top of its body box.
     glm::vec2 TapPointOf(const Vehicle* vehicle) const;
+    // The same aim as a world point, for callers that project it with their own camera.
+    static glm::vec3 TapAimOf(const Vehicle* vehicle);
     // A press in one frame and its release in the next, both at the vehicle.
     void TapVehicle(const Vehicle* vehicle);
     // A press at one pixel and a release at another, one frame apart.

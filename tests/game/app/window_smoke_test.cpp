@@ -3,7 +3,6 @@
 // that the vehicle now stands in the first slot. Without a display the test is skipped, unless
 // TOLLBERRY_REQUIRE_WINDOW is set, when failing to open the window fails the test.
 #include "engine/core/world.h"
-#include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/prefs/preference_store.h"
@@ -11,6 +10,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
+#include "game/board/board_session.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
@@ -95,16 +95,6 @@ class WindowSmokeTest : public ::testing::Test {
         return {drawable.x * w / size.x, (size.y - drawable.y) * h / size.y};
     }
 
-    static void PushMouse(bool down, glm::vec2 at) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = int(at.x);
-        e.button.y = int(at.y);
-        SDL_PushEvent(&e);
-    }
-
     std::unique_ptr<engine::SdlPlatform> platform_;
     std::unique_ptr<engine::Renderer> renderer_;
     std::unique_ptr<engine::World> world_;
@@ -134,14 +124,12 @@ TEST_F(WindowSmokeTest, TappedVehicleDrivesIntoTheFirstSlotOnScreen) {
     const glm::vec2 slotPixel(slotScreen.x, slotScreen.y);
     const glm::vec3 emptySlot = RunFrame().Around(slotPixel);
 
-    engine::BoxCollider* collider = vehicle->Collider();
-    const glm::vec3 aim =
-        collider->WorldCenter() + glm::vec3(0, collider->WorldHalfExtents().y * 0.9f, 0);
+    const glm::vec3 aim = BoardSession::TapAimOf(vehicle);
     const glm::vec3 vehicleScreen = camera->WorldToScreenPoint(aim);
     const glm::vec2 at = ToWindow({vehicleScreen.x, vehicleScreen.y});
-    PushMouse(true, at);
+    engine::SdlPlatform::InjectMouseButton(true, at);
     RunFrame();
-    PushMouse(false, at);
+    engine::SdlPlatform::InjectMouseButton(false, at);
     Frame after;
     for (int i = 0; i < 150; ++i)
         after = RunFrame();
