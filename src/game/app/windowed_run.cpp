@@ -20,6 +20,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 // The board is tuned for 60 frames a second; a long stall (a dragged window) is taken as one
@@ -59,6 +61,15 @@ int RunWindowed(const GameOptions& options) {
     auto platform = engine::SdlPlatform::Create(windowOptions, &error);
     if (!platform) {
         engine::Log::Error("Cannot open the game window: {} (try --headless)", error);
+        return 1;
+    }
+    // With no display SDL falls back to its invisible offscreen driver: a window nobody could
+    // see or click. Only a caller who asked for that driver gets it.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen" && !(asked && std::string(asked) == driver)) {
+        engine::Log::Error(
+            "No display to open the game window on (set DISPLAY, or use --headless)");
         return 1;
     }
     auto renderer = engine::Renderer::Create(&error);
