@@ -1,4 +1,5 @@
 #include "engine/math/spline.h"
+#include "support/expect_near.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +8,7 @@
 using namespace engine;
 
 namespace {
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test_support::ExpectNear;
 }  // namespace
 
 TEST(SplineTest, PlacesAtEqualFractionsAreEvenlySpacedAlongTheCurve) {

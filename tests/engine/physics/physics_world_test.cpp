@@ -1,4 +1,5 @@
 #include "engine/physics/physics_world.h"
+#include "support/expect_near.h"
 
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -17,11 +18,7 @@ namespace {
 
 constexpr float kTight = 1e-4f;
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test_support::ExpectNear;
 
 class PhysicsTest : public ::testing::Test {
   protected:

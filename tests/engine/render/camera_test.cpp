@@ -1,4 +1,5 @@
 #include "engine/render/camera.h"
+#include "support/expect_near.h"
 
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
@@ -13,11 +14,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float tol) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
+using test_support::ExpectNear;
 
 class CameraTest : public ::testing::Test {
   protected:

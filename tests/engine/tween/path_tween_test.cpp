@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 #include "engine/tween/tweens.h"
+#include "support/expect_near.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +9,7 @@ using namespace engine;
 
 namespace {
 
-void ExpectNear(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
+using test_support::ExpectNear;
 
 struct PathTweenTest : ::testing::Test {
     World world;
