@@ -12,6 +12,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/render_to_png.h"
 #include "support/gl_test_context.h"
+#include "support/pixel_checks.h"
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -27,10 +28,8 @@ using namespace engine;
 namespace {
 constexpr int kSize = 64;
 
-struct Rgb {
-    int r, g, b;
-    int Luma() const { return (r * 3 + g * 6 + b) / 10; }
-};
+using test_support::Near;
+using test_support::Rgb;
 
 // What a linear color becomes in the picture.
 Rgb Expected(glm::vec4 linear) {
@@ -40,15 +39,6 @@ Rgb Expected(glm::vec4 linear) {
         return static_cast<int>(std::lround(s * 255.0f));
     };
     return {enc(linear.r), enc(linear.g), enc(linear.b)};
-}
-
-::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 2) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
-           << want.g << ", " << want.b << ")";
 }
 
 // Tests run side by side in separate processes: each gets its own files.

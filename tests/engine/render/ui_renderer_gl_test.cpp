@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_rasterizer.h"
 #include "support/gl_test_context.h"
+#include "support/pixel_checks.h"
 
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
@@ -29,18 +30,8 @@ namespace {
 
 constexpr int kSize = 128;
 
-struct Rgb {
-    int r, g, b;
-};
-
-::testing::AssertionResult Near(Rgb got, Rgb want, int tolerance = 2) {
-    if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-        std::abs(got.b - want.b) <= tolerance)
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "got (" << got.r << ", " << got.g << ", " << got.b << "), want (" << want.r << ", "
-           << want.g << ", " << want.b << ")";
-}
+using test_support::Near;
+using test_support::Rgb;
 
 Rgb Bytes(glm::vec4 c) {
     auto b = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
