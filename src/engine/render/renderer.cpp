@@ -111,6 +111,8 @@ void Renderer::Render(World& world) {
     meshShader_.Set("uSkyColor", light_.skyColor);
     meshShader_.Set("uGroundColor", light_.groundColor);
 
+    if (!warmed_ && !list_.passes.empty())
+        Prewarm(list_.passes.front());
     for (const CameraPass& pass : list_.passes)
         DrawPass(pass);
     stats_.passes = static_cast<int>(list_.passes.size());
@@ -175,6 +177,34 @@ void Renderer::DrawPass(const CameraPass& pass) {
     glDisable(GL_BLEND);
 }
 
+void Renderer::Prewarm(const CameraPass& pass) {
+    // A software driver builds its pipeline for each GL state on the first draw in it: about
+    // a tenth of a second on a first launch. The first frame (which builds the meshes anyway)
+    // draws nothing visible in the blended states, so the first shadow or fading part later
+    // does not stall an animation.
+    warmed_ = true;
+    const Camera& cam = *pass.camera;
+    viewProj_ = cam.ProjectionMatrix() * cam.ViewMatrix();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    spriteScratch_.clear();
+    // A unit in front of the camera, inside its view volume.
+    const glm::vec3 at = cam.Transform().Position() + cam.Transform().Forward();
+    AddSprite(at, cam.Transform().Right(), cam.Transform().Up(), glm::vec4(0.0f), 0.0f);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteScratch_.size() * sizeof(float)),
+                 spriteScratch_.data(), GL_STREAM_DRAW);
+    const FrameStats counted = stats_;
+    DrawSprites(0, 1);
+    stats_ = counted;
+    spriteScratch_.clear();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
 void Renderer::DrawItems(const std::vector<uint32_t>& items, const glm::mat4& view) {
     const float viewSign = glm::determinant(glm::mat3(view)) < 0.0f ? -1.0f : 1.0f;
     int boundMesh = -1;
@@ -216,8 +246,8 @@ void Renderer::DrawItems(const std::vector<uint32_t>& items, const glm::mat4& vi
         glUniform4fv(mesh_.slotColor, kMaxMaterialSlots, glm::value_ptr(colors[0]));
         glUniform1f(mesh_.unlit, unlit ? 1.0f : 0.0f);
         for (const IndexRange& r : ranges_) {
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(r.first * sizeof(uint32_t)));
+            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(r.count), buffers->indexType,
+                           reinterpret_cast<const void*>(r.first * buffers->indexSize));
             stats_.drawCalls++;
             stats_.triangles += r.count / 3;
         }

@@ -80,6 +80,8 @@ class Renderer {
     Renderer();
     bool Init(std::string* error);
     void DrawPass(const CameraPass& pass);
+    // Draws nothing visible in the blended state, once (see the .cpp).
+    void Prewarm(const CameraPass& pass);
     void DrawItems(const std::vector<uint32_t>& items, const glm::mat4& view);
     // Fills the sprite buffer with this pass's blob shadows, then its particles; returns the
     // number of shadow quads (the particles follow them).
@@ -100,6 +102,7 @@ class Renderer {
     Shader meshShader_, spriteShader_;
     MeshUniforms mesh_;
     unsigned spriteVao_ = 0, spriteVbo_ = 0;
+    bool warmed_ = false;
     std::vector<float> spriteScratch_;
     std::vector<IndexRange> ranges_;
     LightSettings light_;

@@ -20,6 +20,7 @@ const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec3 aColor;
+// Material slot + 1, then multiplier, lighten and glow in 1/255 steps (packed in bytes).
 layout(location = 3) in vec4 aPaint;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -33,14 +34,15 @@ uniform float uUnlit;
 out vec4 vColor;
 )" TOLLBERRY_TO_SRGB R"(
 void main() {
-    int slot = int(aPaint.x + 0.5) - 1;
+    vec4 paint = vec4(aPaint.x, aPaint.yzw * (1.0 / 255.0));
+    int slot = int(paint.x + 0.5) - 1;
     vec4 base;
     if (slot < 0) {
         // Fixed-color parts still fade with the first material.
         base = vec4(aColor, uSlotColor[0].a);
     } else {
         vec4 m = uSlotColor[min(slot, 3)];
-        base = vec4(mix(m.rgb * aPaint.y, vec3(1.0), aPaint.z), m.a);
+        base = vec4(mix(m.rgb * paint.y, vec3(1.0), paint.z), m.a);
     }
     vec3 n = normalize(uNormalMatrix * aNormal);
     float key = max(dot(n, uLightDir), 0.0);
@@ -48,7 +50,7 @@ void main() {
     vec3 ambient = mix(uGroundColor, uSkyColor, n.y * 0.5 + 0.5);
     vec3 lit = base.rgb * (ambient + uLightColor * key);
     // Glowing parts (the portal ring) and unlit materials ignore the light.
-    vec3 c = mix(lit, base.rgb, max(aPaint.w, uUnlit));
+    vec3 c = mix(lit, base.rgb, max(paint.w, uUnlit));
     vColor = vec4(ToSrgb(c), base.a);
     gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
 }

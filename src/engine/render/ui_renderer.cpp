@@ -175,6 +175,24 @@ bool UiRenderer::Init(std::string* error) {
     return true;
 }
 
+void UiRenderer::Prewarm(int width, int height) {
+    // One quad with nothing to show (alpha 0: every pixel is discarded) in the state every
+    // interface draw uses. A software driver builds its pipeline for that state on the first
+    // draw, which takes a tenth of a second on a first launch: here it happens while the game
+    // loads instead of in the middle of the first animation that shows a label.
+    warmed_ = true;
+    ui::UiDrawItem item;
+    item.corners = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)};
+    item.color = glm::vec4(0.0f);
+    item.sizePx = glm::vec2(1.0f);
+    static constexpr std::array<glm::vec2, 4> kUv = {glm::vec2(0, 1), glm::vec2(0, 0),
+                                                     glm::vec2(1, 0), glm::vec2(1, 1)};
+    AddQuad(item, src::kModeText, kUv, white_, white_);
+    Submit(width, height);
+    vertices_.clear();
+    batches_.clear();
+}
+
 bool UiRenderer::HasSprite(const std::string& name) {
     if (library_->Revision() != libraryRevision_)
         DropSprites();
@@ -228,6 +246,8 @@ void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
 }
 
 void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double now) {
+    if (!warmed_ && width > 0 && height > 0)
+        Prewarm(width, height);
     stats_ = UiFrameStats{};
     vertices_.clear();
     batches_.clear();

@@ -80,6 +80,7 @@ class UiRenderer {
 
     explicit UiRenderer(const Options& options);
     bool Init(std::string* error);
+    void Prewarm(int width, int height);
     // The sprite's texture, or 0 when it has none.
     unsigned SpriteTexture(const std::string& name);
     void DropSprites();
@@ -93,6 +94,7 @@ class UiRenderer {
     int screenLoc_ = -1;
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
     size_t indexQuads_ = 0;
+    bool warmed_ = false;
     SpriteLibrary* library_;
     uint64_t libraryRevision_ = 0;
     std::unordered_map<std::string, unsigned> sprites_;  // 0: known to have no pixels

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/process_memory.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
@@ -53,6 +54,7 @@ bool TapPoint(const ScriptedTap& tap, SDL_Window* window, glm::ivec2 drawable, g
 }  // namespace
 
 int RunWindowed(const GameOptions& options) {
+    engine::ReturnLargeFreedBlocks();
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
@@ -142,9 +144,9 @@ int RunWindowed(const GameOptions& options) {
     const engine::FrameStats& stats = renderer->LastFrame();
     engine::Log::Info(
         "Drew {} frames in {:.2f} s ({:.1f} a second, slowest {:.1f} ms, {} over 1/60 s); last "
-        "frame {} draws, {} triangles",
+        "frame {} draws, {} triangles; peak memory {:.1f} MiB",
         frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late,
-        stats.drawCalls, stats.triangles);
+        stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
     Utils::SetVibrator(nullptr);
     world.DestroyAllObjects();
     return exitCode;
