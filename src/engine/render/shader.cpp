@@ -84,6 +84,13 @@ bool Shader::Compile(const char* vertexBody, const char* fragmentBody, std::stri
     return true;
 }
 
+void Shader::ReleaseCompiler() {
+    // Core in OpenGL ES and OpenGL 4.1; OpenGL 3.3 has it with ES2 compatibility.
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() >= 41 ||
+        epoxy_has_gl_extension("GL_ARB_ES2_compatibility"))
+        glReleaseShaderCompiler();
+}
+
 void Shader::Use() const { glUseProgram(program_); }
 
 int Shader::Location(const char* name) {

@@ -22,6 +22,10 @@ class Shader {
     bool Compile(const char* vertexBody, const char* fragmentBody, std::string* error);
     // The first lines every shader gets on this context.
     static std::string Preamble(bool gles);
+    // Tells the driver no more shaders are coming for now, so it can free its compiler (a
+    // software GL driver holds several MB of built-in functions for it). A later Compile
+    // still works: the driver loads the compiler again.
+    static void ReleaseCompiler();
 
     void Use() const;
     unsigned Id() const { return program_; }

@@ -5,6 +5,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
+#include "engine/render/shader.h"
 #include "engine/render/ui_overlay.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
@@ -95,6 +96,8 @@ int RunWindowed(const GameOptions& options) {
     // a press on it never reaches the board (Input::PointerOverUI).
     engine::AttachUi(*renderer, world);
     engine::ui::EventSystem::Of(world);
+    // Every program the game draws with is built by now.
+    engine::Shader::ReleaseCompiler();
     GameplayScene::Register(world);
     world.Scenes().LoadScene(GameplayScene::BUILD_INDEX);
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());

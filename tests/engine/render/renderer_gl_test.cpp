@@ -11,9 +11,11 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/render_target.h"
 #include "engine/render/render_to_png.h"
+#include "engine/render/shader.h"
 #include "support/gl_test_context.h"
 #include "support/pixel_checks.h"
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
@@ -135,6 +137,20 @@ TEST_P(RendererGlTest, BoxShowsItsColorWhereTheCameraProjectsItAndTheClearColorE
     EXPECT_TRUE(Near(At(kSize - 2, kSize - 2), Expected(sky)));
     EXPECT_EQ(renderer->LastFrame().passes, 1);
     EXPECT_EQ(renderer->LastFrame().drawCalls, 1);
+}
+
+TEST_P(RendererGlTest, ShadersStillBuildAndDrawAfterTheCompilerIsReleased) {
+    // The window run releases the compiler once its renderers are made; a renderer made later
+    // (a second window, a screenshot context) must still get working shaders.
+    Shader::ReleaseCompiler();
+    std::string error;
+    renderer = Renderer::Create(&error);
+    ASSERT_TRUE(renderer) << error;
+    Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
+    AddMesh("box", {0, 0, 0}, red);
+    Draw();
+    EXPECT_TRUE(Near(AtWorld(cam, {0, 0, 0}), Expected(red)));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_P(RendererGlTest, CullingMaskLeavesOutTheLayersItDoesNotName) {
