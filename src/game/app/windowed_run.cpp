@@ -55,7 +55,6 @@ bool TapPoint(const ScriptedTap& tap, SDL_Window* window, glm::ivec2 drawable, g
 }  // namespace
 
 int RunWindowed(const GameOptions& options) {
-    engine::ReturnLargeFreedBlocks();
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
     windowOptions.height = options.height;
