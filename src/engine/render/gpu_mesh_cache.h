@@ -2,7 +2,7 @@
 // GPU buffers for the catalog's meshes: uploaded the first time a mesh is drawn, reused every
 // frame after, freed with the cache (which must go before its GL context does).
 //
-// Uploads are packed to 24 bytes a vertex (normals in signed bytes, colors in 16-bit units,
+// Uploads are packed to 28 bytes a vertex (52 as built) (normals in signed bytes, colors in 16-bit units,
 // paint in bytes) and 16-bit indices where they fit: under a software rasterizer the buffers
 // live in the process's own memory, and the themed ground alone is some 20,000 vertices.
 #include "engine/render/mesh_catalog.h"
@@ -30,6 +30,7 @@ class GpuMeshCache {
         // Material slot + 1 as a whole number, then multiplier, lighten, glow as 0..255.
         uint8_t paint[4];
     };
+    static_assert(sizeof(PackedVertex) == 28, "the attribute offsets assume no padding");
     static PackedVertex Pack(const MeshVertex& v);
 
     GpuMeshCache() = default;
