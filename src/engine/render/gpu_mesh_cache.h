@@ -2,9 +2,10 @@
 // GPU buffers for the catalog's meshes: uploaded the first time a mesh is drawn, reused every
 // frame after, freed with the cache (which must go before its GL context does).
 //
-// Uploads are packed to 28 bytes a vertex (52 as built) (normals in signed bytes, colors in 16-bit units,
-// paint in bytes) and 16-bit indices where they fit: under a software rasterizer the buffers
-// live in the process's own memory, and the themed ground alone is some 20,000 vertices.
+// Uploads are packed to 28 bytes a vertex instead of the 52 they are built with (normals in
+// signed bytes, colors in 16-bit units, paint in bytes), with 16-bit indices where they fit:
+// under a software rasterizer the buffers live in the process's own memory, and the themed
+// ground alone is some 20,000 vertices.
 #include "engine/render/mesh_catalog.h"
 
 #include <cstdint>
