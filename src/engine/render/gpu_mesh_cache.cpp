@@ -92,10 +92,8 @@ const GpuMeshCache::Buffers& GpuMeshCache::Get(MeshCatalog& catalog, int id) {
     attrib(0, 3, GL_FLOAT, GL_FALSE, offsetof(PackedVertex, position));
     attrib(1, 3, GL_BYTE, GL_TRUE, offsetof(PackedVertex, normal));
     attrib(2, 3, GL_UNSIGNED_SHORT, GL_TRUE, offsetof(PackedVertex, color));
-    // The slot stays a whole number (0..255 as a float); the rest read back as 0..1.
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(PackedVertex, paint)));
+    // Not normalized: the slot stays a whole number; the shader scales the other three.
+    attrib(3, 4, GL_UNSIGNED_BYTE, GL_FALSE, offsetof(PackedVertex, paint));
     glBindVertexArray(0);
     b.indexCount = static_cast<int>(mesh.indices.size());
     entry.data.reset();

@@ -164,15 +164,23 @@ void Renderer::DrawPass(const CameraPass& pass) {
 
     const int shadows = StreamSprites(pass);
     const int quads = static_cast<int>(spriteScratch_.size() / (6 * kSpriteFloats));
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+    BeginBlended();
     DrawSprites(0, shadows);
     if (!pass.transparent.empty()) {
         meshShader_.Use();
         DrawItems(pass.transparent, view);
     }
     DrawSprites(shadows, quads - shadows);
+    EndBlended();
+}
+
+void Renderer::BeginBlended() {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+}
+
+void Renderer::EndBlended() {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -187,22 +195,17 @@ void Renderer::Prewarm(const CameraPass& pass) {
     viewProj_ = cam.ProjectionMatrix() * cam.ViewMatrix();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
     spriteScratch_.clear();
     // A unit in front of the camera, inside its view volume.
     const glm::vec3 at = cam.Transform().Position() + cam.Transform().Forward();
     AddSprite(at, cam.Transform().Right(), cam.Transform().Up(), glm::vec4(0.0f), 0.0f);
-    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteScratch_.size() * sizeof(float)),
-                 spriteScratch_.data(), GL_STREAM_DRAW);
+    UploadSprites();
     const FrameStats counted = stats_;
+    BeginBlended();
     DrawSprites(0, 1);
+    EndBlended();
     stats_ = counted;
     spriteScratch_.clear();
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
 }
 
 void Renderer::DrawItems(const std::vector<uint32_t>& items, const glm::mat4& view) {
@@ -304,11 +307,15 @@ int Renderer::StreamSprites(const CameraPass& pass) {
     }
     if (spriteScratch_.empty())
         return 0;
+    UploadSprites();
+    return shadows;
+}
+
+void Renderer::UploadSprites() {
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo_);
     // Orphan and refill: the driver never waits for last frame's copy.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(spriteScratch_.size() * sizeof(float)),
                  spriteScratch_.data(), GL_STREAM_DRAW);
-    return shadows;
 }
 
 void Renderer::DrawSprites(int firstQuad, int quads) {

@@ -82,10 +82,15 @@ class Renderer {
     void DrawPass(const CameraPass& pass);
     // Draws nothing visible in the blended state, once (see the .cpp).
     void Prewarm(const CameraPass& pass);
+    // The state shadows, particles and fading meshes are drawn in: blended, no depth writes.
+    void BeginBlended();
+    void EndBlended();
     void DrawItems(const std::vector<uint32_t>& items, const glm::mat4& view);
     // Fills the sprite buffer with this pass's blob shadows, then its particles; returns the
     // number of shadow quads (the particles follow them).
     int StreamSprites(const CameraPass& pass);
+    // Sends the sprite quads gathered so far to the GPU.
+    void UploadSprites();
     void AddSprite(const glm::vec3& centre, const glm::vec3& right, const glm::vec3& up,
                    const glm::vec4& srgbColor, float core);
     void DrawSprites(int firstQuad, int quads);

@@ -16,6 +16,10 @@ namespace {
 
 namespace src = ui_shader_sources;
 
+// A whole texture over a quad's corners BL, TL, TR, BR (images keep their top row at v = 0).
+constexpr std::array<glm::vec2, 4> kWholeTextureUv = {glm::vec2(0, 1), glm::vec2(0, 0),
+                                                      glm::vec2(1, 0), glm::vec2(1, 1)};
+
 unsigned MakeTexture(int width, int height, const uint8_t* straightRgba) {
     std::vector<uint8_t> premultiplied(static_cast<size_t>(width) * height * 4);
     for (size_t i = 0; i < premultiplied.size(); i += 4) {
@@ -185,9 +189,7 @@ void UiRenderer::Prewarm(int width, int height) {
     item.corners = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)};
     item.color = glm::vec4(0.0f);
     item.sizePx = glm::vec2(1.0f);
-    static constexpr std::array<glm::vec2, 4> kUv = {glm::vec2(0, 1), glm::vec2(0, 0),
-                                                     glm::vec2(1, 0), glm::vec2(1, 1)};
-    AddQuad(item, src::kModeText, kUv, white_, white_);
+    AddQuad(item, src::kModeText, kWholeTextureUv, white_, white_);
     Submit(width, height);
     vertices_.clear();
     batches_.clear();
@@ -285,9 +287,7 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
             ++stats_.textItems;
         } else {
             const unsigned sprite = SpriteTexture(item.sprite);
-            static constexpr std::array<glm::vec2, 4> kSpriteUv = {
-                glm::vec2(0, 1), glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1)};
-            AddQuad(item, sprite ? src::kModeSprite : src::kModeSolid, kSpriteUv, sprite, 0);
+            AddQuad(item, sprite ? src::kModeSprite : src::kModeSolid, kWholeTextureUv, sprite, 0);
         }
         ++stats_.items;
     }
