@@ -1,3 +1,4 @@
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/process_memory.h"
@@ -86,6 +87,8 @@ int RunWindowed(const GameOptions& options) {
     }
     UserData::SetSessionCount(UserData::SessionCount() + 1);
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });
+    // Without a sound device the game plays on silent (the device says so once).
+    engine::AudioDevice::Open();
 
     engine::World world;
     const glm::ivec2 size = platform->DrawableSize();
@@ -151,5 +154,6 @@ int RunWindowed(const GameOptions& options) {
         stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
     Utils::SetVibrator(nullptr);
     world.DestroyAllObjects();
+    engine::AudioDevice::Close();
     return exitCode;
 }
