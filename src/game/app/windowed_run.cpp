@@ -18,6 +18,7 @@
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/ui/localization.h"
 
 #include <SDL.h>
 
@@ -86,6 +87,7 @@ int RunWindowed(const GameOptions& options) {
     }
     UserData::SetSessionCount(UserData::SessionCount() + 1);
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });
+    Localization::SetSystemLanguageSource([p = platform.get()] { return p->SystemLanguage(); });
 
     engine::World world;
     const glm::ivec2 size = platform->DrawableSize();
@@ -150,6 +152,7 @@ int RunWindowed(const GameOptions& options) {
         frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late,
         stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
     Utils::SetVibrator(nullptr);
+    Localization::SetSystemLanguageSource(nullptr);
     world.DestroyAllObjects();
     return exitCode;
 }
