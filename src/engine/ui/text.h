@@ -27,6 +27,17 @@ enum class TextAnchor {
 
 struct TextStyle;
 
+// Whether a text fits its rectangle: the answer a layout check (a gallery of every view in
+// every language) asks of each label. Sizes in canvas units.
+struct TextFit {
+    bool fits = true;
+    int fontSize = 0;           // the size it is drawn at
+    bool belowMinimum = false;  // best fit found no size down to its minimum that fits
+    bool wordBroken = false;    // a word wider than the box breaks between letters
+    glm::vec2 needed{0.0f};     // the block the text takes at that size
+    glm::vec2 box{0.0f};        // the rectangle it has
+};
+
 class Text : public Graphic {
   public:
     const std::string& GetText() const { return text_; }
@@ -59,6 +70,10 @@ class Text : public Graphic {
     // rectangle's current width (when wrapping).
     float PreferredWidth();
     float PreferredHeight();
+    // Does the text fit its rectangle at the size it is drawn at? Under best fit it fits only
+    // when some size down to the minimum does; a wrapped word too wide for the box (broken
+    // between letters) counts as not fitting.
+    TextFit CheckFit();
 
     void BuildDrawItems(UiDrawContext& ctx) override;
 

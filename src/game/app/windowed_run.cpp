@@ -1,3 +1,4 @@
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/process_memory.h"
@@ -88,6 +89,8 @@ int RunWindowed(const GameOptions& options) {
     UserData::SetSessionCount(UserData::SessionCount() + 1);
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });
     Localization::SetSystemLanguageSource([p = platform.get()] { return p->SystemLanguage(); });
+    // Without a sound device the game plays on silent (the device says so once).
+    engine::AudioDevice::Open();
 
     engine::World world;
     const glm::ivec2 size = platform->DrawableSize();
@@ -154,5 +157,6 @@ int RunWindowed(const GameOptions& options) {
     Utils::SetVibrator(nullptr);
     Localization::SetSystemLanguageSource(nullptr);
     world.DestroyAllObjects();
+    engine::AudioDevice::Close();
     return exitCode;
 }
