@@ -26,7 +26,8 @@ class LanguagePickerHost {
 
 class ViewLanguage : public engine::Behaviour {
   public:
-    // Panel size in canvas units: rows 100 tall (a thumb's reach), title above them.
+    // Panel size in units of the 720 x 1280 design canvas: rows 100 tall (a thumb's reach),
+    // the title above them.
     static constexpr float WIDTH = 560.0f;
     static constexpr float ROW_HEIGHT = 100.0f;
     static constexpr float ROW_GAP = 12.0f;
