@@ -1,6 +1,7 @@
 // Tollberry's entry point: reads the options, opens the player's saves and runs the game.
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/preference_store.h"
 #include "game/app/game_app.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,12 +36,25 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 8192));
     cli.add_option("--height", options.height, "Window or screenshot height")
         ->check(CLI::Range(64, 8192));
+    std::string now;
+    cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
     }
     options.headless = headless;
+    if (!now.empty()) {
+        auto start = engine::ParseIso8601(now);
+        if (!start) {
+            engine::Log::Error(
+                "--now {}: expected YYYY-MM-DD, YYYY-MM-DDTHH:MM or "
+                "YYYY-MM-DDTHH:MM:SS",
+                now);
+            return 2;
+        }
+        engine::WallClock::SetCurrent(std::make_unique<engine::ShiftedClock>(*start));
+    }
     for (const std::string& text : taps) {
         ScriptedTap tap;
         if (!ParseScriptedTap(text, tap)) {
