@@ -27,9 +27,8 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    const auto& clips = SoundLibrary::EffectClips();
-    for (size_t i = 0; i < clips.size(); ++i) {
-        const auto& clip = *clips[i];
+    for (int i = 0; i < SoundLibrary::SOUND_COUNT; ++i) {
+        const auto& clip = *SoundLibrary::EffectClip(static_cast<Configs::SOUND_INDEX>(i));
         const std::filesystem::path file =
             std::filesystem::path(out) / fmt::format("{:02}_{}.wav", i, clip.Name());
         if (!engine::WriteWav(file, clip.Samples(), engine::AudioClip::kSampleRate)) {

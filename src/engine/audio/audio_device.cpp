@@ -198,4 +198,6 @@ int64_t AudioDevice::MusicFramesRendered() {
     return music.framesRendered.load(std::memory_order_relaxed);
 }
 
+void AudioDevice::ForgetSilenceReportForTests() { silenceReported = false; }
+
 }  // namespace engine

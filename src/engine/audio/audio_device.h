@@ -51,6 +51,9 @@ class AudioDevice {
     static float MusicVolume();
     // Frames the music stream has rendered since the device opened (it is being heard).
     static int64_t MusicFramesRendered();
+
+    // Tests only: lets the next failed Open report again.
+    static void ForgetSilenceReportForTests();
 };
 
 }  // namespace engine

@@ -54,9 +54,11 @@ float SynthVoice::Envelope(double s) const {
                     : tone_.sustain;
     }
     if (s > tone_.length) {
-        // The release fades from wherever the envelope was at the end of the held part.
+        // The release fades from wherever the envelope was at the end of the held part, on a
+        // curve that lands softly at zero.
         const double r = std::max(1e-4f, tone_.release);
-        level = Envelope(tone_.length) * std::max(0.0, 1.0 - (s - tone_.length) / r);
+        const double left = std::max(0.0, 1.0 - (s - tone_.length) / r);
+        level = Envelope(tone_.length) * left * left;
     }
     return static_cast<float>(level);
 }

@@ -20,7 +20,7 @@ struct Tone {
     float attack = 0.005f;  // seconds to full level
     float decay = 0.1f;     // time constant (s) of the fall from full level to sustain
     float sustain = 1.0f;   // level held after the decay, 0..1
-    float release = 0.05f;  // seconds of linear fade after the held length
+    float release = 0.05f;  // seconds of fade after the held length
     float duty = 0.5f;      // square: the high part of a cycle
     // FM: a sine modulator at freq * fmRatio bending the phase by fmIndex radians, the index
     // falling by e every fmDecay seconds (0: steady) - bells, mallets, electric pianos.

@@ -15,7 +15,7 @@ using engine::AudioDevice;
 void SFXManager::Awake() {
     SetValid(true);
     FindInstance();
-    _listSound = SoundLibrary::EffectClips();
+    _listSound.assign(SoundLibrary::SOUND_COUNT, nullptr);
     _listBGMusic = {std::make_shared<engine::ScorePlayer>(SoundLibrary::BackgroundScore(),
                                                           engine::AudioClip::kSampleRate)};
     _playCounts.assign(_listSound.size(), 0);
@@ -37,18 +37,22 @@ void SFXManager::OnDestroy() {
     Singleton<SFXManager>::OnDestroy();
 }
 
-const std::shared_ptr<engine::AudioClip>& SFXManager::Clip(Configs::SOUND_INDEX soundIndex) const {
-    static const std::shared_ptr<engine::AudioClip> none;
+const std::shared_ptr<engine::AudioClip>& SFXManager::Clip(Configs::SOUND_INDEX soundIndex) {
     const int i = static_cast<int>(soundIndex);
-    return i >= 0 && i < static_cast<int>(_listSound.size()) ? _listSound[i] : none;
+    if (i < 0 || i >= static_cast<int>(_listSound.size()))
+        return SoundLibrary::EffectClip(soundIndex);  // the library's empty answer
+    if (!_listSound[i])
+        _listSound[i] = SoundLibrary::EffectClip(soundIndex);
+    return _listSound[i];
 }
 
 void SFXManager::PlayOnce(Configs::SOUND_INDEX soundIndex, float volume) {
-    const std::shared_ptr<engine::AudioClip>& clip = Clip(soundIndex);
-    if (!clip)
+    const int i = static_cast<int>(soundIndex);
+    if (i < 0 || i >= static_cast<int>(_playCounts.size()))
         return;
-    ++_playCounts[static_cast<int>(soundIndex)];
-    _lastChannel = AudioDevice::PlayEffect(*clip, volume);
+    ++_playCounts[i];
+    // A silent run never makes the clip: nobody would hear it.
+    _lastChannel = AudioDevice::IsOpen() ? AudioDevice::PlayEffect(*Clip(soundIndex), volume) : -1;
 }
 
 void SFXManager::PlaySound(Configs::SOUND_INDEX soundIndex, float volume) {

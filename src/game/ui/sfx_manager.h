@@ -53,7 +53,8 @@ class SFXManager : public Singleton<SFXManager> {
     std::function<void()> PauseSoundFX, UnPauseSoundFX, PlaySoundFX, StopSoundFX;
 
     // --- for tests and tools ---
-    const std::shared_ptr<engine::AudioClip>& Clip(Configs::SOUND_INDEX soundIndex) const;
+    // The clip of an index, made on first use; nullptr outside the table.
+    const std::shared_ptr<engine::AudioClip>& Clip(Configs::SOUND_INDEX soundIndex);
     // The channel of the last effect started (-1: none, or the game is silent).
     int LastChannel() const { return _lastChannel; }
     // Effects asked for and allowed by the setting (heard or not), by SOUND_INDEX.

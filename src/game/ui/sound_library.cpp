@@ -272,7 +272,7 @@ std::vector<ClipRecipe> MakeEffects() {
                 ClipTone beep = Voiced(start, Waveform::Square, hz, 0.12f, 0.35f, 2200);
                 beep.tone.attack = 0.01f;
                 beep.tone.sustain = 0.9f;
-                beep.tone.release = 0.03f;
+                beep.tone.release = 0.05f;
                 beep.tone.duty = 0.35f;
                 r.tones.push_back(beep);
             }
@@ -287,12 +287,13 @@ const std::vector<ClipRecipe>& SoundLibrary::EffectRecipes() {
     return recipes;
 }
 
-const std::vector<std::shared_ptr<engine::AudioClip>>& SoundLibrary::EffectClips() {
-    static const std::vector<std::shared_ptr<engine::AudioClip>> clips = [] {
-        std::vector<std::shared_ptr<engine::AudioClip>> out;
-        for (const ClipRecipe& recipe : EffectRecipes())
-            out.push_back(engine::RenderClip(recipe));
-        return out;
-    }();
-    return clips;
+const std::shared_ptr<engine::AudioClip>& SoundLibrary::EffectClip(Configs::SOUND_INDEX index) {
+    static std::vector<std::shared_ptr<engine::AudioClip>> clips(SOUND_COUNT);
+    static const std::shared_ptr<engine::AudioClip> none;
+    const int i = static_cast<int>(index);
+    if (i < 0 || i >= SOUND_COUNT)
+        return none;
+    if (!clips[i])
+        clips[i] = engine::RenderClip(EffectRecipes()[i]);
+    return clips[i];
 }

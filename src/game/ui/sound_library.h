@@ -18,9 +18,10 @@ class SoundLibrary {
 
     // The recipe of each effect, indexed by SOUND_INDEX.
     static const std::vector<engine::ClipRecipe>& EffectRecipes();
-    // The effect clips, rendered on first use and kept for the rest of the run (together well
-    // under a megabyte and a half).
-    static const std::vector<std::shared_ptr<engine::AudioClip>>& EffectClips();
+    // The clip of one effect (nullptr outside the table), rendered the first time it is asked
+    // for and kept for the rest of the run: a silent run never spends the time, and all of
+    // them together take well under a megabyte and a half.
+    static const std::shared_ptr<engine::AudioClip>& EffectClip(Configs::SOUND_INDEX index);
     // The background music: a cheerful loop in C major.
     static engine::Score BackgroundScore();
 };
