@@ -4,8 +4,7 @@
 
 #include <limits>
 
-namespace {
-int SaturatingAdd(int a, int b) {
+int MetaRewards::SaturatingAdd(int a, int b) {
     long long sum = static_cast<long long>(a) + b;
     if (sum > std::numeric_limits<int>::max())
         return std::numeric_limits<int>::max();
@@ -13,7 +12,6 @@ int SaturatingAdd(int a, int b) {
         return std::numeric_limits<int>::min();
     return static_cast<int>(sum);
 }
-}  // namespace
 
 void MetaRewards::AddCoins(int amount) {
     UserData::SetCoin(SaturatingAdd(UserData::Coin(), amount));
