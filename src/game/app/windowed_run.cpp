@@ -86,7 +86,7 @@ int RunWindowed(const GameOptions& options) {
         engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
         UserData::SetCurrentLevel(options.level);
     }
-    UserData::SetSessionCount(UserData::SessionCount() + 1);
+    UserData::SetSessionCount(UserData::SaturatingAdd(UserData::SessionCount(), 1));
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });
     Localization::SetSystemLanguageSource([p = platform.get()] { return p->SystemLanguage(); });
     // Without a sound device the game plays on silent (the device says so once).
