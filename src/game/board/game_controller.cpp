@@ -192,7 +192,7 @@ void GameController::LogStartLevel() {
     if (n <= 100)
         LevelEvents::AddTrackingEvent("start_level_" + std::to_string(n));
     if (UserData::CountLevel() < n) {
-        UserData::SetCountLevel(UserData::CountLevel() + 1);
+        UserData::SetCountLevel(UserData::SaturatingAdd(UserData::CountLevel(), 1));
         if (n <= 20)
             LevelEvents::AddTrackingEvent("Gd_start_level_" + std::to_string(n));
     }
@@ -379,7 +379,7 @@ void GameController::CheckGameProgression() {
             _eventTimeLevel->PushAnalyticsEvent("Level_" + std::to_string(level) + "_playtime");
         _isPlaying = false;
         StartRoutine(WinSequence());
-        int playCount = UserData::PlayCount() + 1;
+        int playCount = UserData::SaturatingAdd(UserData::PlayCount(), 1);
         UserData::SetPlayCount(playCount);
         if (playCount > 4) {
             UserData::SetPlayCount(0);
@@ -427,7 +427,7 @@ engine::Routine GameController::WinSequence() {
         ui->ShowWinView();
     LogWinLevel();
     LevelEvents::PushAttributionEventAchieved(UserData::CurrentLevel());
-    UserData::SetCurrentLevel(UserData::CurrentLevel() + 1);
+    UserData::SetCurrentLevel(UserData::SaturatingAdd(UserData::CurrentLevel(), 1));
 }
 
 engine::Routine GameController::LoseSequence() {
@@ -485,7 +485,8 @@ bool GameController::UseVipSlot() {
 
 void GameController::CancelUsingTool(int toolIndex) {
     _isUseVipSlot = false;
-    UserData::SetToolBoster(toolIndex, UserData::GetToolBoster(toolIndex) + 1);
+    UserData::SetToolBoster(toolIndex,
+                            UserData::SaturatingAdd(UserData::GetToolBoster(toolIndex), 1));
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
 }
 

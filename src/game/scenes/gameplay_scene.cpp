@@ -40,6 +40,7 @@
 #include "game/services/event_time_level.h"
 #include "game/ui/board_canvas.h"
 #include "game/ui/sfx_manager.h"
+#include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"
 
 #include <string>
@@ -67,9 +68,6 @@ const glm::vec3 kVipSlotPos{kFirstSlotX + kSlotSpacing * kSlotCount, 0.0f, kSlot
 
 constexpr int kQueueLength = 24;
 
-// Shown over the slot row when one free slot is left. Moves to the text table when
-// localization lands.
-constexpr const char* kTextWarningOneSlot = "Only one slot left!";
 constexpr int kWarningFontSize = 56;
 constexpr glm::vec2 kWarningSize{900.0f, 80.0f};
 
@@ -357,9 +355,10 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     // The text is a label on the board canvas, pinned to its spot above the warning bar.
     GameObject* textSpot =
         Make("TextWarningSpot", &warnings->Transform(), glm::vec3(0, 0.1f, 0.6f));
-    engine::ui::Text* text = boardCanvas->AddLabel("TextWarning", &textSpot->Transform(),
-                                                   kWarningFontSize, kWarningSize, false);
-    text->SetText(kTextWarningOneSlot);
+    // Shown when one free slot is left, in the player's language.
+    engine::ui::Text* text =
+        boardCanvas->AddLocalizedLabel("TextWarning", &textSpot->Transform(), TextId::ONE_SLOT_LEFT,
+                                       kWarningFontSize, kWarningSize, false);
     GameObject* textWarning = text->GameObject();
     warning->SetActive(false);
     textWarning->SetActive(false);
