@@ -1,6 +1,7 @@
 // Tollberry's entry point: reads the options, opens the player's saves and runs the game.
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/preference_store.h"
@@ -12,6 +13,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,8 @@ int main(int argc, char** argv) {
         ->check(WholeNumber(OptionChecks::kMinSize, OptionChecks::kMaxSize, "a width in pixels"));
     cli.add_option("--height", options.height, "Window or screenshot height")
         ->check(WholeNumber(OptionChecks::kMinSize, OptionChecks::kMaxSize, "a height in pixels"));
+    std::string now;
+    cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -65,6 +69,17 @@ int main(int argc, char** argv) {
             return 2;
         }
         options.seed = *value;
+    }
+    if (!now.empty()) {
+        auto start = engine::ParseIso8601(now);
+        if (!start) {
+            engine::Log::Error(
+                "--now {}: expected YYYY-MM-DD, YYYY-MM-DDTHH:MM or "
+                "YYYY-MM-DDTHH:MM:SS",
+                engine::Quoted(now));
+            return 2;
+        }
+        engine::WallClock::SetCurrent(std::make_unique<engine::ShiftedClock>(*start));
     }
     for (const std::string& text : taps) {
         ScriptedTap tap;
