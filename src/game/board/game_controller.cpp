@@ -102,7 +102,9 @@ engine::GameObject* GameController::TextWarning() const { return _textWarning.Ge
 
 // --- creation and start-up ---
 
-void GameController::Start() {
+// Creation runs when the object is made, not at its first Start: the start-up waits count from
+// the scene's own build, so the level loads at 0.25 s and not a frame later.
+void GameController::Awake() {
     // The frame rate (60, no vertical sync) is the platform loop's; headless runs step 1/60 s.
     _listBoarding.clear();
     _camera = engine::Camera::Main();
