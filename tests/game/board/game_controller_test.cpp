@@ -14,6 +14,7 @@
 #include "game/services/level_events.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
+#include "support/view_buttons.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST_F(GameControllerTest, StuckWithALockedSlotOffersToContinueAndAcceptingReviv
     EXPECT_EQ(ui->ToolViewData().IdTool, 4);
     EXPECT_FALSE(ui->IsOpen(ui->LoseView()));
 
-    ui->AnswerToolView(true);
+    ASSERT_TRUE(ViewButtons::PressMain(S(), ui->ToolView()));
     EXPECT_TRUE(S().IsPlaying());
     EXPECT_TRUE(S().Game()->Interactable());
     EXPECT_TRUE(S().Queue()->IsSorting());
@@ -173,8 +174,10 @@ TEST_F(GameControllerTest, DecliningTheContinueOfferShowsTheLoseView) {
         S().TapVehicle(VehicleOfColor(color));
     UIManager* ui = S().UI();
     ASSERT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->ToolView()); }, 5.0));
-    ui->AnswerToolView(false);
-    EXPECT_TRUE(ui->IsOpen(ui->LoseView()));
+    ASSERT_TRUE(ViewButtons::PressClose(S(), ui->ToolView()));
+    // The offer shrinks away first, then the lose view opens.
+    EXPECT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->LoseView()); }, 1.0));
+    EXPECT_FALSE(ui->IsOpen(ui->ToolView()));
     EXPECT_FALSE(S().IsPlaying());
     EXPECT_TRUE(Slot(4)->Islock());
 }
