@@ -40,7 +40,9 @@ engine::Routine AnimateText::Count(int value) {
     while (true) {
         elapsed += engine::Time::DeltaTime();
         const double t = std::clamp(elapsed / DURATION, 0.0, 1.0);
-        Show(static_cast<int>(std::ceil(start + (value - start) * t)));
+        // Rounded up; the tolerance keeps summed frame times (2/60 reads 0.0333...4) from
+        // lifting a whole number to the next one.
+        Show(static_cast<int>(std::ceil(start + (value - start) * t - 1e-6)));
         if (t >= 1.0)
             break;
         co_await engine::NextFrame();

@@ -51,9 +51,14 @@ void Toast::ShowToast(const std::string& mess, float height, float time) {
 
     // The pill fits its text at once, before the first frame draws it.
     if (text) {
-        const float width = std::min(text->PreferredWidth() + kPadding, kMaxWidth);
-        engine::ui::RectTransform::Of(GameObject())
-            ->SetSizeWithCurrentAnchors(engine::ui::Axis2::Horizontal, width);
+        auto* rect = engine::ui::RectTransform::Of(GameObject());
+        const float wanted = text->PreferredWidth() + kPadding;
+        // A long message wraps onto more lines at the widest pill.
+        text->SetWrap(wanted > kMaxWidth);
+        rect->SetSizeWithCurrentAnchors(engine::ui::Axis2::Horizontal, std::min(wanted, kMaxWidth));
+        const float height =
+            wanted > kMaxWidth ? text->PreferredHeight() + kPadding * 0.75f : kHeight;
+        rect->SetSizeWithCurrentAnchors(engine::ui::Axis2::Vertical, std::max(height, kHeight));
     }
 
     auto& pop = Tweens::Sequence();
