@@ -39,6 +39,7 @@
 #include "game/core/game_layers.h"
 #include "game/services/event_time_level.h"
 #include "game/ui/board_canvas.h"
+#include "game/ui/interface_root.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"
@@ -330,7 +331,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     AssetsManager* assets = BuildAssets();
     (void)assets;
     Make("SFXManager", nullptr)->AddComponent<SFXManager>();
-    Make("UIManager", nullptr)->AddComponent<UIManager>();
+    // The interface outlives the scene; a new scene starts with its views closed.
+    InterfaceRoot::EnterScene();
     auto* eventTime = Make("EventTimeLevel", nullptr)->AddComponent<EventTimeLevel>();
 
     GameObject* slotsRoot = Make("Slots", nullptr);
