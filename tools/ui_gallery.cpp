@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/icon_font.h"
 #include "engine/ui/image.h"
+#include "engine/ui/interface_art.h"
 #include "engine/ui/rig_graphic.h"
 #include "engine/ui/text.h"
 
@@ -157,12 +158,12 @@ int main(int argc, char** argv) {
     app.add_option("--rigs", rigsDir, "write rig contact sheets and the icon sheet here");
     CLI11_PARSE(app, argc, argv);
 
-    IconFont::Shared().InstallSprites(SpriteLibrary::Shared());
+    PrepareInterfaceArt();
     int failures = 0;
     if (!rigsDir.empty()) {
         std::filesystem::create_directories(rigsDir);
         RigLibrary& rigs = RigLibrary::Shared();
-        std::vector<std::string> loaded = rigs.LoadAll();
+        std::vector<std::string> loaded = rigs.LoadAll();  // already read: only the names
         size_t files = 0;
         for (const auto& e : std::filesystem::directory_iterator(rigs.Folder()))
             files += e.path().extension() == ".json";

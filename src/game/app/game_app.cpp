@@ -1,5 +1,7 @@
 #include "game/app/game_app.h"
 
+#include "engine/ui/interface_art.h"
+
 #include <cstdio>
 
 bool ParseScriptedTap(const std::string& text, ScriptedTap& out) {
@@ -23,6 +25,7 @@ bool ParseScriptedTap(const std::string& text, ScriptedTap& out) {
 }
 
 int RunGame(const GameOptions& options) {
+    engine::ui::PrepareInterfaceArt();
     // Headless screenshots draw offscreen; a windowed one reads back the real window.
     if (!options.screenshot.empty() && options.headless)
         return RunScreenshot(options);
