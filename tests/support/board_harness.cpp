@@ -17,6 +17,9 @@ BoardHarness::BoardHarness() {
             ("tollberry-board-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(root_ / "levels");
     previousRoot_ = engine::Resources::ContentRoot();
+    // The game's own texts come along, so the board's labels read as a player sees them.
+    std::error_code ignored;
+    fs::copy_file(previousRoot_ / "localization.json", root_ / "localization.json", ignored);
     engine::Resources::SetContentRoot(root_);
     session_ = std::make_unique<BoardSession>();
 }

@@ -1,10 +1,9 @@
 #include "engine/anim/rig_loader.h"
 
 #include "engine/core/log.h"
+#include "engine/resource/json_reader.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -308,31 +307,28 @@ std::shared_ptr<const RigData> Refuse(const std::string& line, std::string* erro
 
 std::shared_ptr<const RigData> RigLoader::Parse(const json& doc, const std::string& name,
                                                 const std::string& label, std::string* error) {
-    try {
-        return ParseRig(doc, name);
-    } catch (const RigError& e) {
-        return Refuse("Rig " + label + ": " + (e.field.empty() ? "" : e.field + ": ") + e.problem,
-                      error);
-    }
+    std::string problem;
+    std::shared_ptr<const RigData> rig = JsonReader::Guard(
+        [&]() -> std::shared_ptr<const RigData> {
+            try {
+                return ParseRig(doc, name);
+            } catch (const RigError& e) {
+                problem = (e.field.empty() ? "" : e.field + ": ") + e.problem;
+                return nullptr;
+            }
+        },
+        problem);
+    if (!rig)
+        return Refuse("Rig " + label + ": " + problem, error);
+    return rig;
 }
 
 std::shared_ptr<const RigData> RigLoader::LoadFile(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return Refuse("Rig " + path + ": cannot be read", error);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    json doc;
-    try {
-        doc = json::parse(ss.str());
-    } catch (const json::parse_error& e) {
-        // what() is "[json.exception.parse_error.101] parse error at line L, column C: ...".
-        std::string why = e.what();
-        if (auto at = why.find("] "); at != std::string::npos)
-            why = why.substr(at + 2);
-        return Refuse("Rig " + path + ": not valid JSON: " + why, error);
-    }
-    return Parse(doc, std::filesystem::path(path).stem().string(), path, error);
+    std::string problem;
+    std::optional<json> doc = JsonReader::ReadFile(path, problem);
+    if (!doc)
+        return Refuse("Rig " + path + ": " + problem, error);
+    return Parse(*doc, std::filesystem::path(path).stem().string(), path, error);
 }
 
 }  // namespace engine

@@ -48,6 +48,11 @@ class Text : public Graphic {
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     bool Bold() const { return bold_; }
     void SetBold(bool bold) { bold_ = bold; }
+    // The font family the text asks for ("Noto Sans"). The font library draws every family
+    // with its Noto Sans files, which cover every script the game ships; the name is kept so a
+    // language that needs other files can be given them without touching the labels.
+    const std::string& Font() const { return font_; }
+    void SetFont(std::string family) { font_ = std::move(family); }
     glm::vec4 OutlineColor() const { return outlineColor_; }
     // Width in canvas units; 0 for none.
     float OutlineWidth() const { return outlineWidth_; }
@@ -82,6 +87,7 @@ class Text : public Graphic {
     bool FitsAt(int size, float scale, glm::vec2 box) const;
 
     std::string text_;
+    std::string font_ = "Noto Sans";
     int fontSize_ = 40;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     bool bold_ = false;

@@ -1,4 +1,4 @@
-#include "engine/render/image_file.h"
+#include "engine/render/png_reader.h"
 
 #include "engine/core/log.h"
 #include "engine/render/png_writer.h"
@@ -12,7 +12,7 @@
 using namespace engine;
 namespace fs = std::filesystem;
 
-TEST(ImageFileTest, PngFilesLoadAndBadOnesAreRefusedInOneLine) {
+TEST(PngReaderTest, FilesLoadAndBadOnesAreRefusedInOneLine) {
     fs::path dir = fs::temp_directory_path() / ("tollberry-images-" + std::to_string(getpid()));
     fs::create_directories(dir);
     std::vector<std::string> errors;
@@ -26,15 +26,12 @@ TEST(ImageFileTest, PngFilesLoadAndBadOnesAreRefusedInOneLine) {
                                  255, 255, 255, 255, 0, 0,   0, 255, 10, 20, 30,  128};
     std::string good = (dir / "good.png").string();
     ASSERT_TRUE(WritePng(good, 3, 2, rgba, false));
-    auto image = LoadImageFile(good);
+    auto image = ReadPng(good);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width, 3);
     EXPECT_EQ(image->height, 2);
     EXPECT_EQ(image->rgba, rgba);
 
-    SpriteLibrary sprites;
-    EXPECT_TRUE(LoadSpriteFile(sprites, "flag", good));
-    ASSERT_NE(sprites.Find("flag"), nullptr);
     EXPECT_TRUE(errors.empty());
 
     std::string corrupt = (dir / "corrupt.png").string();
@@ -42,19 +39,15 @@ TEST(ImageFileTest, PngFilesLoadAndBadOnesAreRefusedInOneLine) {
     std::string missing = (dir / "missing.png").string();
     for (const std::string& bad : {corrupt, missing}) {
         errors.clear();
-        std::string error;
-        EXPECT_FALSE(LoadImageFile(bad, &error).has_value()) << bad;
+        EXPECT_FALSE(ReadPng(bad).has_value()) << bad;
         ASSERT_EQ(errors.size(), 1u) << bad;
-        EXPECT_EQ(errors[0], error);
-        EXPECT_NE(error.find(bad), std::string::npos) << error;
+        EXPECT_NE(errors[0].find(bad), std::string::npos) << errors[0];
     }
-    EXPECT_FALSE(LoadSpriteFile(sprites, "broken", corrupt));
-    EXPECT_EQ(sprites.Find("broken"), nullptr);
 
     // A flag from Debian's package, when it is installed.
     const char* flag = "/usr/share/iso-flags-png-320x240/vn.png";
     if (fs::exists(flag)) {
-        auto vn = LoadImageFile(flag);
+        auto vn = ReadPng(flag);
         ASSERT_TRUE(vn.has_value());
         EXPECT_EQ(vn->width, 320);
     }
