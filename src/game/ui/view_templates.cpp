@@ -1,0 +1,56 @@
+#include "game/ui/view_templates.h"
+
+#include "game/ui/hard_level_placeholder.h"
+#include "game/ui/placeholder_view.h"
+#include "game/ui/ui_style.h"
+#include "game/ui/ui_texts.h"
+
+namespace {
+
+void Stand(const char* path, const char* name, const char* title, const char* button,
+           unsigned ribbon, bool withClose, bool isPause = false) {
+    PlaceholderView::Look look;
+    look.viewName = name;
+    look.title = title;
+    look.button = button;
+    look.ribbon = ribbon;
+    look.withClose = withClose;
+    look.isPause = isPause;
+    ViewTemplates::Register(path, [look] { return PlaceholderView::Build(look); });
+}
+
+}  // namespace
+
+ViewTemplates::Registry& ViewTemplates::Views() {
+    static Registry registry;
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        RegisterGameViews();
+    }
+    return registry;
+}
+
+void ViewTemplates::Register(const std::string& path, Registry::Builder builder) {
+    Views().Register(path, std::move(builder));
+}
+
+void ViewTemplates::RegisterGameViews() {
+    using namespace UiTexts;
+    using UiStyle::kRibbonBlue, UiStyle::kRibbonOrange;
+    // Stand-ins until each real view lands; a real view replaces its line here.
+    Stand("Popups/WinView", "WinView", kWinTitle, kWinButton, kRibbonOrange, false);
+    Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseButton, kRibbonBlue, false);
+    Stand("Popups/ToolView", "ToolView", kToolTitle, kToolButton, kRibbonBlue, true, true);
+    Stand("Popups/RateView", "RateView", kRateTitle, kRateButton, kRibbonBlue, true);
+    Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kClaimToolButton, kRibbonOrange,
+          false);
+    Stand("Popups/SettingView", "SettingView", kSettingTitle, kSettingButton, kRibbonBlue, true,
+          true);
+    Stand("Popups/RankView", "RankView", kRankTitle, kRankButton, kRibbonBlue, true);
+    Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetButton, kRibbonBlue,
+          false);
+    Stand("Popups/RewardView", "RewardView", kRewardTitle, kRewardButton, kRibbonOrange, false);
+    Stand("Popups/ShopView", "ShopView", kShopTitle, kShopButton, kRibbonBlue, true);
+    Register("Popups/HardLevelView", [] { return HardLevelPlaceholder::Build(); });
+}
