@@ -22,14 +22,13 @@ using engine::ui::Text;
 
 constexpr float kRowGapFromTitle = 8.0f;
 
-// A label that follows the language, shrinking to fit its box: bold white on the ribbon, bold
-// body colour on a row.
-Text* Localized(RectTransform* rect, int textId, int size, bool onRibbon) {
-    Text* text = UiStyle::Label(rect, "", size, onRibbon);
+// A row's language name, bold in the body colour, shrinking to fit.
+Text* RowName(RectTransform* rect, int textId) {
+    Text* text = UiStyle::Label(rect, textId, 40, false);
     text->SetBold(true);
     text->SetWrap(false);
-    text->SetBestFit(true, size * 3 / 4, size);
-    rect->GameObject()->AddComponent<Language>()->SetTextId(textId);
+    text->SetBestFit(true, 30, 40);
+    text->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
     return text;
 }
 
@@ -69,8 +68,7 @@ ViewLanguage* ViewLanguage::Build(RectTransform* parent, LanguagePickerHost* set
     RectTransform* panel =
         UiStyle::Panel(&parent->Transform(), glm::vec2(0.0f), glm::vec2(WIDTH, height));
     panel->GameObject()->SetName("ViewLanguage");
-    Text* title = UiStyle::Ribbon(panel, UiStyle::kRibbonBlue, "");
-    title->GameObject()->AddComponent<Language>()->SetTextId(TextId::CHOOSE_LANGUAGE);
+    UiStyle::Ribbon(panel, UiStyle::kRibbonBlue, TextId::CHOOSE_LANGUAGE);
 
     auto* view = panel->GameObject()->AddComponent<ViewLanguage>();
     std::vector<BtnLocalize*> buttons;
@@ -80,13 +78,12 @@ ViewLanguage* ViewLanguage::Build(RectTransform* parent, LanguagePickerHost* set
         const float y = top - ROW_HEIGHT / 2.0f - i * (ROW_HEIGHT + ROW_GAP);
         engine::ui::Button* button = UiStyle::PushButton(
             "Language" + std::to_string(i), &panel->Transform(), glm::vec2(0.0f, y),
-            glm::vec2(WIDTH - 56.0f, ROW_HEIGHT), 0xFFFFFF, UiStyle::kPanelRim, "");
+            glm::vec2(WIDTH - 56.0f, ROW_HEIGHT), 0xFFFFFF, UiStyle::kPanelRim, -1);
         engine::GameObject* row = button->GameObject();
         engine::GameObject* face = row->FindChild("Face");
         RectTransform* name = UiStyle::Fill("Name", &face->Transform());
         name->Stretch(glm::vec2(36.0f, 0.0f), glm::vec2(-110.0f, 0.0f));
-        Localized(name, TextId::NAME_ENGLISH + i, 40, false)
-            ->SetAlignment(engine::ui::TextAnchor::MiddleLeft);
+        RowName(name, TextId::NAME_ENGLISH + i);
         auto* btn = row->AddComponent<BtnLocalize>();
         btn->SetTypeCountry(static_cast<Configs::TYPE_COUNTRY>(i));
         btn->SetTick(Tick(&face->Transform()));
