@@ -119,7 +119,8 @@ TEST_F(ShellBoardTest, TheHardLevelTimingsFollowRealTime) {
 }
 
 TEST_F(ShellBoardTest, AViewsMaskKeepsTapsOffTheBoard) {
-    ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, -3, -3), H::Car(1, 3, -3)})));
+    // The car stands left of the view's button, under its mask and panel.
+    ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, 6, -3), H::Car(1, -6, -3)})));
     Vehicle* car = S().Vehicles()[1];
     const glm::vec3 parkedAt = car->Transform().Position();
     UI()->ShowRankView();
