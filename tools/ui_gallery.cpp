@@ -318,25 +318,27 @@ int Views(const std::filesystem::path& outDir) {
     int failures = 0, views = 0, pictures = 0, texts = 0;
     for (const std::string& path : ViewTemplates::Views().Paths("Popups/")) {
         std::string name = path.substr(std::string("Popups/").size());
-        Popup* view = nullptr;
-        if (auto it = openers.find(path); it != openers.end()) {
-            view = it->second(*ui);
-        } else {
-            engine::Handle<Popup> cache;
-            view =
-                ui->OpenView(cache, path, UIManager::Layer::Popups, UIManager::OpenAnimation::Show);
-        }
-        if (!view) {
-            std::fprintf(stderr, "%s: the view did not open\n", name.c_str());
-            ++failures;
-            continue;
-        }
-        ++views;
-        // Past every open animation and the views' own opening routines.
-        world.RunFrames(240);
+        bool opened = true;
+        // Opened in each language in turn, as a player of that language opens it: texts a view
+        // writes when it opens are in the language too.
         for (const Language& lang : kLanguages) {
             Localization::Get()->ChangeLanguage(lang.id);
-            world.RunFrames(3);
+            world.RunFrames(1);
+            Popup* view = nullptr;
+            if (auto it = openers.find(path); it != openers.end()) {
+                view = it->second(*ui);
+            } else {
+                engine::Handle<Popup> cache;
+                view = ui->OpenView(cache, path, UIManager::Layer::Popups,
+                                    UIManager::OpenAnimation::Show);
+            }
+            if (!view) {
+                std::fprintf(stderr, "%s: the view did not open\n", name.c_str());
+                opened = false;
+                break;
+            }
+            // Past every open animation and the views' own opening routines.
+            world.RunFrames(240);
             texts += static_cast<int>(view->GameObject()->GetComponentsInChildren<Text>().size());
             CheckTexts(view->GameObject(), name, lang.code, problems);
             if (!outDir.empty()) {
@@ -346,9 +348,13 @@ int Views(const std::filesystem::path& outDir) {
                 else
                     ++failures;
             }
+            ui->HideAllViews();
+            world.RunFrames(2);
         }
-        ui->HideAllViews();
-        world.RunFrames(2);
+        if (opened)
+            ++views;
+        else
+            ++failures;
     }
     for (const Problem& p : problems)
         std::fprintf(stderr, "%s: %s [%s] \"%s\" %s\n", p.view.c_str(), p.element.c_str(),
