@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/system_language.h"
+#include "engine/resource/json_reader.h"
 #include "engine/resource/resources.h"
 #include "game/core/event_manager.h"
 #include "game/core/user_data.h"
@@ -100,17 +101,11 @@ std::optional<LanguageList> Localization::ParseTable(const std::string& text, st
             *error = std::move(why);
         return std::nullopt;
     };
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // The library's message carries the line and column; drop its "[json.exception...]"
-        // prefix, which says nothing to an author.
-        std::string what = e.what();
-        size_t close = what.find("] ");
-        return fail("not valid JSON: " +
-                    (close == std::string::npos ? what : what.substr(close + 2)));
-    }
+    std::string why;
+    std::optional<nlohmann::json> parsed = engine::JsonReader::Parse(text, why);
+    if (!parsed)
+        return fail(std::move(why));
+    const nlohmann::json& doc = *parsed;
     auto list = doc.is_object() ? doc.find("languageData") : doc.end();
     if (!doc.is_object() || list == doc.end() || !list->is_array())
         return fail("no \"languageData\" list");
