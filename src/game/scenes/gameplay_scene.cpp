@@ -39,6 +39,7 @@
 #include "game/core/game_layers.h"
 #include "game/services/event_time_level.h"
 #include "game/ui/board_canvas.h"
+#include "game/ui/interface_root.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"
@@ -200,8 +201,8 @@ BoardingSlot* BuildSlot(Transform* parent, const std::string& name, glm::vec3 po
     unlock.IdTool = 3;  // a new bay for a video
     unlock.TitleTool = "UnlockSlot";
     unlock.Preview = "slot_unlock";
-    unlock.IdLanguageTitle = 70;
-    unlock.IdLanguageDescription = 71;
+    unlock.IdLanguageTitle = TextId::EXTRA_SLOT_TITLE;
+    unlock.IdLanguageDescription = TextId::EXTRA_SLOT_DESCRIPTION;
     slot->SetDataUnlock(unlock);
     if (withButton) {
         GameObject* buttonObject =
@@ -330,7 +331,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     AssetsManager* assets = BuildAssets();
     (void)assets;
     Make("SFXManager", nullptr)->AddComponent<SFXManager>();
-    Make("UIManager", nullptr)->AddComponent<UIManager>();
+    // The interface outlives the scene; a new scene starts with its views closed.
+    InterfaceRoot::EnterScene();
     auto* eventTime = Make("EventTimeLevel", nullptr)->AddComponent<EventTimeLevel>();
 
     GameObject* slotsRoot = Make("Slots", nullptr);
@@ -384,8 +386,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     wiring.dataLose.TitleTool = "Revive";
     wiring.dataLose.Preview = "revive";
     wiring.dataLose.Prices = 150;
-    wiring.dataLose.IdLanguageTitle = 72;
-    wiring.dataLose.IdLanguageDescription = 73;
+    wiring.dataLose.IdLanguageTitle = TextId::CONTINUE_TITLE;
+    wiring.dataLose.IdLanguageDescription = TextId::CONTINUE_DESCRIPTION;
     wiring.tutorial = tutorial;
     wiring.fxWinGame = fxWin;
     wiring.warning = warning;
