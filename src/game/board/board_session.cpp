@@ -82,6 +82,8 @@ void BoardSession::Step(int frames) {
                 engine::Input::Release(event.at);
         }
         world_->Step(kStep);
+        if (watch_)
+            watch_();
     }
 }
 

@@ -157,6 +157,8 @@ TEST_F(GameControllerTest, StuckWithALockedSlotOffersToContinueAndAcceptingReviv
     EXPECT_EQ(ui->ToolViewData().IdTool, 4);
     EXPECT_FALSE(ui->IsOpen(ui->LoseView()));
 
+    ASSERT_FALSE(S().Game()->ListBoarding().empty());
+    Vehicle* firstParked = S().Game()->ListBoarding().front();
     ASSERT_TRUE(ViewButtons::PressMain(S(), ui->ToolView()));
     EXPECT_TRUE(S().IsPlaying());
     EXPECT_TRUE(S().Game()->Interactable());
@@ -168,7 +170,7 @@ TEST_F(GameControllerTest, StuckWithALockedSlotOffersToContinueAndAcceptingReviv
     ASSERT_TRUE(S().RunUntil([&] { return !S().Queue()->IsSorting(); }, 5.0));
     ASSERT_NE(S().Queue()->PeakQueue(), nullptr);
     EXPECT_TRUE(S().RunUntil([&] { return S().PassengersBoarded() > 0; }, 2.0));
-    EXPECT_EQ(VehicleOfColor(1)->ListPassenger().size() > 0, true);
+    EXPECT_FALSE(firstParked->ListPassenger().empty());
 }
 
 TEST_F(GameControllerTest, DecliningTheContinueOfferShowsTheLoseView) {
