@@ -4,11 +4,16 @@
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/preference_store.h"
 #include "game/app/game_app.h"
+#include "game/services/service_backends.h"
+#include "game/services/services_commands.h"
+#include "game/services/services_settings.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +39,25 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(64, 8192));
     cli.add_option("--height", options.height, "Window or screenshot height")
         ->check(CLI::Range(64, 8192));
+    // The services: where remote values and events go for this run, and the two log views.
+    QuillfenSDK::ServicesSettings services = QuillfenSDK::ServicesSettings::Load();
+    cli.add_option("--remote-config", services.remoteConfigSource,
+                   "Fetch remote values from this http(s) URL or JSON file");
+    cli.add_option("--events-endpoint", services.eventsEndpoint,
+                   "Post analytics events to this http(s) collector URL");
+    cli.add_option("--ad-fill", services.adFill, "Test ads: share of loads that find a video")
+        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
+        ->check(CLI::Range(0, 60000));
+    cli.fallthrough();
+    CLI::App* eventsCommand = cli.add_subcommand("events", "Print the event log of the saves");
+    std::optional<std::string> eventService, eventSince;
+    eventsCommand->add_option("--service", eventService,
+                              "Only this service (analytics, attribution, telemetry, store)");
+    eventsCommand->add_option("--since", eventSince,
+                              "From this UTC time on: YYYY-MM-DD[THH:MM[:SS]] or epoch seconds");
+    CLI::App* remoteCommand =
+        cli.add_subcommand("remote-config", "Print every remote value, its value and source");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -50,9 +74,22 @@ int main(int argc, char** argv) {
     }
     options.dataDir = dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir);
 
+    if (eventsCommand->parsed())
+        return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
+                                                          std::cout, std::cerr);
+
     engine::Random::SeedGlobal(options.seed);
     auto storeFile = options.dataDir / "prefs.db";
     engine::PreferenceStore::SetCurrent(engine::PreferenceStore::Open(storeFile));
     engine::Log::Info("Saves in {}", storeFile.string());
-    return RunGame(options);
+    if (remoteCommand->parsed())
+        return QuillfenSDK::ServicesCommands::PrintRemoteConfig(options.dataDir, std::cout,
+                                                                std::cerr);
+    // A scratch-save run (--level) keeps its events in memory, out of the player's log.
+    services.dataDir = options.level > 0 ? std::filesystem::path() : options.dataDir;
+    QuillfenSDK::ServicesSettings::SetCurrent(services);
+    const int code = RunGame(options);
+    // The event sender stops (its batch stays unsent if cut short) before the process ends.
+    QuillfenSDK::ServiceBackends::SetCurrent(nullptr);
+    return code;
 }

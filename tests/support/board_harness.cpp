@@ -17,6 +17,10 @@ BoardHarness::BoardHarness() {
             ("tollberry-board-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(root_ / "levels");
     previousRoot_ = engine::Resources::ContentRoot();
+    // The game's authored records (remote-value declarations, service settings) come along.
+    std::error_code ec;
+    if (fs::exists(previousRoot_ / "data", ec))
+        fs::copy(previousRoot_ / "data", root_ / "data", fs::copy_options::recursive, ec);
     engine::Resources::SetContentRoot(root_);
     session_ = std::make_unique<BoardSession>();
 }
