@@ -199,9 +199,14 @@ void RemoteServicesManager::CopyRemoteValues() {
                 LogType::Warning);
     }
     OnRemoteConfigFetched.Invoke(true);
-    RootConnection& root = Root();
-    root.RequireConnectLevel = QF_Data::GetIntData("Require_connection_level");
-    root.Require_connection = QF_Data::GetBoolData("Require_connection_level");
+    // Both fields come from the one stored integer. Until some fetch has delivered it, the
+    // root keeps its start values (level 2, switch on): the declared default read as a switch
+    // would turn the connection watch off on every launch that never reached the server.
+    if (store.HasKey("Require_connection_level")) {
+        RootConnection& root = Root();
+        root.RequireConnectLevel = QF_Data::GetIntData("Require_connection_level");
+        root.Require_connection = QF_Data::GetBoolData("Require_connection_level");
+    }
 }
 
 void RemoteServicesManager::LogSession() {
