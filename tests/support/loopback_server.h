@@ -14,9 +14,13 @@ class LoopbackServer {
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     httplib::Server& Http() { return server_; }
-    // Binds a free port and serves on a thread; the port is known when this returns.
-    int Start() {
-        port_ = server_.bind_to_any_port("127.0.0.1");
+    // Binds a free port (or the one given) and serves on a thread; the port is known when
+    // this returns (0: the given port could not be had).
+    int Start(int port = 0) {
+        if (port == 0)
+            port_ = server_.bind_to_any_port("127.0.0.1");
+        else
+            port_ = server_.bind_to_port("127.0.0.1", port) ? port : 0;
         thread_ = std::thread([this] { server_.listen_after_bind(); });
         while (!server_.is_running())
             std::this_thread::yield();
