@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything and runs the whole test suite through CTest, then
-# does the same under address and undefined-behaviour sanitizers.
+# does the same under address and undefined-behaviour sanitizers, then fuzzes the loaders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
@@ -13,4 +13,8 @@ if [ "${TOLLBERRY_SKIP_SANITIZE:-0}" != "1" ]; then
   cmake --build build-asan -j "$jobs"
   (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
+fi
+# The loaders under libFuzzer for a short fixed budget (a long run is scripts/fuzz.sh by hand).
+if [ "${TOLLBERRY_SKIP_FUZZ:-0}" != "1" ]; then
+  ./scripts/fuzz.sh --seconds "${TOLLBERRY_FUZZ_SECONDS:-30}"
 fi

@@ -1,9 +1,13 @@
 // Tollberry's entry point: reads the options, opens the player's saves and runs the game.
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/wall_clock.h"
 #include "engine/prefs/data_dir.h"
+#include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/resource/log_text.h"
 #include "game/app/game_app.h"
+#include "game/app/option_checks.h"
 #include "game/services/service_backends.h"
 #include "game/services/services_commands.h"
 #include "game/services/services_settings.h"
@@ -13,32 +17,56 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+// A whole-number option checked as text, before the option library converts it, so the
+// message names the game's range instead of the type's.
+CLI::Validator WholeNumber(int64_t min, int64_t max, std::string what) {
+    return CLI::Validator(
+        [=](std::string& text) { return OptionChecks::WholeNumber(text, min, max, what); },
+        std::to_string(min) + ".." + std::to_string(max));
+}
+
+}  // namespace
+
+// Under the address sanitizer, the GL driver's loader keeps 240 bytes for the life of the
+// process inside a driver module that is unloaded before exit; the leak checker cannot see
+// through it and reports it as ours. Only that library's leaks are passed over.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libgallium\nleak:dri.so\n";
+}
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tollberry - tap the cars, fill the buses, clear the queue."};
     GameOptions options;
     std::string dataDir;
+    std::string seed;
     bool headless = false;
     cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
     cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
-    cli.add_option("--seed", options.seed, "Seed for the random source, so a run can be repeated");
-    cli.add_option("--level", options.level, "Start at this level number (1 and up)")
-        ->check(CLI::PositiveNumber);
+    cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
+    cli.add_option("--level", options.level, "Start at this level number")
+        ->check(WholeNumber(1, OptionChecks::kMaxLevel, "a level number"));
     cli.add_option("--frames", options.frames,
-                   "Headless or screenshot: stop after this many 60 Hz frames")
-        ->check(CLI::NonNegativeNumber);
+                   "Headless or screenshot: stop after this many 60 Hz frames (0: at the "
+                   "level's end)")
+        ->check(WholeNumber(0, OptionChecks::kMaxFrames, "a number of frames (an hour at most)"));
     cli.add_option("--screenshot", options.screenshot,
                    "Play --frames frames headless (with --tap), then write this PNG");
     std::vector<std::string> taps;
     cli.add_option("--tap", taps,
                    "Scripted tap FRAME:X,Y (pixel from the top-left) or FRAME:vN (vehicle N)");
     cli.add_option("--width", options.width, "Window or screenshot width")
-        ->check(CLI::Range(64, 8192));
+        ->check(WholeNumber(OptionChecks::kMinSize, OptionChecks::kMaxSize, "a width in pixels"));
     cli.add_option("--height", options.height, "Window or screenshot height")
-        ->check(CLI::Range(64, 8192));
+        ->check(WholeNumber(OptionChecks::kMinSize, OptionChecks::kMaxSize, "a height in pixels"));
+    std::string now;
+    cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
     // The services: where remote values and events go for this run, and the two log views.
     QuillfenSDK::ServicesSettings services = QuillfenSDK::ServicesSettings::Load();
     cli.add_option("--remote-config", services.remoteConfigSource,
@@ -64,32 +92,86 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     options.headless = headless;
+    if (!seed.empty()) {
+        std::string error;
+        std::optional<uint64_t> value = OptionChecks::Seed(seed, error);
+        if (!value) {
+            engine::Log::Error("--seed: {}", error);
+            return 2;
+        }
+        options.seed = *value;
+    }
+    if (!now.empty()) {
+        auto start = engine::ParseIso8601(now);
+        if (!start) {
+            engine::Log::Error(
+                "--now {}: expected YYYY-MM-DD, YYYY-MM-DDTHH:MM or "
+                "YYYY-MM-DDTHH:MM:SS",
+                engine::Quoted(now));
+            return 2;
+        }
+        engine::WallClock::SetCurrent(std::make_unique<engine::ShiftedClock>(*start));
+    }
     for (const std::string& text : taps) {
         ScriptedTap tap;
-        if (!ParseScriptedTap(text, tap)) {
-            engine::Log::Error("--tap {}: expected FRAME:X,Y or FRAME:vN", text);
+        std::string error;
+        if (!ParseScriptedTap(text, tap, &error)) {
+            engine::Log::Error("--tap {}: {}", engine::Quoted(text), error);
             return 2;
         }
         options.taps.push_back(tap);
+    }
+    if (std::string error = OptionChecks::Taps(options); !error.empty()) {
+        engine::Log::Error("--tap: {}", error);
+        return 2;
     }
     options.dataDir = dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir);
 
     if (eventsCommand->parsed())
         return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
                                                           std::cout, std::cerr);
-
-    engine::Random::SeedGlobal(options.seed);
-    auto storeFile = options.dataDir / "prefs.db";
-    engine::PreferenceStore::SetCurrent(engine::PreferenceStore::Open(storeFile));
-    engine::Log::Info("Saves in {}", storeFile.string());
-    if (remoteCommand->parsed())
-        return QuillfenSDK::ServicesCommands::PrintRemoteConfig(options.dataDir, std::cout,
-                                                                std::cerr);
     // A scratch-save run (--level) keeps its events in memory, out of the player's log.
     services.dataDir = options.level > 0 ? std::filesystem::path() : options.dataDir;
     QuillfenSDK::ServicesSettings::SetCurrent(services);
+    engine::Random::SeedGlobal(options.seed);
+
+    auto storeFile = options.dataDir / "prefs.db";
+    if (options.level > 0) {
+        // An explicit level plays on a scratch save: the player's saves are not opened at all,
+        // so such a run may go alongside the game itself.
+        engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
+        engine::Log::Info("Level {} on a scratch save; the saves in {} are not touched",
+                          options.level, engine::Printable(options.dataDir.string()));
+        const int code = RunGame(options);
+        QuillfenSDK::ServiceBackends::SetCurrent(nullptr);
+        return code;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    engine::DataDirLock::Outcome outcome;
+    std::string why;
+    std::filesystem::path lockFile = storeFile;
+    lockFile += ".lock";
+    auto lock = engine::DataDirLock::Acquire(lockFile, outcome, why);
+    if (outcome == engine::DataDirLock::Outcome::HeldByAnother) {
+        engine::Log::Error(
+            "Tollberry is already running on the saves in {} ({}); close it first, or give "
+            "this one its own --data-dir",
+            engine::Printable(options.dataDir.string()), why);
+        return 1;
+    }
+    if (!lock)
+        engine::Log::Warn("Saves in {}: {}; a second copy of the game would not be stopped",
+                          engine::Printable(options.dataDir.string()), why);
+    engine::PreferenceStore::SetCurrent(engine::PreferenceStore::Open(storeFile));
+    engine::Log::Info("Saves in {}", engine::Printable(storeFile.string()));
+    if (remoteCommand->parsed())
+        return QuillfenSDK::ServicesCommands::PrintRemoteConfig(options.dataDir, std::cout,
+                                                                std::cerr);
     const int code = RunGame(options);
     // The event sender stops (its batch stays unsent if cut short) before the process ends.
     QuillfenSDK::ServiceBackends::SetCurrent(nullptr);
+    // Saves what a busy file kept back while the lock still guards the store.
+    engine::PreferenceStore::SetCurrent(nullptr);
     return code;
 }

@@ -6,6 +6,7 @@
 //       plays the replay in a fresh session; exits 1 unless it ends exactly as recorded
 #include "game/board/replay.h"
 #include "engine/core/log.h"
+#include "engine/resource/log_text.h"
 #include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
@@ -18,7 +19,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -64,22 +64,10 @@ int Record(int level, uint64_t seed, const std::string& out) {
 }
 
 int Play(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
-        return 2;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    std::optional<Replay> replay;
-    try {
-        replay = Replay::FromJson(nlohmann::json::parse(text.str()), error);
-    } catch (const nlohmann::json::parse_error& e) {
-        error = std::string("not valid JSON: ") + e.what();
-    }
+    std::optional<Replay> replay = Replay::LoadFile(path, error);
     if (!replay) {
-        std::fprintf(stderr, "%s: %s\n", path.c_str(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", engine::Printable(path).c_str(), error.c_str());
         return 2;
     }
     ReplayEnd end = ReplayPlayer::Play(*replay);

@@ -43,6 +43,12 @@ void GameObject::SetActive(bool active) {
         PropagateActivity(after);
 }
 
+void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
+    const bool now = ActiveInHierarchy();
+    if (now != wasActiveInHierarchy && !destroying_ && IsAlive())
+        PropagateActivity(now);
+}
+
 void GameObject::PropagateActivity(bool nowActive) {
     // Copy: a callback may add components or children.
     std::vector<Component*> comps;

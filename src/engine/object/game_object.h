@@ -98,6 +98,7 @@ class GameObject : public Object {
 
   private:
     friend class World;
+    friend class engine::Transform;
     GameObject(std::string name, engine::Scene* scene);
     void Attach(std::unique_ptr<Component> component);
     template <class T>
@@ -112,6 +113,9 @@ class GameObject : public Object {
     }
     // Runs the enable/disable callbacks of this subtree after its hierarchy activity changed.
     void PropagateActivity(bool nowActive);
+    // Called by the Transform after a new parent: moving under an inactive parent (or out of
+    // one) changes activity in the hierarchy just as SetActive does, with the same callbacks.
+    void OnParentChanged(bool wasActiveInHierarchy);
     void ActivateBehaviour(Behaviour* b);
     void DeactivateBehaviour(Behaviour* b);
 

@@ -1,5 +1,7 @@
 #include "engine/object/transform.h"
 
+#include "engine/object/game_object.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -112,6 +114,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     // Refuse to make an object its own ancestor: it would loop forever.
     if (parent && parent->IsChildOf(this))
         return;
+    const bool wasActive = owner_ && owner_->ActiveInHierarchy();
     glm::vec3 worldPos = Position();
     glm::quat worldRot = Rotation();
     glm::vec3 worldScale = LossyScale();
@@ -127,6 +130,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
                                 ps.y != 0 ? worldScale.y / ps.y : 0.0f,
                                 ps.z != 0 ? worldScale.z / ps.z : 0.0f);
     }
+    // Last, with the placement settled: OnEnable/OnDisable see the object where it now is.
+    if (owner_)
+        owner_->OnParentChanged(wasActive);
 }
 
 Transform* Transform::GetChild(int index) const {

@@ -2,21 +2,31 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/resource/log_text.h"
 
 namespace engine {
 
 namespace fs = std::filesystem;
 
-// Why a file could not be used. `fileAtFault` is true when the file itself is bad (not a
-// database, corrupt, someone else's, unreadable), which is the only case where we move it aside.
-// A busy, read-only or out-of-memory failure says nothing against the file's contents, so it is
-// left alone for the next run to pick up.
+// Why a file could not be used. `fileAtFault` is true only on proof that the file itself is bad
+// (not a database, a failed integrity check, not our layout), the only case where we move it
+// aside. A failure to open it now (permission denied, too many open files, busy, read-only, out
+// of memory) says nothing against its contents, so it is left alone for the next run.
 struct PreferenceStore::OpenFailure {
     bool fileAtFault;
     std::string reason;
@@ -27,7 +37,14 @@ namespace {
 // Marks the file as ours ("Tolb"), so a foreign database at our path is not mistaken for a store.
 constexpr int kApplicationId = 0x546f6c62;
 constexpr int kSchemaVersion = 1;
-constexpr int kBusyTimeoutMs = 2000;
+// Opening waits a while for another program to let go of the file; a write never does (it
+// would stall the frame it is made in) and is kept for a later try instead.
+constexpr int kOpenBusyTimeoutMs = 2000;
+constexpr int kWriteBusyTimeoutMs = 0;
+// On the way out the kept changes get one last, longer chance.
+constexpr int kCloseBusyTimeoutMs = 500;
+// A SQLite file starts with a 100-byte header; anything shorter but not empty cannot be one.
+constexpr std::uintmax_t kHeaderBytes = 100;
 
 enum Kind : int { kInt = 0, kFloat = 1, kString = 2 };
 
@@ -43,16 +60,50 @@ const char* const kCreateSchema =
 bool FileAtFault(int code) {
     switch (code & 0xff) {
         case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_PERM:
-        case SQLITE_CANTOPEN: return true;
+        case SQLITE_CORRUPT: return true;
         default: return false;
     }
 }
 
+bool IsBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// SQLite's message, with the system's reason when a system call failed ("unable to open
+// database file (Permission denied)").
 std::string Describe(sqlite3* db, int code) {
     std::string text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    return text.empty() ? sqlite3_errstr(code) : text;
+    if (text.empty())
+        text = sqlite3_errstr(code);
+    // The system's error is only fresh when a system call is what failed.
+    const int primary = code & 0xff;
+    const bool systemCall = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR ||
+                            primary == SQLITE_PERM || primary == SQLITE_READONLY ||
+                            primary == SQLITE_FULL;
+    if (int err = db && systemCall ? sqlite3_system_errno(db) : 0; err != 0)
+        text += std::string(" (") + std::strerror(err) + ")";
+    return text;
+}
+
+// Why the -wal or -shm file next to the store keeps this process from writing it, or empty.
+// They are left over by another user's run (a run under sudo, say): SQLite then opens the store
+// but every save fails with a bare "readonly database".
+std::string CompanionProblem(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::path companion = file;
+        companion += suffix;
+        struct stat info {};
+        if (::stat(companion.c_str(), &info) != 0)
+            continue;
+        if (::faccessat(AT_FDCWD, companion.c_str(), R_OK | W_OK, AT_EACCESS) == 0)
+            continue;
+        const int err = errno;
+        std::string owner = "user " + std::to_string(info.st_uid);
+        if (const passwd* pw = ::getpwuid(info.st_uid); pw && pw->pw_name)
+            owner = Quoted(pw->pw_name);
+        return "its " + std::string(suffix) + " file " + Printable(companion.string()) +
+               " belongs to " + owner + " and cannot be written by this user (" +
+               std::strerror(err) + "); remove it or give it back to this user";
+    }
+    return {};
 }
 
 // Runs a statement that returns at most one interesting row and hands back its first column
@@ -129,6 +180,37 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
     return target;
 }
 
+// An integer value as the game can hold it. The file may hold a 64-bit number (or, written by
+// another program, a fraction or text) where a 32-bit one is expected; truncating it could turn
+// 4294967296 into 0, so it is brought to the nearest value instead, and said once.
+int ColumnInt(sqlite3_stmt* stmt, int column, const std::string& key, const fs::path& file) {
+    constexpr int64_t kMin = std::numeric_limits<int>::min();
+    constexpr int64_t kMax = std::numeric_limits<int>::max();
+    int64_t value = 0;
+    std::string held;
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_INTEGER:
+            value = sqlite3_column_int64(stmt, column);
+            held = std::to_string(value);
+            break;
+        case SQLITE_FLOAT: {
+            const double d = sqlite3_column_double(stmt, column);
+            value = std::isnan(d) ? 0 : d < kMin ? kMin : d > kMax ? kMax : static_cast<int64_t>(d);
+            held = fmt::format("{}", d);
+            if (value == d)
+                return static_cast<int>(value);
+            break;
+        }
+        default: held = Quoted(ColumnString(stmt, column)); break;
+    }
+    if (value >= kMin && value <= kMax && sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
+        return static_cast<int>(value);
+    const int clamped = static_cast<int>(std::clamp(value, kMin, kMax));
+    Log::Warn("Preferences file {}: key {} holds {}, not a 32-bit whole number; read as {}",
+              Printable(file.string()), Quoted(key), held, clamped);
+    return clamped;
+}
+
 std::unique_ptr<PreferenceStore>& CurrentSlot() {
     static std::unique_ptr<PreferenceStore> current;
     return current;
@@ -142,24 +224,44 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
 
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     auto store = OpenInMemory();
-    constexpr const char* kMemoryOnly =
-        "running with in-memory preferences, nothing will be saved this run";
+    constexpr const char* kMemoryOnly = "progress will not be saved this run";
+    const std::string name = Printable(file.string());
 
     std::error_code ec;
     if (file.has_parent_path())
         fs::create_directories(file.parent_path(), ec);
     if (ec) {
-        Log::Error("Preferences file {}: cannot create its folder ({}); {}", file.string(),
-                   ec.message(), kMemoryOnly);
+        Log::Error("Preferences file {}: cannot create its folder ({}); {}", name, ec.message(),
+                   kMemoryOnly);
+        return store;
+    }
+    if (std::string problem = CompanionProblem(file); !problem.empty()) {
+        Log::Error("Preferences file {} cannot be saved to: {}; it is left as it is, and {}", name,
+                   problem, kMemoryOnly);
         return store;
     }
 
-    auto failure = store->Attach(file);
+    // A store cut short before its first page was written holds nothing to rescue, but the
+    // player should still hear why their saves are gone.
+    const std::uintmax_t size = fs::is_regular_file(file, ec) ? fs::file_size(file, ec) : 0;
+    std::unique_ptr<OpenFailure> failure;
+    if (!ec && size == 0 && fs::is_regular_file(file, ec)) {
+        Log::Warn(
+            "Preferences file {} is empty (0 bytes), so it holds no saves; starting a "
+            "fresh store in its place",
+            name);
+    } else if (!ec && size > 0 && size < kHeaderBytes) {
+        failure = std::make_unique<OpenFailure>(OpenFailure{
+            true, "it is only " + std::to_string(size) + (size == 1 ? " byte" : " bytes") +
+                      " long, too short to hold any saves"});
+    }
+    if (!failure)
+        failure = store->Attach(file);
     if (!failure)
         return store;
     if (!failure->fileAtFault || !fs::is_regular_file(file, ec)) {
-        Log::Error("Preferences file {} could not be opened ({}); {}", file.string(),
-                   failure->reason, kMemoryOnly);
+        Log::Error("Preferences file {} cannot be opened now ({}); it is left as it is, and {}",
+                   name, failure->reason, kMemoryOnly);
         return store;
     }
 
@@ -167,18 +269,18 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     auto movedTo = MoveAside(file, moveError);
     if (!movedTo) {
         Log::Error("Preferences file {} is damaged ({}) and could not be moved aside ({}); {}",
-                   file.string(), failure->reason, moveError, kMemoryOnly);
+                   name, failure->reason, moveError, kMemoryOnly);
         return store;
     }
     if (auto again = store->Attach(file)) {
         Log::Error(
             "Preferences file {} is damaged ({}); moved it to {}, but a fresh store could not "
             "be created ({}); {}",
-            file.string(), failure->reason, movedTo->string(), again->reason, kMemoryOnly);
+            name, failure->reason, Printable(movedTo->string()), again->reason, kMemoryOnly);
         return store;
     }
     Log::Error("Preferences file {} is damaged ({}); moved it to {} and started a fresh store",
-               file.string(), failure->reason, movedTo->string());
+               name, failure->reason, Printable(movedTo->string()));
     return store;
 }
 
@@ -194,7 +296,7 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::
     if (code != SQLITE_OK)
         return failSql(code);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kOpenBusyTimeoutMs);
 
     // Reading the whole file once is cheap at this size and catches a damaged page before the
     // game trusts any value from it.
@@ -228,7 +330,7 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::
         if (*version != std::to_string(kSchemaVersion)) {
             return fail(SQLITE_NOTADB, "store format version " + *version + " is not known");
         }
-        if (auto failure = LoadValues())
+        if (auto failure = LoadValues(file))
             return failure;
     }
 
@@ -236,7 +338,8 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::
     if (!mode)
         return failSql(code);
     if (*mode != "wal") {
-        Log::Warn("Preferences file {}: journal mode is {}, not wal", file.string(), *mode);
+        Log::Warn("Preferences file {}: journal mode is {}, not wal", Printable(file.string()),
+                  Printable(*mode));
     }
     // NORMAL in WAL mode: a committed write is in the OS's hands before it returns, so a process
     // crash cannot lose it; only a power cut can drop the last few.
@@ -265,11 +368,12 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::
         if (code != SQLITE_OK)
             return failSql(code);
     }
+    sqlite3_busy_timeout(db_, kWriteBusyTimeoutMs);
     file_ = file;
     return nullptr;
 }
 
-std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::LoadValues() {
+std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::LoadValues(const fs::path& file) {
     sqlite3_stmt* rows = nullptr;
     int code = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
     if (code != SQLITE_OK) {
@@ -280,7 +384,7 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::LoadValues() {
     while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
         std::string key = ColumnString(rows, 0);
         switch (sqlite3_column_int(rows, 1)) {
-            case kInt: values_[key] = sqlite3_column_int(rows, 2); break;
+            case kInt: values_[key] = ColumnInt(rows, 2, key, file); break;
             case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(rows, 2)); break;
             default: values_[key] = ColumnString(rows, 2);
         }
@@ -309,7 +413,15 @@ void PreferenceStore::Detach() {
     values_.clear();
 }
 
-PreferenceStore::~PreferenceStore() { Detach(); }
+PreferenceStore::~PreferenceStore() {
+    if (db_ && (!pending_.empty() || pendingDeleteAll_)) {
+        sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
+        if (!Flush())
+            Log::Error("Preferences file {} stayed busy; {} change(s) of this run were not saved",
+                       Printable(file_.string()), pending_.size() + (pendingDeleteAll_ ? 1 : 0));
+    }
+    Detach();
+}
 
 PreferenceStore& PreferenceStore::Current() {
     auto& current = CurrentSlot();
@@ -356,17 +468,14 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 
 void PreferenceStore::Set(const std::string& key, Value value) {
     if (db_) {
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
-        if (auto* i = std::get_if<int>(&value)) {
-            sqlite3_bind_int(upsert_, 3, *i);
-        } else if (auto* f = std::get_if<float>(&value)) {
-            sqlite3_bind_double(upsert_, 3, *f);
+        if (pending_.empty() && !pendingDeleteAll_) {
+            BindUpsert(key, value);
+            if (Write(upsert_, "save", key))
+                pending_.emplace(key, value);
         } else {
-            const auto& s = std::get<std::string>(value);
-            sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+            pending_.insert_or_assign(key, value);
+            FlushPending();
         }
-        Write(upsert_, "save", key);
     }
     // The mirror takes the value even if the file refused it, so the rest of this run still
     // reads back what it wrote.
@@ -378,32 +487,131 @@ void PreferenceStore::Set(const std::string& key, Value value) {
     }
 }
 
+void PreferenceStore::BindUpsert(const std::string& key, const Value& value) {
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(value.index()));
+    if (auto* i = std::get_if<int>(&value)) {
+        sqlite3_bind_int(upsert_, 3, *i);
+    } else if (auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(upsert_, 3, *f);
+    } else {
+        const auto& text = std::get<std::string>(value);
+        sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+}
+
 void PreferenceStore::DeleteKey(const std::string& key) {
     if (db_) {
-        sqlite3_bind_text(deleteKey_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        Write(deleteKey_, "delete", key);
+        if (pending_.empty() && !pendingDeleteAll_) {
+            sqlite3_bind_text(deleteKey_, 1, key.data(), static_cast<int>(key.size()),
+                              SQLITE_STATIC);
+            if (Write(deleteKey_, "delete", key))
+                pending_.emplace(key, std::nullopt);
+        } else {
+            pending_.insert_or_assign(key, std::nullopt);
+            FlushPending();
+        }
     }
     values_.erase(key);
 }
 
 void PreferenceStore::DeleteAll() {
-    if (db_)
-        Write(deleteAll_, "delete all values", "");
+    if (db_) {
+        pending_.clear();
+        pendingDeleteAll_ = false;
+        if (Write(deleteAll_, "delete all values", ""))
+            pendingDeleteAll_ = true;
+    }
     values_.clear();
 }
 
-void PreferenceStore::Write(sqlite3_stmt* stmt, const char* action, const std::string& key) {
-    int code = sqlite3_step(stmt);
+bool PreferenceStore::Flush() {
+    if (db_ && (!pending_.empty() || pendingDeleteAll_))
+        FlushPending();
+    return pending_.empty() && !pendingDeleteAll_;
+}
+
+void PreferenceStore::FlushPending() {
+    // One transaction, so the kept changes land together or not at all and keep their order
+    // (a delete-all first, then the newest value of each key).
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const int code = sqlite3_extended_errcode(db_);
+        if (!IsBusy(code))
+            DropPending(code);
+        return;
+    }
+    bool ok = !pendingDeleteAll_ || Step(deleteAll_) == SQLITE_DONE;
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+        if (it->second) {
+            BindUpsert(it->first, *it->second);
+            ok = Step(upsert_) == SQLITE_DONE;
+        } else {
+            sqlite3_bind_text(deleteKey_, 1, it->first.data(), static_cast<int>(it->first.size()),
+                              SQLITE_STATIC);
+            ok = Step(deleteKey_) == SQLITE_DONE;
+        }
+    }
+    int code = ok ? sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) : SQLITE_ERROR;
+    if (ok && code == SQLITE_OK) {
+        pending_.clear();
+        pendingDeleteAll_ = false;
+        writeFailing_ = false;
+        writeBusy_ = false;
+        return;
+    }
+    code = sqlite3_extended_errcode(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!IsBusy(code))
+        DropPending(code);
+}
+
+void PreferenceStore::DropPending(int code) {
+    if (!writeFailing_) {
+        writeFailing_ = true;
+        Log::Error(
+            "Preferences file {}: could not save {} kept change(s) ({}); they hold for "
+            "this run only",
+            Printable(file_.string()), pending_.size() + (pendingDeleteAll_ ? 1 : 0),
+            Describe(db_, code));
+    }
+    pending_.clear();
+    pendingDeleteAll_ = false;
+}
+
+int PreferenceStore::Step(sqlite3_stmt* stmt) {
+    const int code = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return code;
+}
+
+bool PreferenceStore::Write(sqlite3_stmt* stmt, const char* action, const std::string& key) {
+    const int code = Step(stmt);
     if (code == SQLITE_DONE) {
         writeFailing_ = false;
-    } else if (!writeFailing_) {
+        writeBusy_ = false;
+        return false;
+    }
+    if (IsBusy(code)) {
+        // Another program holds the file. Waiting would stall the frame; the change is kept
+        // and goes in with the next write that finds the file free, or when the store closes.
+        if (!writeBusy_) {
+            writeBusy_ = true;
+            Log::Warn(
+                "Preferences file {} is busy (another program is using it); changes are "
+                "kept and saved once it is free",
+                Printable(file_.string()));
+        }
+        return true;
+    }
+    if (!writeFailing_) {
         // A full disk fails every write; one line per spell of failures is enough to see it.
         writeFailing_ = true;
         Log::Error("Preferences file {}: could not {}{}{} ({}); the change holds for this run only",
-                   file_.string(), action, key.empty() ? "" : " key ", key, Describe(db_, code));
+                   Printable(file_.string()), action, key.empty() ? "" : " key ", Quoted(key),
+                   Describe(db_, code));
     }
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
+    return false;
 }
 
 }  // namespace engine

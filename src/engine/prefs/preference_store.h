@@ -4,14 +4,20 @@
 //
 // Reads come from an in-memory mirror loaded when the store opens, so they cost a hash lookup.
 // Every write goes through to SQLite (autocommit, WAL, synchronous=NORMAL) before it returns,
-// so a value that was set survives the process being killed right afterwards.
+// so a value that was set survives the process being killed right afterwards. The one
+// exception is a file another program holds locked: a write never waits for it (that would
+// stall the frame), the change is kept in memory and saved, in order and in one transaction,
+// with the next write that finds the file free or when the store closes. Until then the mirror
+// already reads it back; only a kill during that spell can lose it.
 //
 // Values are typed: a key holds one type at a time, and reading it as another type gives the
 // caller's default. Writing a key with another type replaces both value and type.
 //
 // The store is used from the main thread only.
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <variant>
@@ -23,12 +29,14 @@ namespace engine {
 
 class PreferenceStore {
   public:
-    // Opens or creates the store at `file`, creating its parent folders. A file that cannot be
-    // used as a store (not a database, corrupt, not ours, unreadable) is reported in one error
-    // line and renamed to "<name>.damaged-<time>" with its -wal/-shm companions, never deleted,
-    // and a fresh store is started in its place. A sound file that cannot be used right now
-    // (read-only, locked by another process) is left untouched. When no file store can be had,
-    // the error line says so and the returned store lives in memory only. Never returns null.
+    // Opens or creates the store at `file`, creating its parent folders. Only a file proven
+    // damaged (not a database, a failed integrity check, not our layout, too short to be one)
+    // is reported in one error line and renamed to "<name>.damaged-<time>" with its -wal/-shm
+    // companions, never deleted, and a fresh store is started in its place. A file that cannot
+    // be used right now (permission denied, too many open files, read-only, busy, a -wal/-shm
+    // left by another user) is left untouched: the store returned lives in memory only and one
+    // error line says why and that progress will not be saved this run. An empty file is said
+    // so and started afresh. Never returns null.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
@@ -54,6 +62,11 @@ class PreferenceStore {
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
+    // Saves the changes kept while the file was busy; true when none are left.
+    bool Flush();
+    // Changes made while the file was busy and not yet saved.
+    bool HasUnsavedChanges() const { return !pending_.empty() || pendingDeleteAll_; }
+
     // False for an in-memory store, including the fallback after a failed open.
     bool IsPersistent() const { return db_ != nullptr; }
     // The file behind the store; empty when in memory.
@@ -68,11 +81,17 @@ class PreferenceStore {
     // Opens `file`, checks it is a sound store of ours and loads the mirror. On failure the
     // store is left in memory and the reason is returned for the caller to report.
     std::unique_ptr<OpenFailure> Attach(const std::filesystem::path& file);
-    std::unique_ptr<OpenFailure> LoadValues();
+    std::unique_ptr<OpenFailure> LoadValues(const std::filesystem::path& file);
     void Detach();
     void Set(const std::string& key, Value value);
+    void BindUpsert(const std::string& key, const Value& value);
+    // Runs a prepared statement once and readies it for the next; answers SQLite's code.
+    int Step(sqlite3_stmt* stmt);
     // Runs a prepared write; logs when the file refuses it (once per spell of failures).
-    void Write(sqlite3_stmt* stmt, const char* action, const std::string& key);
+    // True when the file was busy and the caller must keep the change for later.
+    bool Write(sqlite3_stmt* stmt, const char* action, const std::string& key);
+    void FlushPending();
+    void DropPending(int code);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -80,7 +99,11 @@ class PreferenceStore {
     sqlite3_stmt* deleteKey_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
     std::unordered_map<std::string, Value> values_;
+    // Changes the file was too busy to take, newest per key (empty: a delete).
+    std::map<std::string, std::optional<Value>> pending_;
+    bool pendingDeleteAll_ = false;
     bool writeFailing_ = false;
+    bool writeBusy_ = false;
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/resource/json_reader.h"
+#include "engine/resource/log_text.h"
 
 namespace engine {
 
@@ -50,16 +52,6 @@ fs::path LowerFirstFolder(const fs::path& path) {
     return out;
 }
 
-// The nlohmann message starts with "[json.exception.parse_error.101] "; the rest, which holds
-// the line and column, is what a reader needs.
-std::string ParseMessage(const nlohmann::json::parse_error& e) {
-    std::string text = e.what();
-    if (auto end = text.find("] "); text.rfind("[json.exception", 0) == 0 && end != text.npos) {
-        text.erase(0, end + 2);
-    }
-    return text;
-}
-
 }  // namespace
 
 void Resources::SetContentRoot(const fs::path& root) { Root() = root; }
@@ -71,9 +63,9 @@ std::optional<fs::path> Resources::Find(const std::string& path,
     const fs::path relative(path);
     if (!IsSafe(relative)) {
         Log::Error(
-            "Resource path '{}' refused: it must be relative to the content folder and "
+            "Resource path {} refused: it must be relative to the content folder and "
             "must not contain '..'",
-            path);
+            Quoted(path));
         return std::nullopt;
     }
     std::vector<fs::path> names{relative};
@@ -91,7 +83,8 @@ std::optional<fs::path> Resources::Find(const std::string& path,
             tried += (tried.empty() ? "" : ", ") + candidate.string();
         }
     }
-    Log::Error("Resource '{}' not found in {} (tried {})", path, Root().string(), tried);
+    Log::Error("Resource {} not found in {} (tried {})", Quoted(path), Printable(Root().string()),
+               Printable(tried));
     return std::nullopt;
 }
 
@@ -111,15 +104,11 @@ std::optional<nlohmann::json> Resources::LoadJson(const std::string& path) {
     auto file = Find(path, {".json", ""});
     if (!file)
         return std::nullopt;
-    auto text = ReadFile(*file);
-    if (!text)
-        return std::nullopt;
-    try {
-        return nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error("Resource file {} is not valid JSON: {}", file->string(), ParseMessage(e));
-        return std::nullopt;
-    }
+    std::string error;
+    auto json = JsonReader::ReadFile(*file, error);
+    if (!json)
+        Log::Error("Resource file {}: {}", Printable(file->string()), error);
+    return json;
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {

@@ -30,6 +30,7 @@ void FontLibrary::CloseAll() {
         if (font)
             TTF_CloseFont(font);
     fonts_.clear();
+    fileBytes_.clear();
 }
 
 std::vector<std::string> FontLibrary::DefaultSearchDirs() {
@@ -153,7 +154,25 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
         ttfReady_ = true;
     }
     const std::string& path = bold && !syntheticBold_ ? bold_ : regular_;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), sizePx);
+    // Every size opens the same bytes in memory: a font read from its file would seek and read
+    // the file for each new glyph, and a change of language draws hundreds of new glyphs at once.
+    auto bytes = fileBytes_.find(path);
+    if (bytes == fileBytes_.end()) {
+        std::string data;
+        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+            char chunk[1 << 16];
+            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
+                data.append(chunk, n);
+            std::fclose(f);
+        }
+        bytes = fileBytes_.emplace(path, std::move(data)).first;
+    }
+    TTF_Font* font =
+        bytes->second.empty()
+            ? TTF_OpenFont(path.c_str(), sizePx)
+            : TTF_OpenFontRW(
+                  SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())),
+                  1, sizePx);
     if (!font) {
         // Logged once per size: a broken file would otherwise repeat every frame.
         Log::Error("Interface fonts: cannot open {} at {} px: {}", path, sizePx, TTF_GetError());

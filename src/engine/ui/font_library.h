@@ -54,6 +54,8 @@ class FontLibrary {
     std::string bold_;
     bool syntheticBold_ = false;
     std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    // The font files' bytes, which the open fonts read from; kept until they are closed.
+    std::map<std::string, std::string> fileBytes_;
 };
 
 }  // namespace engine::ui

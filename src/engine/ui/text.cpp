@@ -99,6 +99,45 @@ float Text::PreferredHeight() {
     return TextRasterizer::Shared().Measure(text_, s).height / scale;
 }
 
+TextFit Text::CheckFit() {
+    TextFit fit;
+    fit.box = Rect()->Rect().Size();
+    fit.fontSize = ResolvedFontSize();
+    if (text_.empty())
+        return fit;
+    float scale = CanvasScale();
+    TextRasterizer& raster = TextRasterizer::Shared();
+    TextStyle style = StyleFor(fit.fontSize, scale, fit.box.x);
+    TextMetrics m = raster.Measure(text_, style);
+    fit.needed = glm::vec2(m.width, m.height) / scale;
+    fit.fits = FitsAt(fit.fontSize, scale, fit.box);
+    fit.belowMinimum = bestFit_ && !fit.fits;
+    if (wrap_) {
+        // Lines break at spaces; a word that is wider than the box on its own is split mid-word.
+        TextStyle one = style;
+        one.wrapWidthPx = 0;
+        float limit = fit.box.x * scale + 0.5f;
+        size_t start = 0;
+        while (start < text_.size()) {
+            size_t end = text_.find_first_of(" \n", start);
+            if (end == std::string::npos)
+                end = text_.size();
+            if (end > start) {
+                TextMetrics w =
+                    raster.Measure(std::string_view(text_).substr(start, end - start), one);
+                if (w.width > limit) {
+                    fit.wordBroken = true;
+                    fit.needed.x = std::max(fit.needed.x, w.width / scale);
+                }
+            }
+            start = end + 1;
+        }
+        if (fit.wordBroken)
+            fit.fits = false;
+    }
+    return fit;
+}
+
 void Text::BuildDrawItems(UiDrawContext& ctx) {
     float alpha = Color().a * ctx.alpha;
     if (text_.empty() || alpha <= 0.0f)

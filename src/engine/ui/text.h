@@ -27,6 +27,17 @@ enum class TextAnchor {
 
 struct TextStyle;
 
+// Whether a text fits its rectangle: the answer a layout check (a gallery of every view in
+// every language) asks of each label. Sizes in canvas units.
+struct TextFit {
+    bool fits = true;
+    int fontSize = 0;           // the size it is drawn at
+    bool belowMinimum = false;  // best fit found no size down to its minimum that fits
+    bool wordBroken = false;    // a word wider than the box breaks between letters
+    glm::vec2 needed{0.0f};     // the block the text takes at that size
+    glm::vec2 box{0.0f};        // the rectangle it has
+};
+
 class Text : public Graphic {
   public:
     const std::string& GetText() const { return text_; }
@@ -37,6 +48,11 @@ class Text : public Graphic {
     void SetAlignment(TextAnchor a) { alignment_ = a; }
     bool Bold() const { return bold_; }
     void SetBold(bool bold) { bold_ = bold; }
+    // The font family the text asks for ("Noto Sans"). The font library draws every family
+    // with its Noto Sans files, which cover every script the game ships; the name is kept so a
+    // language that needs other files can be given them without touching the labels.
+    const std::string& Font() const { return font_; }
+    void SetFont(std::string family) { font_ = std::move(family); }
     glm::vec4 OutlineColor() const { return outlineColor_; }
     // Width in canvas units; 0 for none.
     float OutlineWidth() const { return outlineWidth_; }
@@ -54,6 +70,10 @@ class Text : public Graphic {
     // rectangle's current width (when wrapping).
     float PreferredWidth();
     float PreferredHeight();
+    // Does the text fit its rectangle at the size it is drawn at? Under best fit it fits only
+    // when some size down to the minimum does; a wrapped word too wide for the box (broken
+    // between letters) counts as not fitting.
+    TextFit CheckFit();
 
     void BuildDrawItems(UiDrawContext& ctx) override;
 
@@ -67,6 +87,7 @@ class Text : public Graphic {
     bool FitsAt(int size, float scale, glm::vec2 box) const;
 
     std::string text_;
+    std::string font_ = "Noto Sans";
     int fontSize_ = 40;
     TextAnchor alignment_ = TextAnchor::MiddleCenter;
     bool bold_ = false;

@@ -69,14 +69,11 @@ void BlitCoverage(SDL_Surface* src, std::vector<uint8_t>& mask, int maskW, int m
             continue;
         const auto* px = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
                                                            static_cast<size_t>(row) * s->pitch);
-        for (int col = 0; col < s->w; ++col) {
-            int mx = x + col;
-            if (mx < 0 || mx >= maskW)
-                continue;
-            uint8_t a = static_cast<uint8_t>(px[col] >> 24);
-            uint8_t& m = mask[static_cast<size_t>(my) * maskW + mx];
-            m = std::max(m, a);
-        }
+        // The columns that land inside the mask, found once per row.
+        const int first = std::max(0, -x), last = std::min(s->w, maskW - x);
+        uint8_t* row0 = mask.data() + static_cast<size_t>(my) * maskW;
+        for (int col = first; col < last; ++col)
+            row0[x + col] = std::max(row0[x + col], static_cast<uint8_t>(px[col] >> 24));
     }
     if (SDL_MUSTLOCK(s))
         SDL_UnlockSurface(s);
@@ -289,16 +286,37 @@ std::shared_ptr<const TextBitmap> TextRasterizer::Rasterize(std::string_view tex
     const glm::vec3 fc = glm::vec3(style.color) / 255.0f;
     const glm::vec3 oc = glm::vec3(style.outlineColor) / 255.0f;
     const float oa = style.outlineColor.a / 255.0f;
+    // Most pixels are empty, solid fill or bare outline, whose colours are the style's own
+    // bytes: they skip the blend (a new language rasterizes every label at once).
+    const uint8_t empty[4] = {style.color.r, style.color.g, style.color.b, 0};
+    const uint8_t solid[4] = {style.color.r, style.color.g, style.color.b, 255};
+    uint8_t bareOutline[256][4];
+    for (int m = 0; m < 256; ++m) {
+        bareOutline[m][0] = style.outlineColor.r;
+        bareOutline[m][1] = style.outlineColor.g;
+        bareOutline[m][2] = style.outlineColor.b;
+        bareOutline[m][3] = static_cast<uint8_t>(std::lround(m / 255.0f * oa * 255.0f));
+    }
     for (size_t i = 0; i < fillMask.size(); ++i) {
-        float f = fillMask[i] / 255.0f;
-        float o = outline ? outlineMask[i] / 255.0f * oa : 0.0f;
+        uint8_t* out = &bmp->rgba[i * 4];
+        const uint8_t fm = fillMask[i];
+        const uint8_t om = outline ? outlineMask[i] : 0;
+        if (fm == 255 || (fm == 0 && om == 0)) {
+            std::memcpy(out, fm == 255 ? solid : empty, 4);
+            continue;
+        }
+        if (fm == 0) {
+            std::memcpy(out, bareOutline[om], 4);
+            continue;
+        }
+        float f = fm / 255.0f;
+        float o = om / 255.0f * oa;
         float a = f + o * (1.0f - f);
         glm::vec3 rgb = a > 0.0f ? (fc * f + oc * o * (1.0f - f)) / a : fc;
-        uint8_t* px = &bmp->rgba[i * 4];
-        px[0] = static_cast<uint8_t>(std::lround(rgb.r * 255.0f));
-        px[1] = static_cast<uint8_t>(std::lround(rgb.g * 255.0f));
-        px[2] = static_cast<uint8_t>(std::lround(rgb.b * 255.0f));
-        px[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
+        out[0] = static_cast<uint8_t>(std::lround(rgb.r * 255.0f));
+        out[1] = static_cast<uint8_t>(std::lround(rgb.g * 255.0f));
+        out[2] = static_cast<uint8_t>(std::lround(rgb.b * 255.0f));
+        out[3] = static_cast<uint8_t>(std::lround(a * 255.0f));
     }
     ++renders_;
     return bmp;

@@ -25,8 +25,9 @@ struct GameOptions {
     std::vector<ScriptedTap> taps;
 };
 
-// Reads "FRAME:X,Y" (a pixel) or "FRAME:vINDEX" (a vehicle); false on anything else.
-bool ParseScriptedTap(const std::string& text, ScriptedTap& out);
+// Reads "FRAME:X,Y" (a pixel) or "FRAME:vINDEX" (a vehicle); false on anything else, with the
+// reason (naming the bound that was passed) in *error.
+bool ParseScriptedTap(const std::string& text, ScriptedTap& out, std::string* error = nullptr);
 
 // Returns the process exit code.
 int RunGame(const GameOptions& options);

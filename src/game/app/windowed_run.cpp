@@ -1,3 +1,4 @@
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/process_memory.h"
@@ -19,6 +20,7 @@
 #include "game/core/utils.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/services/services_root.h"
+#include "game/ui/localization.h"
 
 #include <SDL.h>
 
@@ -85,8 +87,11 @@ int RunWindowed(const GameOptions& options) {
         engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
         UserData::SetCurrentLevel(options.level);
     }
-    UserData::SetSessionCount(UserData::SessionCount() + 1);
+    UserData::SetSessionCount(UserData::SaturatingAdd(UserData::SessionCount(), 1));
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });
+    Localization::SetSystemLanguageSource([p = platform.get()] { return p->SystemLanguage(); });
+    // Without a sound device the game plays on silent (the device says so once).
+    engine::AudioDevice::Open();
 
     engine::World world;
     const glm::ivec2 size = platform->DrawableSize();
@@ -152,6 +157,8 @@ int RunWindowed(const GameOptions& options) {
         frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late,
         stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
     Utils::SetVibrator(nullptr);
+    Localization::SetSystemLanguageSource(nullptr);
     world.DestroyAllObjects();
+    engine::AudioDevice::Close();
     return exitCode;
 }

@@ -50,9 +50,17 @@ std::vector<glm::vec3> BoardingSlot::EjectVehicle() {
     return curve;
 }
 
+void BoardingSlot::SetIsVip(bool isVip) {
+    _isVip = isVip;
+    if (_isVip)
+        ToggleLock(false);
+}
+
 void BoardingSlot::ToggleLock(bool isLock) {
     _isReady = false;
-    _islock = isLock;
+    // The VIP bay is never locked: no padlock shows in it, whatever the caller asks.
+    _islock = isLock && !_isVip;
+    isLock = _islock;
     if (_lockIcon)
         _lockIcon->SetActive(isLock);
     if (_parkIcon)

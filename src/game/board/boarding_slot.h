@@ -55,7 +55,8 @@ class BoardingSlot : public engine::Behaviour {
     // Scene authoring.
     void SetEntry(engine::GameObject* entry);
     void SetIcons(engine::GameObject* parkIcon, engine::GameObject* lockIcon);
-    void SetIsVip(bool isVip) { _isVip = isVip; }
+    // The VIP slot is never locked: marking it shows the park mark and hides the padlock.
+    void SetIsVip(bool isVip);
     void SetDataUnlock(DataTool data) { _dataUnlock = std::move(data); }
     void SetBtnUnlock(WorldSpaceButton* button);
 

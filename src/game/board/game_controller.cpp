@@ -104,7 +104,9 @@ engine::GameObject* GameController::TextWarning() const { return _textWarning.Ge
 
 // --- creation and start-up ---
 
-void GameController::Start() {
+// Creation runs when the object is made, not at its first Start: the start-up waits count from
+// the scene's own build, so the level loads at 0.25 s and not a frame later.
+void GameController::Awake() {
     // The frame rate (60, no vertical sync) is the platform loop's; headless runs step 1/60 s.
     _listBoarding.clear();
     _camera = engine::Camera::Main();
@@ -192,7 +194,7 @@ void GameController::LogStartLevel() {
     if (n <= 100)
         QuillfenSDK::SDKManager::AddTrackingEvent("start_level_" + std::to_string(n));
     if (UserData::CountLevel() < n) {
-        UserData::SetCountLevel(UserData::CountLevel() + 1);
+        UserData::SetCountLevel(UserData::SaturatingAdd(UserData::CountLevel(), 1));
         if (n <= 20)
             QuillfenSDK::SDKManager::AddTrackingEvent("Gd_start_level_" + std::to_string(n));
     }
@@ -379,7 +381,7 @@ void GameController::CheckGameProgression() {
             _eventTimeLevel->PushAnalyticsEvent("Level_" + std::to_string(level) + "_playtime");
         _isPlaying = false;
         StartRoutine(WinSequence());
-        int playCount = UserData::PlayCount() + 1;
+        int playCount = UserData::SaturatingAdd(UserData::PlayCount(), 1);
         UserData::SetPlayCount(playCount);
         if (playCount > 4) {
             UserData::SetPlayCount(0);
@@ -427,7 +429,7 @@ engine::Routine GameController::WinSequence() {
         ui->ShowWinView();
     LogWinLevel();
     QuillfenSDK::SDKManager::PushAttributionEventAchieved(UserData::CurrentLevel());
-    UserData::SetCurrentLevel(UserData::CurrentLevel() + 1);
+    UserData::SetCurrentLevel(UserData::SaturatingAdd(UserData::CurrentLevel(), 1));
 }
 
 engine::Routine GameController::LoseSequence() {
@@ -485,7 +487,8 @@ bool GameController::UseVipSlot() {
 
 void GameController::CancelUsingTool(int toolIndex) {
     _isUseVipSlot = false;
-    UserData::SetToolBoster(toolIndex, UserData::GetToolBoster(toolIndex) + 1);
+    UserData::SetToolBoster(toolIndex,
+                            UserData::SaturatingAdd(UserData::GetToolBoster(toolIndex), 1));
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
 }
 

@@ -105,13 +105,12 @@ class GameController : public Singleton<GameController> {
     void Wire(const Wiring& wiring);
 
   protected:
-    // Creation: frame settings, camera, theme, start-up routine.
-    void Start() override;
+    // Creation: frame settings, camera, theme, start-up routine. The scene wires the
+    // controller before its object is first activated.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
-    // No creation step of the base: the instance is found on first access.
-    void Awake() override {}
 
   private:
     void ResetLevel();

@@ -4,6 +4,8 @@
 #include "engine/object/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/resource/json_reader.h"
+#include "engine/resource/log_text.h"
 #include "engine/resource/resources.h"
 #include "game/board/level_controller.h"
 #include "game/board/path_finder.h"
@@ -13,9 +15,7 @@
 #include "game/core/game_layers.h"
 
 #include <cmath>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 using nlohmann::json;
 
@@ -44,7 +44,8 @@ class ObjectReader {
             throw FieldError{path_.empty() ? "(file)" : path_, "must be an object"};
         for (auto it = value_.begin(); it != value_.end(); ++it)
             if (!known.count(it.key()))
-                throw FieldError{Join(path_, it.key()), "unknown field"};
+                throw FieldError{path_.empty() ? "(file)" : path_,
+                                 "unknown field " + engine::Quoted(it.key())};
     }
 
     bool Has(const std::string& key) const { return value_.contains(key); }
@@ -74,22 +75,39 @@ class ObjectReader {
             throw FieldError{Path(key), "must be an array"};
         return v;
     }
+    // An array of at most `max` entries, so a file cannot make the game build without end.
+    const json& Array(const std::string& key, size_t max, const char* entries) const {
+        const json& v = Array(key);
+        CheckCount(v, Path(key), max, entries);
+        return v;
+    }
+    static void CheckCount(const json& v, const std::string& path, size_t max,
+                           const char* entries) {
+        if (v.size() > max)
+            throw FieldError{path, "holds " + std::to_string(v.size()) + " " + entries +
+                                       ", more than the " + std::to_string(max) + " allowed"};
+    }
 
     static float NumberOf(const json& v, const std::string& path) {
         if (!v.is_number())
             throw FieldError{path, "must be a number"};
         double d = v.get<double>();
-        if (!std::isfinite(d) || std::fabs(d) > 1e6)
-            throw FieldError{path, "is out of range"};
+        if (!std::isfinite(d) || std::fabs(d) > kIntegerLimit)
+            throw FieldError{path, "is out of range (from -" + std::to_string(kIntegerLimit) +
+                                       " to " + std::to_string(kIntegerLimit) + ")"};
         return static_cast<float>(d);
     }
     static int IntegerOf(const json& v, const std::string& path) {
         if (!v.is_number_integer())
             throw FieldError{path, "must be a whole number"};
-        long long i = v.get<long long>();
-        if (i < -1000000 || i > 1000000)
-            throw FieldError{path, "is out of range"};
-        return static_cast<int>(i);
+        // Read as signed, a number above the signed range would wrap round to a small one.
+        const bool outside = v.is_number_unsigned() ? v.get<unsigned long long>() > kIntegerLimit
+                                                    : v.get<long long>() < -kIntegerLimit ||
+                                                          v.get<long long>() > kIntegerLimit;
+        if (outside)
+            throw FieldError{path, "is out of range (from -" + std::to_string(kIntegerLimit) +
+                                       " to " + std::to_string(kIntegerLimit) + ")"};
+        return static_cast<int>(v.get<long long>());
     }
     // [a, b] or [a, b, c] of numbers, exactly `count` of them.
     static std::vector<float> Numbers(const json& v, const std::string& path, size_t count) {
@@ -100,6 +118,8 @@ class ObjectReader {
             out.push_back(NumberOf(v[i], Index(path, i)));
         return out;
     }
+
+    static constexpr long long kIntegerLimit = 1000000;
 
   private:
     const json& value_;
@@ -150,11 +170,12 @@ PathFinderData ReadPathFinder(const json& v, const std::string& path) {
     if (p.minPace < 0)
         throw FieldError{r.Path("_minPace"), "must not be negative"};
     if (r.Has("waypoints")) {
-        const json& sections = r.Array("waypoints");
+        const json& sections = r.Array("waypoints", LevelLoader::kMaxSections, "road sections");
         for (size_t i = 0; i < sections.size(); ++i) {
             std::string sectionPath = Index(r.Path("waypoints"), i);
             if (!sections[i].is_array() || sections[i].empty())
                 throw FieldError{sectionPath, "must be a non-empty array of points"};
+            ObjectReader::CheckCount(sections[i], sectionPath, LevelLoader::kMaxPoints, "points");
             std::vector<glm::vec3> points;
             for (size_t k = 0; k < sections[i].size(); ++k)
                 points.push_back(Vec3(sections[i][k], Index(sectionPath, k)));
@@ -181,7 +202,7 @@ TunnelData ReadTunnel(const json& v, const std::string& path) {
     t.position = Vec2(r.Get("position"), r.Path("position"));
     t.heading = r.Number("heading");
     t.releaseSpot = Vec2(r.Get("releaseSpot"), r.Path("releaseSpot"));
-    const json& list = r.Array("vehicles");
+    const json& list = r.Array("vehicles", LevelLoader::kMaxVehicles, "vehicles");
     if (list.empty())
         throw FieldError{r.Path("vehicles"), "a tunnel must hold at least one vehicle"};
     for (size_t i = 0; i < list.size(); ++i) {
@@ -217,19 +238,26 @@ LevelData ReadLevel(const json& root) {
     }
     level.enableTutorial = r.Bool("_enableTutorial", false);
 
-    const json& finders = r.Array("pathFinders");
+    const json& finders = r.Array("pathFinders", LevelLoader::kMaxPathFinders, "lot edges");
     if (finders.empty())
         throw FieldError{"pathFinders", "a level needs at least one lot edge to drive out to"};
     for (size_t i = 0; i < finders.size(); ++i)
         level.pathFinders.push_back(ReadPathFinder(finders[i], Index("pathFinders", i)));
 
-    const json& vehicles = r.Array("vehicles");
+    const json& vehicles = r.Array("vehicles", LevelLoader::kMaxVehicles, "vehicles");
     for (size_t i = 0; i < vehicles.size(); ++i)
         level.vehicles.push_back(ReadVehicle(vehicles[i], Index("vehicles", i)));
     if (r.Has("tunnels")) {
-        const json& tunnels = r.Array("tunnels");
-        for (size_t i = 0; i < tunnels.size(); ++i)
+        const json& tunnels = r.Array("tunnels", LevelLoader::kMaxTunnels, "tunnels");
+        for (size_t i = 0; i < tunnels.size(); ++i) {
             level.tunnels.push_back(ReadTunnel(tunnels[i], Index("tunnels", i)));
+            // Each tunnel's list is bounded on its own; the whole level is bounded here.
+            if (static_cast<size_t>(level.VehicleCount()) > LevelLoader::kMaxVehicles)
+                throw FieldError{Index("tunnels", i) + ".vehicles",
+                                 "brings the level to " + std::to_string(level.VehicleCount()) +
+                                     " vehicles, more than the " +
+                                     std::to_string(LevelLoader::kMaxVehicles) + " allowed"};
+        }
     }
     if (level.VehicleCount() == 0)
         throw FieldError{"vehicles", "a level needs at least one vehicle"};
@@ -260,7 +288,7 @@ std::optional<LevelData> Checked(const json& root, const std::string& file) {
     std::string error;
     std::optional<LevelData> level = LevelLoader::Parse(root, error);
     if (!level)
-        engine::Log::Error("Level file {}: {}", file, error);
+        engine::Log::Error("Level file {}: {}", engine::Printable(file), error);
     return level;
 }
 
@@ -271,7 +299,8 @@ json Triple(glm::vec3 v) { return json::array({v.x, v.y, v.z}); }
 
 std::optional<LevelData> LevelLoader::Parse(const json& root, std::string& error) {
     try {
-        return ReadLevel(root);
+        return engine::JsonReader::Guard([&] { return std::optional<LevelData>(ReadLevel(root)); },
+                                         error);
     } catch (const FieldError& e) {
         error = e.field + ": " + e.problem;
         return std::nullopt;
@@ -286,24 +315,13 @@ std::optional<LevelData> LevelLoader::Load(const std::string& resourcePath) {
 }
 
 std::optional<LevelData> LevelLoader::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in.is_open()) {
-        engine::Log::Error("Level file {}: cannot be read", file.string());
+    std::string error;
+    std::optional<json> root = engine::JsonReader::ReadFile(file, error, kMaxFileBytes);
+    if (!root) {
+        engine::Log::Error("Level file {}: {}", engine::Printable(file.string()), error);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    json root;
-    try {
-        root = json::parse(text.str());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto end = what.find("] "); end != std::string::npos)
-            what.erase(0, end + 2);
-        engine::Log::Error("Level file {}: not valid JSON: {}", file.string(), what);
-        return std::nullopt;
-    }
-    return Checked(root, file.string());
+    return Checked(*root, file.string());
 }
 
 engine::GameObject* LevelLoader::Instantiate(const std::string& resourcePath) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -36,6 +37,15 @@ class LevelLoader {
 
     // Builds the layout object under parent (nullptr: a root of the active scene).
     static engine::GameObject* Build(const LevelData& level, engine::Transform* parent = nullptr);
+
+    // What a level file may hold, well above the largest designed level (31 lot vehicles and
+    // 10 in tunnels): a file past these is refused before anything is built from it.
+    static constexpr size_t kMaxVehicles = 400;  // lot and tunnels together
+    static constexpr size_t kMaxTunnels = 40;
+    static constexpr size_t kMaxPathFinders = 32;
+    static constexpr size_t kMaxSections = 64;  // road sections per lot edge
+    static constexpr size_t kMaxPoints = 256;   // points per road section
+    static constexpr size_t kMaxFileBytes = 1u << 20;
 
     // Names of the objects the layout is made of.
     static inline const char* VEHICLE_CONTAINER = "VehicleContainer";

@@ -35,6 +35,9 @@ void Passenger::OnDisable() {
     _emoji.Reset();
     if (!_isBoarded)
         Listen(false);
+    // Leaving the line (to the pool) forgets the place: the passenger reused later for the
+    // very place it last stood at must still walk there from where it is put.
+    _hasTarget = false;
 }
 
 void Passenger::Listen(bool on) {
@@ -58,9 +61,6 @@ void Passenger::SetColor(std::vector<engine::MaterialPtr> materials, int colorID
     _colorID = std::clamp(colorID, 0, Configs::TOTAL_COLOR - 1);
     Transform().SetLocalScale(glm::vec3(1.0f));
     _isBoarded = false;
-    // A pooled passenger's last place means nothing in its new life: without this, a reused
-    // passenger whose new place equals its old one would stay where it was spawned.
-    _hasTarget = false;
 }
 
 void Passenger::UpdatePositionInQueue() {

@@ -2,10 +2,13 @@
 
 #include "engine/core/world.h"
 #include "engine/platform/input.h"
+#include "engine/resource/json_reader.h"
 #include "game/board/board_session.h"
 #include "game/core/user_data.h"
 
 #include <fmt/format.h>
+
+#include <limits>
 
 using nlohmann::json;
 
@@ -45,7 +48,32 @@ json Replay::ToJson() const {
               {"playing", end.playing}}}};
 }
 
+namespace {
+
+// A whole number in [min, max], or empty. Checked before it is narrowed: read as a 32-bit int,
+// 4294967297 would quietly become level 1.
+std::optional<int64_t> WholeIn(const json& v, int64_t min, int64_t max) {
+    if (!v.is_number_integer())
+        return std::nullopt;
+    if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(max))
+        return std::nullopt;
+    const int64_t i = v.get<int64_t>();
+    if (i < min || i > max)
+        return std::nullopt;
+    return i;
+}
+
+std::string Range(int64_t min, int64_t max) {
+    return "from " + std::to_string(min) + " to " + std::to_string(max);
+}
+
+}  // namespace
+
 std::optional<Replay> Replay::FromJson(const json& j, std::string& error) {
+    return engine::JsonReader::Guard([&] { return Read(j, error); }, error);
+}
+
+std::optional<Replay> Replay::Read(const json& j, std::string& error) {
     auto fail = [&](const std::string& field, const std::string& problem) {
         error = field + ": " + problem;
         return std::nullopt;
@@ -55,20 +83,31 @@ std::optional<Replay> Replay::FromJson(const json& j, std::string& error) {
     if (!j.contains("version") || j["version"] != VERSION)
         return fail("version", "must be " + std::to_string(VERSION));
     Replay r;
+    // Seeds are 64-bit; a bigger number is read by the parser as a fraction, not a whole number.
     if (!j.contains("seed") || !j["seed"].is_number_unsigned())
-        return fail("seed", "must be a whole number");
+        return fail("seed", "must be a whole number from 0 to 18446744073709551615");
     r.seed = j["seed"].get<uint64_t>();
-    if (!j.contains("level") || !j["level"].is_number_integer() || j["level"].get<int>() < 1)
-        return fail("level", "must be a level number from 1");
-    r.level = j["level"].get<int>();
+    auto level = WholeIn(j.value("level", json()), 1, MAX_LEVEL);
+    if (!level)
+        return fail("level", "must be a level number " + Range(1, MAX_LEVEL));
+    r.level = static_cast<int>(*level);
     const json& screen = j.value("screen", json());
-    if (!screen.is_array() || screen.size() != 2 || !screen[0].is_number_integer() ||
-        !screen[1].is_number_integer() || screen[0].get<int>() <= 0 || screen[1].get<int>() <= 0)
-        return fail("screen", "must be [width, height] in pixels");
-    r.screenWidth = screen[0].get<int>();
-    r.screenHeight = screen[1].get<int>();
+    std::optional<int64_t> width, height;
+    if (screen.is_array() && screen.size() == 2) {
+        width = WholeIn(screen[0], MIN_SCREEN, MAX_SCREEN);
+        height = WholeIn(screen[1], MIN_SCREEN, MAX_SCREEN);
+    }
+    if (!width || !height)
+        return fail("screen",
+                    "must be [width, height] in pixels, each " + Range(MIN_SCREEN, MAX_SCREEN));
+    r.screenWidth = static_cast<int>(*width);
+    r.screenHeight = static_cast<int>(*height);
     if (!j.contains("events") || !j["events"].is_array())
         return fail("events", "must be an array");
+    if (j["events"].size() > MAX_EVENTS)
+        return fail("events", "holds " + std::to_string(j["events"].size()) +
+                                  " taps, more than the " + std::to_string(MAX_EVENTS) +
+                                  " allowed");
     int64_t last = 0;
     for (size_t i = 0; i < j["events"].size(); ++i) {
         const json& e = j["events"][i];
@@ -77,7 +116,10 @@ std::optional<Replay> Replay::FromJson(const json& j, std::string& error) {
             !e[2].is_number() || !e[3].is_number())
             return fail(field, "must be [frame, \"press\" or \"release\", x, y]");
         ReplayEvent ev;
-        ev.frame = e[0].get<int64_t>();
+        auto frame = WholeIn(e[0], 0, MAX_FRAMES);
+        if (!frame)
+            return fail(field, "frame must be " + Range(0, MAX_FRAMES));
+        ev.frame = *frame;
         if (ev.frame < last)
             return fail(field, "frames must not go back in time");
         last = ev.frame;
@@ -85,7 +127,12 @@ std::optional<Replay> Replay::FromJson(const json& j, std::string& error) {
         if (kind != "press" && kind != "release")
             return fail(field, "must be a press or a release");
         ev.press = kind == "press";
-        ev.at = {e[2].get<float>(), e[3].get<float>()};
+        const double x = e[2].get<double>(), y = e[3].get<double>();
+        // On the recorded screen; the edges themselves are still on it.
+        if (!(x >= 0 && x <= r.screenWidth && y >= 0 && y <= r.screenHeight))
+            return fail(field, "the point must be on the " + std::to_string(r.screenWidth) + "x" +
+                                   std::to_string(r.screenHeight) + " screen");
+        ev.at = {static_cast<float>(x), static_cast<float>(y)};
         r.events.push_back(ev);
     }
     const json& end = j.value("end", json());
@@ -95,14 +142,34 @@ std::optional<Replay> Replay::FromJson(const json& j, std::string& error) {
         !end["boarded"].is_number_integer() || !end.contains("playing") ||
         !end["playing"].is_boolean())
         return fail("end", "must hold frames, coins, level, boarded and playing");
-    r.end.frames = end["frames"].get<int64_t>();
-    r.end.coins = end["coins"].get<int>();
-    r.end.level = end["level"].get<int>();
-    r.end.boarded = end["boarded"].get<int>();
+    auto frames = WholeIn(end["frames"], 0, MAX_FRAMES);
+    if (!frames)
+        return fail("end.frames", "must be " + Range(0, MAX_FRAMES) + " (an hour at 60 Hz)");
+    constexpr int64_t kMaxInt = std::numeric_limits<int>::max();
+    auto coins = WholeIn(end["coins"], 0, kMaxInt);
+    if (!coins)
+        return fail("end.coins", "must be " + Range(0, kMaxInt));
+    auto endLevel = WholeIn(end["level"], 1, MAX_LEVEL);
+    if (!endLevel)
+        return fail("end.level", "must be a level number " + Range(1, MAX_LEVEL));
+    auto boarded = WholeIn(end["boarded"], 0, kMaxInt);
+    if (!boarded)
+        return fail("end.boarded", "must be " + Range(0, kMaxInt));
+    r.end.frames = *frames;
+    r.end.coins = static_cast<int>(*coins);
+    r.end.level = static_cast<int>(*endLevel);
+    r.end.boarded = static_cast<int>(*boarded);
     r.end.playing = end["playing"].get<bool>();
     if (r.end.frames < last)
         return fail("end.frames", "is before the last event");
     return r;
+}
+
+std::optional<Replay> Replay::LoadFile(const std::filesystem::path& file, std::string& error) {
+    std::optional<json> j = engine::JsonReader::ReadFile(file, error, MAX_FILE_BYTES);
+    if (!j)
+        return std::nullopt;
+    return FromJson(*j, error);
 }
 
 // --- recording

@@ -10,7 +10,9 @@
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +44,14 @@ struct ReplayEnd {
 
 struct Replay {
     static constexpr int VERSION = 1;
+    // What a replay may hold: an hour of 60 Hz frames, a screen the game can open, a level the
+    // save can hold, and a file no bigger than an hour of taps in every frame needs.
+    static constexpr int64_t MAX_FRAMES = 60 * 60 * 60;
+    static constexpr int64_t MAX_LEVEL = 2147483647;
+    static constexpr int64_t MIN_SCREEN = 64;
+    static constexpr int64_t MAX_SCREEN = 8192;
+    static constexpr size_t MAX_EVENTS = 2 * MAX_FRAMES;
+    static constexpr size_t MAX_FILE_BYTES = 32u << 20;
 
     uint64_t seed = 0;
     int level = 1;
@@ -53,6 +63,11 @@ struct Replay {
     nlohmann::json ToJson() const;
     // Empty with error set to "<field>: <problem>" when the text is not a replay.
     static std::optional<Replay> FromJson(const nlohmann::json& json, std::string& error);
+    // Reads and checks a replay file; empty with error set to one line when it cannot be used.
+    static std::optional<Replay> LoadFile(const std::filesystem::path& file, std::string& error);
+
+  private:
+    static std::optional<Replay> Read(const nlohmann::json& json, std::string& error);
 };
 
 // Watches the pointer of a world and notes every press and release, frame by frame.

@@ -314,7 +314,7 @@ engine::Routine Vehicle::DispatchRoutine(double wait) {
 }
 
 void Vehicle::RewardCoin() {
-    UserData::SetCoin(UserData::Coin() + _totalSeat);
+    UserData::SetCoin(UserData::SaturatingAdd(UserData::Coin(), _totalSeat));
     if (UIManager* ui = UIManager::Instance())
         ui->UpdateCoin(true, false);
     if (AssetsManager* assets = AssetsManager::Instance())

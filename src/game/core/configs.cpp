@@ -1,8 +1,9 @@
 #include "game/core/configs.h"
 
-// Keyed by the language names the platform layer reports for the device language, multi-word
-// names written with their space or hyphen ("Chinese Simplified", "Serbo-Croatian"). Some codes
-// are not the language's home-country code; the ranking shows them as they are.
+// Keyed by exactly the language names the platform layer reports for the device language
+// (engine::LanguageNameFromCode), "Serbo-Croatian" and "Chinese (simplified)" included, so every
+// name it can report finds its code. Some codes are not the language's home-country code; the
+// ranking shows them as they are.
 // clang-format off
 const std::map<std::string, std::string> Configs::COUTRY_CODES = {
     {"Afrikaans", "ZA"},  {"Arabic", "SA"},     {"Basque", "US"},     {"Belarusian", "BY"},
@@ -15,7 +16,7 @@ const std::map<std::string, std::string> Configs::COUTRY_CODES = {
     {"Portuguese", "BZ"}, {"Romanian", "RO"},   {"Russian", "RU"},    {"Serbo-Croatian", "SP"},
     {"Slovak", "SK"},     {"Slovenian", "SI"},  {"Spanish", "MX"},    {"Swedish", "SE"},
     {"Thai", "TH"},       {"Turkish", "TR"},    {"Ukrainian", "UA"},  {"Vietnamese", "VN"},
-    {"Chinese Simplified", "CN"}, {"Chinese Traditional", "CN"}, {"Hungarian", "HU"},
+    {"Chinese (simplified)", "CN"}, {"Chinese (traditional)", "CN"}, {"Hungarian", "HU"},
     {"Unknown", "NONE"}};
 // clang-format on
 

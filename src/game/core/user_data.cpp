@@ -1,13 +1,33 @@
 #include "game/core/user_data.h"
 
+#include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/resource/log_text.h"
 #include "game/core/event_manager.h"
 #include "game/core/utils.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 engine::PreferenceStore& Store() { return engine::PreferenceStore::Current(); }
 
-int ReadInt(const std::string& key, int def) { return Store().GetInt(key, def); }
+constexpr int kMax = std::numeric_limits<int>::max();
+
+// A saved number brought into the range the game can start from. A value outside it (a file
+// edited by hand, a count that overflowed in an older build) would otherwise stay wrong for
+// good, "Level 0 did not start" on every launch; it is put right in the store once, with one
+// line saying so.
+int ReadInt(const std::string& key, int def, int min = 0, int max = kMax) {
+    const int value = Store().GetInt(key, def);
+    if (value >= min && value <= max)
+        return value;
+    const int repaired = std::clamp(value, min, max);
+    engine::Log::Warn("Saved {} was {}, outside {} to {}; repaired to {}", engine::Quoted(key),
+                      value, min, max, repaired);
+    Store().SetInt(key, repaired);
+    return repaired;
+}
 void WriteInt(const std::string& key, int value) { Store().SetInt(key, value); }
 bool ReadBool(const std::string& key, bool def) {
     return Utils::IntToBool(Store().GetInt(key, Utils::BoolToInt(def)));
@@ -15,10 +35,10 @@ bool ReadBool(const std::string& key, bool def) {
 void WriteBool(const std::string& key, bool value) { Store().SetInt(key, Utils::BoolToInt(value)); }
 }  // namespace
 
-int UserData::CurrentLevel() { return ReadInt(Configs::CURRENT_LEVEL, 1); }
+int UserData::CurrentLevel() { return ReadInt(Configs::CURRENT_LEVEL, 1, 1); }
 void UserData::SetCurrentLevel(int value) { WriteInt(Configs::CURRENT_LEVEL, value); }
 
-int UserData::CountLevel() { return ReadInt(Configs::COUNT_LEVEL, 1); }
+int UserData::CountLevel() { return ReadInt(Configs::COUNT_LEVEL, 1, 1); }
 void UserData::SetCountLevel(int value) { WriteInt(Configs::COUNT_LEVEL, value); }
 
 int UserData::PlayCount() { return ReadInt(Configs::PLAY_COUNT, 0); }
@@ -33,7 +53,7 @@ void UserData::SetCurrentTheme(int value) {
 int UserData::SessionCount() { return ReadInt(Configs::SESSION_COUNT, 0); }
 void UserData::SetSessionCount(int value) { WriteInt(Configs::SESSION_COUNT, value); }
 
-int UserData::LastLevel() { return ReadInt(Configs::LAST_LEVEL, 1); }
+int UserData::LastLevel() { return ReadInt(Configs::LAST_LEVEL, 1, 1); }
 void UserData::SetLastLevel(int value) { WriteInt(Configs::LAST_LEVEL, value); }
 
 int UserData::Coin() { return ReadInt(Configs::COIN, 0); }
@@ -109,3 +129,10 @@ void UserData::SetCountryScore(const std::string& countryCode, int value) {
 
 bool UserData::CheckUniqueKey(const std::string& eventName) { return ReadBool(eventName, false); }
 void UserData::SetUniqueKey(const std::string& eventName) { WriteInt(eventName, 1); }
+
+int UserData::SaturatingAdd(int value, int delta) {
+    int sum = 0;
+    if (__builtin_add_overflow(value, delta, &sum))
+        return delta > 0 ? kMax : std::numeric_limits<int>::min();
+    return sum;
+}

@@ -4,6 +4,11 @@
 // Booleans are saved as 1 and 0 and read as true only for exactly 1.
 //
 // A scene may hold a UserData object, but everything here is static and needs no instance.
+//
+// Every number read is in the range the game can start from: levels from 1, counts and stocks
+// from 0. A saved value outside it is repaired in the store when first read, with one log line.
+// Counts grow with SaturatingAdd, so one at the top of the range stays there instead of
+// wrapping round to a negative number.
 #include "game/core/configs.h"
 #include "game/core/singleton.h"
 
@@ -72,6 +77,9 @@ class UserData : public Singleton<UserData> {
     // Ranking score of a country, by its two-letter code.
     static int GetGountryScore(const std::string& countryCode);
     static void SetCountryScore(const std::string& countryCode, int value);
+
+    // value + delta, held at the ends of the int range instead of overflowing.
+    static int SaturatingAdd(int value, int delta);
 
     // One-shot flags saved under the flag's own name.
     static bool CheckUniqueKey(const std::string& eventName);

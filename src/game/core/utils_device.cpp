@@ -9,13 +9,13 @@ std::function<bool(int)> vibrator;
 
 void Utils::SetVibrator(std::function<bool(int)> v) { vibrator = std::move(v); }
 
-// Headless runs and devices without a motor only log the vibration.
+// A device without a motor (and a headless run, which has no vibrator) says so and goes on.
 void Utils::Vibrate(int intensity) {
     if (!UserData::IsVibrate())
         return;
     if (vibrator && vibrator(intensity))
         return;
-    engine::Log::Info("Vibrate {} ms", intensity);
+    engine::Log::Info("Devices not supported vibration");
 }
 
 bool Utils::IsOverUI() { return engine::Input::PointerOverUI(); }

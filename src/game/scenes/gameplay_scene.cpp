@@ -7,8 +7,9 @@
 //                          VIP bay at x = 7.2 (hidden until used). Parked vehicles stand at the
 //                          bay, yawed -30 degrees.
 //   queue                  a hook-shaped line, back at (2, 13.6) round the right end to the
-//                          head at the left, (-8.6, 10.8); 24 places. A boarding passenger walks
-//                          down to z = bay + 2 and along to its vehicle.
+//                          head at the left, (-8.6, 10.8); 24 places. New passengers appear one
+//                          place beyond the back and walk in. A boarding passenger walks down
+//                          to z = bay + 2 and along to its vehicle.
 //   leaving vehicles       back out to the road, then drive off the right edge at x = 15
 //   camera                 orthographic, pitched 55 degrees down, no yaw, looking at (0, 0, 1)
 //                          from 50 units away; size 17.5 (18.75 for a lot wider than 17)
@@ -38,6 +39,7 @@
 #include "game/services/event_time_level.h"
 #include "game/ui/board_canvas.h"
 #include "game/ui/sfx_manager.h"
+#include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"
 
 #include <string>
@@ -61,9 +63,6 @@ const glm::vec3 kVipSlotPos{7.2f, 0.0f, kSlotZ};
 
 constexpr int kQueueLength = 24;
 
-// Shown over the slot row when one free slot is left. Moves to the text table when
-// localization lands.
-constexpr const char* kTextWarningOneSlot = "Only one slot left!";
 constexpr int kWarningFontSize = 56;
 constexpr glm::vec2 kWarningSize{900.0f, 80.0f};
 
@@ -245,6 +244,11 @@ QueueController* BuildQueue() {
                            {8.7f, 0, 12.2f},
                            {7.6f, 0, 10.8f},
                            {-8.6f, 0, 10.8f}});
+    // New passengers come into the line from beyond its back, one place further out along the
+    // curve's way in: they walk in along the line rather than from the middle of the lot.
+    const float spacing = spline.Length() / kQueueLength;
+    line->Transform().SetPosition(spline.Evaluate(0.0f) -
+                                  glm::normalize(spline.Tangent(0.0f)) * spacing);
     auto* queue = root->AddComponent<QueueController>();
     queue->Setup(&line->Transform(), &pool->Transform(), PassengerTemplateFor(), &path->Transform(),
                  std::move(spline), kQueueLength);
@@ -345,9 +349,10 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     // The text is a label on the board canvas, pinned to its spot above the warning bar.
     GameObject* textSpot =
         Make("TextWarningSpot", &warnings->Transform(), glm::vec3(0, 0.1f, 0.6f));
-    engine::ui::Text* text = boardCanvas->AddLabel("TextWarning", &textSpot->Transform(),
-                                                   kWarningFontSize, kWarningSize, false);
-    text->SetText(kTextWarningOneSlot);
+    // Shown when one free slot is left, in the player's language.
+    engine::ui::Text* text =
+        boardCanvas->AddLocalizedLabel("TextWarning", &textSpot->Transform(), TextId::ONE_SLOT_LEFT,
+                                       kWarningFontSize, kWarningSize, false);
     GameObject* textWarning = text->GameObject();
     warning->SetActive(false);
     textWarning->SetActive(false);

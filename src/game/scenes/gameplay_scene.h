@@ -2,6 +2,8 @@
 // The gameplay scene ("Main", build index 2): cameras, the slot row with the VIP slot and the
 // portal, the passenger queue, the three themed environments, the tutorial, the warnings and
 // the board's managers, wired together. The level layout itself is loaded by GameController.
+#include "game/board/line_check.h"
+
 namespace engine {
 class Scene;
 class World;
@@ -11,6 +13,9 @@ class GameplayScene {
   public:
     static constexpr int BUILD_INDEX = 2;
     static constexpr const char* NAME = "Main";
+
+    // The paved lot the level layouts park on; nobody of the passenger line ever stands here.
+    static LineCheck::Area LotArea() { return {{-8.5f, -15.5f}, {8.5f, 3.5f}}; }
 
     // Registers the builder with the world's scene manager.
     static void Register(engine::World& world);

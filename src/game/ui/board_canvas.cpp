@@ -6,6 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/world_anchor.h"
+#include "game/ui/language.h"
 
 namespace {
 // Dark navy outline: reads on grass, snow, sand and asphalt alike.
@@ -49,5 +50,13 @@ engine::ui::Text* BoardCanvas::AddLabel(const std::string& name, engine::Transfo
     anchor->SetTarget(spot);
     anchor->SetOffset(offset);
     anchor->SetDestroyWithTarget(destroyWithSpot);
+    return text;
+}
+
+engine::ui::Text* BoardCanvas::AddLocalizedLabel(const std::string& name, engine::Transform* spot,
+                                                 int textId, int fontSize, glm::vec2 size,
+                                                 bool destroyWithSpot, glm::vec2 offset) {
+    engine::ui::Text* text = AddLabel(name, spot, fontSize, size, destroyWithSpot, offset);
+    text->GameObject()->AddComponent<Language>()->SetTextId(textId);
     return text;
 }

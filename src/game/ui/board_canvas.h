@@ -35,4 +35,9 @@ class BoardCanvas : public Singleton<BoardCanvas> {
     engine::ui::Text* AddLabel(const std::string& name, engine::Transform* spot, int fontSize,
                                glm::vec2 size, bool destroyWithSpot,
                                glm::vec2 offset = glm::vec2(0.0f));
+    // The same label showing the text table's textId in the player's language, following every
+    // change of language (a Language component on the label).
+    engine::ui::Text* AddLocalizedLabel(const std::string& name, engine::Transform* spot,
+                                        int textId, int fontSize, glm::vec2 size,
+                                        bool destroyWithSpot, glm::vec2 offset = glm::vec2(0.0f));
 };

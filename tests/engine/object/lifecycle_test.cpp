@@ -1,4 +1,5 @@
 #include "engine/core/world.h"
+#include "engine/routine/routine.h"
 
 #include <gtest/gtest.h>
 
@@ -138,4 +139,79 @@ TEST_F(LifecycleTest, LayersHaveNamesAndMasks) {
     EXPECT_EQ(world.Layers().NameToLayer("Nope"), -1);
     EXPECT_EQ(world.Layers().GetMask({"Vehicle", "Highlight", "Nope"}), (1u << 6) | (1u << 7));
     EXPECT_EQ(world.Layers().LayerToName(0), "Default");
+}
+
+// Activity in the hierarchy changes by SetActive or by a new parent; either way the components
+// below hear OnDisable/OnEnable once, parent before child, in component order.
+TEST_F(LifecycleTest, ReparentingAcrossAnInactiveParentRunsTheEnableCallbacksOnce) {
+    struct Case {
+        const char* name;
+        bool fromActive;  // the old parent is active (or there is none)
+        bool toActive;    // the new parent is active (nullptr: made a root)
+        bool toRoot;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases{
+        {"active to inactive", true, false, false, {"a.OnDisable", "a2.OnDisable", "c.OnDisable"}},
+        {"inactive to active", false, true, false, {"a.OnEnable", "a2.OnEnable", "c.OnEnable"}},
+        {"inactive to root", false, true, true, {"a.OnEnable", "a2.OnEnable", "c.OnEnable"}},
+        {"active to active", true, true, false, {}},
+        {"active to root", true, true, true, {}},
+        {"inactive to inactive", false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* from = GameObject::Create("from");
+        auto* to = GameObject::Create("to");
+        auto* moved = GameObject::Create("moved", &from->Transform());
+        moved->AddComponent<Probe>("a");
+        moved->AddComponent<Probe>("a2");
+        GameObject::Create("child", &moved->Transform())->AddComponent<Probe>("c");
+        // Woken up first, so only the move itself is heard below.
+        world.Step(1.0 / 60);
+        from->SetActive(c.fromActive);
+        to->SetActive(c.toActive);
+        calls.clear();
+        moved->Transform().SetParent(c.toRoot ? nullptr : &to->Transform());
+        std::erase_if(calls, [](const std::string& s) { return s.ends_with(".Update"); });
+        EXPECT_EQ(calls, c.expected);
+        EXPECT_EQ(moved->ActiveInHierarchy(), c.toActive);
+        // Moving back undoes it, again once.
+        calls.clear();
+        moved->Transform().SetParent(&from->Transform());
+        EXPECT_EQ(calls.size(), c.expected.size());
+        from->Destroy();
+        to->Destroy();
+        moved->Destroy();
+        world.Step(1.0 / 60);
+    }
+}
+
+TEST_F(LifecycleTest, AnObjectMovedUnderAnInactiveParentStopsItsRoutinesAndAwakesWhenMovedOut) {
+    auto* shelf = GameObject::Create("shelf");
+    shelf->SetActive(false);
+    // Made on the inactive shelf: it has never woken.
+    auto* o = GameObject::Create("o", &shelf->Transform());
+    auto* p = o->AddComponent<Probe>("p");
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(calls.empty());
+    o->Transform().SetParent(nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    world.Step(1.0 / 60);
+    EXPECT_EQ(calls.back(), "p.Update");
+
+    int ticks = 0;
+    p->StartRoutine([](int& n) -> Routine {
+        for (;;) {
+            ++n;
+            co_await NextFrame();
+        }
+    }(ticks));
+    world.Step(1.0 / 60);
+    const int before = ticks;
+    o->Transform().SetParent(&shelf->Transform());
+    EXPECT_EQ(calls.back(), "p.OnDisable");
+    world.RunFrames(3, 1.0 / 60);
+    EXPECT_EQ(ticks, before) << "a shelved object's routines end";
+    EXPECT_EQ(p->updates, 2);
 }

@@ -23,9 +23,10 @@ namespace fs = std::filesystem;
 // Collects the error lines logged while it lives.
 class ErrorLines {
   public:
-    ErrorLines() {
-        id_ = Log::AddListener([this](LogLevel level, const std::string& line) {
-            if (level == LogLevel::Error)
+    // Lines at `least` or above.
+    explicit ErrorLines(LogLevel least = LogLevel::Error) {
+        id_ = Log::AddListener([this, least](LogLevel level, const std::string& line) {
+            if (level >= least)
                 lines.push_back(line);
         });
     }
@@ -277,14 +278,28 @@ TEST_F(PreferenceStoreTest, DamagedTwiceInOneSecondKeepsBothCopies) {
     EXPECT_EQ(contents, (std::vector<std::string>{std::string(600, 'x'), std::string(600, 'y')}));
 }
 
-TEST_F(PreferenceStoreTest, EmptyFileIsTakenAsANewStore) {
+TEST_F(PreferenceStoreTest, AnEmptyFileIsSaidSoAndTakenAsANewStore) {
     fs::create_directories(file_.parent_path());
     WriteBytes(file_, "");
+    ErrorLines errors(LogLevel::Warn);
+    auto store = PreferenceStore::Open(file_);
+    EXPECT_TRUE(store->IsPersistent());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("empty (0 bytes)"), std::string::npos) << errors.lines[0];
+    EXPECT_TRUE(MovedAside(file_.parent_path(), "prefs.db").empty());
+}
+
+TEST_F(PreferenceStoreTest, AOneByteFileIsSaidSoAndKeptAside) {
+    fs::create_directories(file_.parent_path());
+    WriteBytes(file_, "S");
     ErrorLines errors;
     auto store = PreferenceStore::Open(file_);
     EXPECT_TRUE(store->IsPersistent());
-    EXPECT_TRUE(errors.lines.empty());
-    EXPECT_TRUE(MovedAside(file_.parent_path(), "prefs.db").empty());
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("only 1 byte long"), std::string::npos) << errors.lines[0];
+    auto moved = MovedAside(file_.parent_path(), "prefs.db");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(ReadBytes(moved[0]), "S");
 }
 
 TEST_F(PreferenceStoreTest, UnusableLocationFallsBackToMemoryAndSaysSo) {
@@ -296,7 +311,8 @@ TEST_F(PreferenceStoreTest, UnusableLocationFallsBackToMemoryAndSaysSo) {
     auto store = PreferenceStore::Open(file_);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find(file_.string()), std::string::npos) << errors.lines[0];
-    EXPECT_NE(errors.lines[0].find("in-memory"), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find("will not be saved this run"), std::string::npos)
+        << errors.lines[0];
     EXPECT_EQ(ReadBytes(dir_ / "saves"), "not a folder");
 
     EXPECT_FALSE(store->IsPersistent());

@@ -78,3 +78,48 @@ TEST_F(TextTest, TextFollowsItsElementsScaleButKeepsItsPixelSize) {
     UiDrawListBuilder(false).Build(*world, list);
     EXPECT_TRUE(list.items.empty());
 }
+
+TEST_F(TextTest, CheckFitTellsWhetherTheTextFitsItsBox) {
+    enum : int { kWrap = 1, kBestFit = 2, kFits = 4, kBelowMin = 8, kWordBroken = 16 };
+    struct Case {
+        const char* what;
+        glm::vec2 box;
+        const char* text;
+        int flags;
+    } cases[] = {
+        {"short line", {400, 80}, "Play", kFits},
+        {"one line too wide", {200, 80}, "Tiếp tục chơi màn này", 0},
+        {"wrapped lines too tall", {300, 60}, "Продолжить игру с этого уровня", kWrap},
+        {"wrapped lines in a tall box",
+         {400, 400},
+         "Продолжить игру с этого уровня",
+         kWrap | kFits},
+        {"best fit shrinks to fit", {320, 60}, "Tiếp tục chơi màn này", kBestFit | kFits},
+        {"best fit below its minimum", {60, 20}, "Tiếp tục chơi màn này", kBestFit | kBelowMin},
+        {"a word wider than a wrapped box",
+         {150, 400},
+         "Supercalifragilistic",
+         kWrap | kWordBroken},
+        {"empty", {10, 10}, "", kFits},
+    };
+    for (const Case& c : cases) {
+        Text* t = Label(c.box, c.text);
+        t->SetFontSize(40);
+        t->SetWrap(c.flags & kWrap);
+        if (c.flags & kBestFit)
+            t->SetBestFit(true, 20, 40);
+        TextFit fit = t->CheckFit();
+        EXPECT_EQ(fit.fits, (c.flags & kFits) != 0) << c.what;
+        EXPECT_EQ(fit.belowMinimum, (c.flags & kBelowMin) != 0) << c.what;
+        EXPECT_EQ(fit.wordBroken, (c.flags & kWordBroken) != 0) << c.what;
+        EXPECT_EQ(fit.box, c.box) << c.what;
+        if ((c.flags & kBestFit) && fit.fits) {
+            EXPECT_LT(fit.fontSize, 40) << c.what;
+            EXPECT_GE(fit.fontSize, 20) << c.what;
+        }
+        if (!fit.fits) {
+            EXPECT_TRUE(fit.needed.x > c.box.x + 0.5f || fit.needed.y > c.box.y + 0.5f) << c.what;
+        }
+        t->GameObject()->SetActive(false);
+    }
+}

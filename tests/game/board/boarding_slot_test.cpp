@@ -36,6 +36,19 @@ TEST_F(BoardingSlotTest, TheWayOutBendsFromTheBayToThreeUnitsLeftOfItsMouth) {
     EXPECT_FALSE(slot->IsReady());
 }
 
+TEST_F(BoardingSlotTest, TheVipSlotIsNeverLocked) {
+    BoardingSlot* vip = MakeSlot({7, 0, 10}, {7, 0, 8});
+    // Its padlock is authored shown, like every bay's; being the VIP slot hides it.
+    vip->LockIcon()->SetActive(true);
+    vip->SetIsVip(true);
+    EXPECT_FALSE(vip->LockIcon()->ActiveSelf());
+    EXPECT_TRUE(vip->ParkIcon()->ActiveSelf());
+    vip->ToggleLock(true);
+    EXPECT_FALSE(vip->Islock());
+    EXPECT_FALSE(vip->LockIcon()->ActiveSelf());
+    EXPECT_TRUE(vip->ParkIcon()->ActiveSelf());
+}
+
 TEST_F(BoardingSlotTest, LockStateAndResetFollowTheStateTable) {
     BoardingSlot* slot = MakeSlot({0, 0, 10}, {0, 0, 8});
     engine::GameObject* buttonObject = engine::GameObject::Create("unlock");

@@ -2,15 +2,18 @@
 // chain, win and loss, the continue offer and the VIP teleport.
 #include "game/board/game_controller.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/input.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/scene/scene_manager.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/level_controller.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/user_data.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 #include "support/event_log.h"
@@ -280,6 +283,13 @@ TEST_F(GameControllerTest, AnArmedVipSlotTeleportsEvenABlockedVehicle) {
     EXPECT_FALSE(game->UseVipSlot());
 
     ASSERT_TRUE(S().RunUntil([&] { return vip->GameObject()->ActiveSelf(); }, 2.0));
+    // The VIP bay is never locked: it shows its park mark, no padlock and no unlock button.
+    EXPECT_FALSE(vip->Islock());
+    ASSERT_NE(vip->LockIcon(), nullptr);
+    EXPECT_FALSE(vip->LockIcon()->ActiveInHierarchy());
+    ASSERT_NE(vip->ParkIcon(), nullptr);
+    EXPECT_TRUE(vip->ParkIcon()->ActiveInHierarchy());
+    EXPECT_EQ(vip->BtnUnlock(), nullptr);
     ASSERT_TRUE(WaitReady(blocked, 3.0));
     S().StepSeconds(1.0);
     EXPECT_FALSE(game->Portal()->GameObject()->ActiveSelf());
@@ -352,6 +362,40 @@ TEST_F(GameControllerTest, TheRatingPromptOpensOnceAtItsLevel) {
     EXPECT_TRUE(UserData::CheckUniqueKey("showRating"));
     ASSERT_TRUE(S().LoadLevel(1));
     EXPECT_FALSE(S().UI()->IsOpen(S().UI()->RateView()));
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up of a freshly built gameplay scene: the level loads 0.25 s after the controller
+// is made and the loading screen goes 0.25 s after that, both counted on the game clock from
+// the frame the scene was built in.
+TEST(GameControllerStartUpTest, TheLevelLoadsAtAQuarterSecondAndTheLoadingScreenGoesAtAHalf) {
+    BoardHarness board;
+    board.WriteLevel(1, H::Lot({H::Car(0, 0, -3)}));
+    BoardSession& s = board.Session();
+    engine::World& world = s.World();
+    double hiddenAt = -1.0;
+    const int listener = engine::Log::AddListener([&](engine::LogLevel, const std::string& line) {
+        if (line == "Hide loading screen" && hiddenAt < 0)
+            hiddenAt = world.Clock().time;
+    });
+    // Some frames run first, so the scene is not built at time zero.
+    s.Step(7);
+    // Built right here, between two frames, as a scene change does.
+    ASSERT_TRUE(world.Scenes().LoadScene(GameplayScene::BUILD_INDEX));
+    const double builtAt = world.Clock().time;
+    ASSERT_NE(GameController::Instance(), nullptr);
+    double loadedAt = -1.0;
+    for (int frame = 0; frame < 120 && (loadedAt < 0 || hiddenAt < 0); ++frame) {
+        s.Step();
+        if (loadedAt < 0 && GameController::Instance()->CurrentLevel())
+            loadedAt = world.Clock().time;
+    }
+    engine::Log::RemoveListener(listener);
+    EXPECT_NEAR(loadedAt - builtAt, 0.25, 1e-6);
+    EXPECT_NEAR(hiddenAt - builtAt, 0.50, 1e-6);
 }
 
 }  // namespace

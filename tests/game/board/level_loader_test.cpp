@@ -104,7 +104,7 @@ TEST(LevelLoaderParseTest, MalformedFilesNameTheFieldAndTheProblem) {
              return l;
          }(),
          "vehicles: a level needs at least one vehicle"},
-        {With("/colour", 3), "colour: unknown field"},
+        {With("/colour", 3), "(file): unknown field \"colour\""},
         {With("/_swapRange", json::array({3})), "_swapRange: must be an array of 2 whole numbers"},
         {With("/_swapRange", json::array({3, 5.5})), "_swapRange[1]: must be a whole number"},
         {With("/_swapRange", json::array({-1, 5})), "_swapRange: steps must not be negative"},
@@ -122,7 +122,7 @@ TEST(LevelLoaderParseTest, MalformedFilesNameTheFieldAndTheProblem) {
         {With("/vehicles/0/heading", nullptr), "vehicles[0].heading: missing"},
         {With("/vehicles/0/heading", 1e9), "vehicles[0].heading: is out of range"},
         {With("/vehicles/0/key", "yes"), "vehicles[0].key: must be true or false"},
-        {With("/vehicles/0/wheels", 4), "vehicles[0].wheels: unknown field"},
+        {With("/vehicles/0/wheels", 4), "vehicles[0]: unknown field \"wheels\""},
         {With("/pathFinders/0/size", json::array({17, 0, 1})),
          "pathFinders[0].size: every side must be above 0"},
         {With("/pathFinders/0/center", nullptr), "pathFinders[0].center: missing"},
@@ -137,12 +137,44 @@ TEST(LevelLoaderParseTest, MalformedFilesNameTheFieldAndTheProblem) {
          "tunnels[0].vehicles: a tunnel must hold at least one vehicle"},
         {With("/tunnels/0/vehicles/1/seats", 12), "tunnels[0].vehicles[1].seats: must be 4, 6, 8"},
         {With("/tunnels/0/vehicles/0/position", json::array({0, 0})),
-         "tunnels[0].vehicles[0].position: unknown field"},
+         "tunnels[0].vehicles[0]: unknown field \"position\""},
         {With("/tunnels/0/releaseSpot", nullptr), "tunnels[0].releaseSpot: missing"},
         {With("/tunnels/0", 5), "tunnels[0]: must be an object"},
         {With("/tunnels/0/afterVehicles", -1), "tunnels[0].afterVehicles: must not be negative"},
         {With("/tunnels/0/afterVehicles", 3),
          "tunnels[0].afterVehicles: is more than the level's 2 lot vehicles"},
+        // Read as signed, this one used to wrap round to -1.
+        {With("/vehicles/0/color", 18446744073709551615ull),
+         "vehicles[0].color: is out of range (from -1000000 to 1000000)"},
+        {With("/vehicles/0/color", 4294967297ll), "vehicles[0].color: is out of range"},
+        {With("/tunnels/0/afterVehicles", -9223372036854775807ll - 1),
+         "tunnels[0].afterVehicles: is out of range"},
+        // Text from the file is quoted and escaped, so it cannot break the line.
+        {With("/a\nb\u001b[2J", 1), "(file): unknown field \"a\\nb\\x1B[2J\""},
+        {[] {
+             json l = GoodLevel();
+             const json car = l["vehicles"][0];
+             l["vehicles"] = json::array();
+             for (int i = 0; i < 100000; ++i)
+                 l["vehicles"].push_back(car);
+             return l;
+         }(),
+         "vehicles: holds 100000 vehicles, more than the 400 allowed"},
+        {[] {
+             json l = GoodLevel();
+             json& inside = l["tunnels"][0]["vehicles"];
+             while (inside.size() < 399)
+                 inside.push_back(inside[0]);
+             return l;
+         }(),
+         "tunnels[0].vehicles: brings the level to 401 vehicles, more than the 400 allowed"},
+        {[] {
+             json l = GoodLevel();
+             while (l["tunnels"].size() < 41)
+                 l["tunnels"].push_back(l["tunnels"][0]);
+             return l;
+         }(),
+         "tunnels: holds 41 tunnels, more than the 40 allowed"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -190,6 +222,8 @@ TEST_F(LevelLoaderFileTest, ABrokenFileIsRefusedWithOneLineNamingFileFieldAndPro
     } cases[] = {
         {"{\"vehicles\": [", "not valid JSON"},
         {"", "not valid JSON"},
+        {"{\"vehicles\": [{\"heading\": 1e400}]}", "too large"},
+        {"{\"vehicles\": -1e999999}", "too large"},
         {nullptr, "vehicles[0].seats: must be 4, 6, 8 or 10, got 7"},
     };
     for (const auto& c : cases) {

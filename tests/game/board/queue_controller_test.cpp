@@ -4,10 +4,12 @@
 #include "engine/scene/scene_manager.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
+#include "game/board/line_check.h"
 #include "game/board/passenger.h"
 #include "game/board/vehicle.h"
 #include "game/core/event_manager.h"
 #include "game/core/user_data.h"
+#include "game/scenes/gameplay_scene.h"
 #include "support/board_harness.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +134,87 @@ TEST(QueueControllerTest, PassengersAreReusedFromThePool) {
     // its place rather than staying where it was put back.
     board->Step(10);
     EXPECT_LT(glm::length(reused->Transform().Position() - queue->BoardingPos()), 1e-3f);
+}
+
+// Steps frames, asking the line after each; the first fault found, or empty.
+std::string WatchLine(BoardSession& s, int frames) {
+    for (int i = 0; i < frames; ++i) {
+        s.Step();
+        std::string fault = LineCheck::FirstFault(*s.Queue(), GameplayScene::LotArea());
+        if (!fault.empty())
+            return "frame " + std::to_string(i) + ": " + fault;
+    }
+    return {};
+}
+
+TEST(QueueControllerTest, PassengersWhoBoardedComeBackFromThePoolIntoTheLine) {
+    BoardHarness board;
+    // 32 passengers: the first car's four board, leave with it, and are the pool the second
+    // car's boarding draws its new arrivals from.
+    ASSERT_TRUE(board.Play(1, Cars(8)));
+    QueueController* queue = board->Queue();
+    Vehicle* first = board->Vehicles()[0];
+    board->TapVehicle(first);
+    engine::Handle<Vehicle> gone(first);
+    ASSERT_TRUE(board->RunUntil([&] { return !gone; }, 10.0));
+    ASSERT_EQ(queue->PoolCount(), 4);
+    board->TapVehicle(board->Vehicles()[0]);
+    ASSERT_TRUE(board->RunUntil([&] { return queue->PoolCount() == 0; }, 10.0));
+    // The reused four stand at the back; they walk up with the line like anyone else.
+    const std::vector<Passenger*> line = queue->WaitingPassengers();
+    ASSERT_EQ(line.size(), 24u);
+    for (int i = 20; i < 24; ++i) {
+        EXPECT_FALSE(line[i]->IsBoarded());
+        EXPECT_TRUE(line[i]->GameObject()->ActiveInHierarchy());
+    }
+    EXPECT_EQ(WatchLine(board.Session(), 120), "");
+    for (int i = 0; i < 24; ++i)
+        EXPECT_LT(glm::length(line[i]->Transform().Position() - queue->GetQueuePosition(i)), 1e-3f)
+            << "passenger " << i;
+}
+
+TEST(QueueControllerTest, APooledPassengerForgetsItsPlaceAndLeavesTheLineQuietly) {
+    BoardHarness board;
+    ASSERT_TRUE(board.Play(1, Cars(7)));
+    QueueController* queue = board->Queue();
+    // The back passenger goes to the pool standing at the back place...
+    Passenger* back = queue->WaitingPassengers().back();
+    back->ShowEmoji(1);
+    ASSERT_NE(back->Emoji(), nullptr);
+    engine::Handle<engine::GameObject> emoji(back->Emoji());
+    queue->ResetQueueData();
+    board->Step();
+    EXPECT_FALSE(emoji) << "the emoji goes with it";
+    // ...and on the pool shelf it no longer hears the line.
+    const glm::vec3 shelved = back->Transform().Position();
+    EventManager::EmitEvent(EVENT_TYPE::UPDATE_QUEUE);
+    board->Step(10);
+    EXPECT_EQ(back->Transform().Position(), shelved);
+    // Refilled from the pool, whoever is reused for the back place walks there from the start.
+    queue->UpdatePassengerQueue();
+    EXPECT_EQ(WatchLine(board.Session(), 240), "");
+}
+
+TEST(QueueControllerTest, NewPassengersArriveFromBeyondTheBackOfTheLine) {
+    BoardHarness board;
+    board.WriteLevel(1, Cars(6));
+    UserData::SetCurrentLevel(1);
+    BoardSession& s = board.Session();
+    ASSERT_TRUE(s.World().Scenes().LoadScene(2));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Queue()->StandingCount() == 1; }, 2.0));
+    QueueController* queue = s.Queue();
+    const Passenger* first = queue->WaitingPassengers().front();
+    // Where it was put: the line's own entrance, off the lot, beyond the back place and
+    // further from the head than it.
+    const glm::vec3 spawn = queue->PasContainer()->Position();
+    const glm::vec3 back = queue->GetQueuePosition(queue->QueueLength() - 1);
+    const glm::vec3 nextToBack = queue->GetQueuePosition(queue->QueueLength() - 2);
+    EXPECT_FALSE(GameplayScene::LotArea().Contains(spawn));
+    EXPECT_GT(glm::length(spawn - nextToBack), glm::length(back - nextToBack));
+    EXPECT_LT(glm::length(spawn - back), 1.5f) << "it walks in, it does not streak in";
+    EXPECT_LT(glm::length(first->Transform().Position() - spawn),
+              glm::length(back - nextToBack) + 1e-3f);
+    EXPECT_EQ(WatchLine(s, 180), "");
 }
 
 }  // namespace

@@ -9,6 +9,10 @@
 #include "game/board/vehicle.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -117,12 +121,36 @@ TEST(ReplayTest, MalformedReplaysNameTheField) {
         {with("/events/2", 5), "events[2]: must be [frame,"},
         {with("/end/frames", 3), "end.frames: is before the last event"},
         {with("/end/coins", "many"), "end: must hold frames, coins, level, boarded and playing"},
+        // Bounds: each number is checked before it is narrowed or played.
+        {with("/level", 4294967297ll), "level: must be a level number from 1 to 2147483647"},
+        {with("/seed", 18446744073709551616.0), "seed: must be a whole number from 0 to"},
+        {with("/end/frames", 9460800000000ll), "end.frames: must be from 0 to 216000"},
+        {with("/end/level", 4294967297ll), "end.level: must be a level number from 1"},
+        {with("/end/coins", 18446744073709551615ull), "end.coins: must be from 0 to 2147483647"},
+        {with("/end/boarded", -1), "end.boarded: must be from 0"},
+        {with("/screen", nlohmann::json::array({540, 4294967297ll})), "screen: must be [width"},
+        {with("/events/0/0", -5), "events[0]: frame must be from 0 to 216000"},
+        {with("/events/0/2", -1.0), "events[0]: the point must be on the 540x960 screen"},
+        {with("/events/0/3", 1e300), "events[0]: the point must be on the"},
+        {with("/events/0/3", "x"), "events[0]: must be [frame"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(Replay::FromJson(c.json, error)) << c.error;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << "got: " << error;
     }
+}
+
+TEST(ReplayTest, AFileWithANumberTooLargeIsRefusedWithOneLine) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("tollberry-replay-" + std::to_string(::getpid()) + ".json");
+    std::string text = RecordFirstLevel(1).ToJson().dump();
+    text.replace(text.find("\"coins\":") + 8, 1, "1e400,\"x\":");
+    std::ofstream(file) << text;
+    std::string error;
+    EXPECT_FALSE(Replay::LoadFile(file, error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    std::filesystem::remove(file);
 }
 
 }  // namespace

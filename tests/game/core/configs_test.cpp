@@ -17,8 +17,8 @@ TEST(ConfigsTest, CountryCodeOfSystemLanguage) {
         {"Basque", "US"},
         // Multi-word names as the platform reports them.
         {"Serbo-Croatian", "SP"},
-        {"Chinese Simplified", "CN"},
-        {"Chinese Traditional", "CN"},
+        {"Chinese (simplified)", "CN"},
+        {"Chinese (traditional)", "CN"},
         {"Unknown", "NONE"},
         // Not in the table.
         {"Klingon", "NONE"},

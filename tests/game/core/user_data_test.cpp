@@ -1,5 +1,6 @@
 #include "game/core/user_data.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/preference_store.h"
 #include "game/core/event_manager.h"
@@ -163,4 +164,44 @@ TEST_F(UserDataTest, ThemeWriteAnnouncesTheNewTheme) {
     UserData::SetCurrentTheme(2);
     UserData::SetCurrentTheme(2);
     EXPECT_EQ(themesSeen, (std::vector<int>{2, 2}));
+}
+
+TEST_F(UserDataTest, ASavedValueOutsideItsRangeIsRepairedOnceWithOneLine) {
+    std::vector<std::string> warnings;
+    const int listener =
+        engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Warn)
+                warnings.push_back(line);
+        });
+    // Levels start at 1, every count and stock at 0.
+    for (const IntProperty& p : intProperties) {
+        const int min =
+            p.freshValue == 1 && std::string(p.key).find("Level") != std::string::npos ? 1 : 0;
+        for (int stored : {min - 1, -2147483647 - 1}) {
+            warnings.clear();
+            Store().SetInt(p.key, stored);
+            EXPECT_EQ(p.get(), min) << p.key << " " << stored;
+            ASSERT_EQ(warnings.size(), 1u) << p.key;
+            EXPECT_NE(warnings[0].find(p.key), std::string::npos) << warnings[0];
+            EXPECT_EQ(Store().GetInt(p.key), min) << p.key;
+            EXPECT_EQ(p.get(), min) << p.key;
+            EXPECT_EQ(warnings.size(), 1u) << "repaired once: " << p.key;
+        }
+    }
+    Store().SetInt("ToolBooster_1", -4);
+    EXPECT_EQ(UserData::GetToolBoster(1), 0);
+    Store().SetInt("Score_VN", -4);
+    EXPECT_EQ(UserData::GetGountryScore("VN"), 0);
+    engine::Log::RemoveListener(listener);
+}
+
+TEST(UserDataSaturatingAddTest, HoldsAtTheEndsOfTheRange) {
+    const int max = 2147483647, min = -max - 1;
+    const struct {
+        int value, delta, sum;
+    } cases[] = {{1, 1, 2},      {max, 1, max},      {max - 3, 10, max}, {max, max, max},
+                 {min, -1, min}, {min + 1, -5, min}, {max, -1, max - 1}, {min, max, -1},
+                 {-5, 3, -2},    {0, 0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UserData::SaturatingAdd(c.value, c.delta), c.sum) << c.value << " + " << c.delta;
 }

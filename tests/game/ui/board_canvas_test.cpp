@@ -15,6 +15,8 @@
 #include "game/board/level_controller.h"
 #include "game/board/tunnel.h"
 #include "game/board/vehicle.h"
+#include "game/core/user_data.h"
+#include "game/ui/localization.h"
 #include "support/board_harness.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +122,26 @@ TEST_F(BoardCanvasTest, TheWarningTextShowsOverTheSlotRowWithOneSlotLeft) {
     EXPECT_NEAR(at.x, S().World().ScreenWidth() * 0.5f, 1.0f);
     EXPECT_LT(at.y, S().World().ScreenHeight());
     EXPECT_FALSE(OverUi(at));
+}
+
+TEST_F(BoardCanvasTest, TheWarningTextComesFromTheTextTableInThePlayersLanguage) {
+    ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, -6, -2)})));
+    engine::GameObject* textWarning = S().Game()->TextWarning();
+    ASSERT_NE(textWarning, nullptr);
+    auto* label = textWarning->GetComponent<engine::ui::Text>();
+    ASSERT_NE(label, nullptr);
+    Localization* texts = Localization::Get();
+    ASSERT_NE(texts, nullptr);
+    texts->ChangeLanguage(0);
+    textWarning->SetActive(true);
+    EXPECT_EQ(label->GetText(), "Only one slot left!");
+    texts->ChangeLanguage(static_cast<int>(Configs::TYPE_COUNTRY::VIETNAM));
+    EXPECT_EQ(label->GetText(), "Chỉ còn 1 chỗ trống!");
+    // Hidden while the language changes: it reads right when it shows again.
+    textWarning->SetActive(false);
+    texts->ChangeLanguage(static_cast<int>(Configs::TYPE_COUNTRY::RUSIA));
+    textWarning->SetActive(true);
+    EXPECT_EQ(label->GetText(), "Осталось одно место!");
 }
 
 }  // namespace

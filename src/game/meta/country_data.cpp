@@ -1,0 +1,61 @@
+#include "game/meta/country_data.h"
+
+#include "game/meta/record_reader.h"
+
+#include <set>
+
+namespace {
+constexpr int kMaxBase = 1000000;  // thousands: keeps x * 1000 inside an int
+
+glm::ivec2 Range(const RecordReader& r) {
+    std::vector<int> v = r.Integers("BaseScoreRange", 2);
+    if (v[0] < 0 || v[1] > kMaxBase || v[0] >= v[1])
+        throw RecordError{r.Path("BaseScoreRange"), "must be [low, high] with 0 <= low < high <= " +
+                                                        std::to_string(kMaxBase)};
+    return {v[0], v[1]};
+}
+
+std::string FlagName(const RecordReader& r) {
+    std::string flag = r.Text("Flag");
+    // A bare file name: it is joined to the flag folder.
+    if (flag.empty() || flag.find_first_of("/\\.") != std::string::npos)
+        throw RecordError{r.Path("Flag"), "must be a flag file name without folder or '.png'"};
+    return flag;
+}
+}  // namespace
+
+CountryTable CountryTable::Parse(const nlohmann::json& root) {
+    RecordReader file(root, "", {"user", "countries"});
+    CountryTable table;
+    if (!root.contains("user"))
+        throw RecordError{"user", "missing"};
+    RecordReader user(root.at("user"), "user", {"Name", "Flag", "BaseScoreRange"});
+    table.user.Name = user.Text("Name");
+    table.user.Flag = FlagName(user);
+    table.user.BaseScoreRange = Range(user);
+
+    const nlohmann::json& list = file.Array("countries");
+    std::set<std::string> codes;
+    for (size_t i = 0; i < list.size(); ++i) {
+        RecordReader r(list[i], RecordReader::Index("countries", i),
+                       {"Name", "CountryCode", "Flag", "BaseScoreRange"});
+        CountryData c;
+        c.Name = r.Text("Name");
+        c.CountryCode = r.Text("CountryCode");
+        if (c.CountryCode.empty())
+            throw RecordError{r.Path("CountryCode"), "must not be empty"};
+        if (!codes.insert(c.CountryCode).second)
+            throw RecordError{r.Path("CountryCode"), "'" + c.CountryCode + "' is listed twice"};
+        c.Flag = FlagName(r);
+        c.BaseScoreRange = Range(r);
+        table.countries.push_back(std::move(c));
+    }
+    return table;
+}
+
+std::optional<CountryTable> CountryTable::Load() {
+    CountryTable table;
+    if (!RecordFile::Load(RESOURCE, [&](const nlohmann::json& root) { table = Parse(root); }))
+        return std::nullopt;
+    return table;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The seven-day reward calendar's rules over the saved claim count and claim time.
+//
+// One day can be claimed per calendar day of the player's clock; a missed day costs nothing,
+// the next claim just takes the next day of the calendar; a rewarded video claims two days at
+// once; after the seventh day the calendar is closed for good. The first day is claimable on
+// the very day the calendar is first shown.
+//
+// Every date comes from engine::WallClock::Current(). The saved time is ISO 8601 local text.
+// A clock that was moved, or a saved time that cannot be read, never stops the player for
+// long or loses a claim: see ClaimTime.
+#include "engine/core/wall_clock.h"
+#include "game/meta/data_daily_reward.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DailyReward {
+  public:
+    // True when the video was watched to the end.
+    using RewardedCallback = std::function<void(bool earned)>;
+    // Shows a rewarded video and answers through the callback (the ad layer's ShowRewarded).
+    using ShowRewarded = std::function<void(RewardedCallback)>;
+    // The days a claim granted, in calendar order; empty when nothing was granted.
+    using Granted = std::vector<DataDailyReward>;
+
+    // Whether today's claim is still open by the dates alone: the saved day lies before
+    // today, or it is today and nothing has been claimed yet.
+    static bool CheckValidDailyBonus();
+    // Days claimed so far (0..7), which is also the Id of the next day to claim.
+    static int ClaimedDays();
+    static bool IsClosed() { return ClaimedDays() >= DataDailyReward::DAYS; }
+    // A claim can be made now: the calendar is open and today's claim is not used.
+    static bool CanClaim() { return !IsClosed() && CheckValidDailyBonus(); }
+
+    // The first showing of the calendar starts it: stores now when no time is saved yet.
+    static void StampFirstShowing();
+    // Saves now as the time of the last claim.
+    static void SetTimeStamp();
+
+    // The button's claim: the next day is granted, now saved, the count moved on. Empty when
+    // no claim can be made now.
+    static std::optional<DataDailyReward> ClaimOne(const std::vector<DataDailyReward>& days);
+    // The video's claim: when the video is earned and the claim still open, the next two days
+    // are granted (one when only one is left). done gets what was granted (empty when the
+    // video failed or nothing could be claimed). The rules hold no state, so the answer may
+    // come at any later frame.
+    static void ClaimWithVideo(const std::vector<DataDailyReward>& days, const ShowRewarded& show,
+                               std::function<void(const Granted&)> done);
+
+    // Pays one day: its coins, and one of each booster it names.
+    static void Grant(const DataDailyReward& day);
+
+    // The saved claim time, mended when it cannot be trusted (each mend is saved and logged
+    // once): none saved reads as now; text that is not a time becomes the day before today so
+    // today's claim stays open; a time more than a day after today (the clock was set back
+    // further than a time zone can move it) becomes now, so the next day opens tomorrow
+    // instead of whenever the clock catches up.
+    static engine::LocalDateTime ClaimTime(const engine::LocalDateTime& now);
+
+  private:
+    // Grants the next day and counts it; empty when the calendar is closed.
+    static std::optional<DataDailyReward> Claim(const std::vector<DataDailyReward>& days);
+};
