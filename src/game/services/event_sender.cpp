@@ -43,7 +43,8 @@ void EventSender::Run() {
         stats_.failures.fetch_add(1);
         if (problem != lastProblem)
             spdlog::warn("{}events not sent to {}: {}; trying again in {:.1f} s",
-                         "====> Quillfen SDK: ", options_.endpoint, problem, retry);
+                         "====> Quillfen SDK: ", HttpClient::Redacted(options_.endpoint), problem,
+                         retry);
         lastProblem = problem;
         const bool go = Pause(retry, false);
         retry = std::min(retry * 2.0, options_.retryMaxSeconds);
@@ -97,7 +98,8 @@ void EventSender::Run() {
             continue;
         }
         if (!lastProblem.empty())
-            spdlog::info("{}events reach {} again", "====> Quillfen SDK: ", options_.endpoint);
+            spdlog::info("{}events reach {} again",
+                         "====> Quillfen SDK: ", HttpClient::Redacted(options_.endpoint));
         lastProblem.clear();
         retry = options_.retryFirstSeconds;
         stats_.sent.fetch_add(static_cast<int64_t>(seqs.size()));

@@ -8,15 +8,18 @@
 #include <chrono>
 #include <ctime>
 #include <system_error>
+#include <thread>
 
 namespace QuillfenSDK {
 
 namespace {
 
+// Ids are random 122-bit UUIDs, unique by construction: an index on them would cost every append
+// a write to a random page.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events("
     " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
-    " id TEXT NOT NULL UNIQUE,"
+    " id TEXT NOT NULL,"
     " service TEXT NOT NULL,"
     " name TEXT NOT NULL,"
     " params TEXT NOT NULL,"
@@ -35,6 +38,15 @@ int64_t NowMs() {
 bool IsDamage(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// The game's thread never waits long on the sender's brief write (its sent marks): a few
+// tenths of a millisecond at most, then the append is kept and written with the next one.
+int BriefBusyWait(void*, int attempts) {
+    if (attempts >= 8)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(250));
+    return 1;
 }
 
 struct OpenResult {
@@ -136,6 +148,8 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& file, 
     store->maxEvents_ = maxEvents;
     store->random_.seed(std::random_device{}());
     OpenResult r = Attach(store->db_, file, true);
+    if (r.code == SQLITE_OK && !r.notOurs)
+        store->MakeAppender();
     if ((IsDamage(r.code) || r.notOurs)) {
         Close(store->db_);
         const std::string aside = SetAside(file);
@@ -146,6 +160,8 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& file, 
             LogType::Error);
         if (!aside.empty())
             r = Attach(store->db_, file, true);
+        if (r.code == SQLITE_OK && !r.notOurs)
+            store->MakeAppender();
     }
     std::string error;
     if (r.code == SQLITE_OK && !r.notOurs && store->Prepare(&error)) {
@@ -176,9 +192,26 @@ std::unique_ptr<EventStore> EventStore::OpenExisting(const std::filesystem::path
 }
 
 EventStore::~EventStore() {
+    // What a busy moment kept back is written before the store closes.
+    if (!pending_.empty() && insert_) {
+        sqlite3_busy_timeout(db_, 1000);
+        for (const Pending& e : pending_)
+            Insert(e.id, e.service, e.name, e.params, e.timeMs, e.session);
+    }
     for (sqlite3_stmt* s : {insert_, query_, unsent_, markSent_})
         sqlite3_finalize(s);
     Close(db_);
+}
+
+void EventStore::MakeAppender() {
+    sqlite3_busy_handler(db_, BriefBusyWait, nullptr);
+    // Checkpoints fsync: they run on a worker (Checkpoint), never inside the game's append.
+    sqlite3_exec(db_, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+}
+
+bool EventStore::Checkpoint() {
+    return sqlite3_exec(db_, "PRAGMA wal_checkpoint(PASSIVE)", nullptr, nullptr, nullptr) ==
+           SQLITE_OK;
 }
 
 bool EventStore::Prepare(std::string* error) {
@@ -232,12 +265,13 @@ bool EventStore::Insert(const std::string& id, const std::string& service, const
         ++count_;
         return true;
     }
-    if (!writeFailing_)
+    // Busy is the sender's moment of marking; anything else is worth a line (once a spell).
+    if (!writeFailing_ && (code & 0xff) != SQLITE_BUSY)
         QF_Utils::Log(fmt::format("Event store refused an event ({}); it is kept in memory and "
                                   "written with the next one",
                                   sqlite3_errmsg(db_)),
                       LogType::Warning);
-    writeFailing_ = true;
+    writeFailing_ = (code & 0xff) != SQLITE_BUSY || writeFailing_;
     return false;
 }
 

@@ -63,6 +63,10 @@ class EventStore {
     std::vector<StoredEvent> Unsent(size_t limit) const;
     bool MarkSent(const std::vector<int64_t>& seqs);
     int64_t Count() const;
+    // Folds the write-ahead log into the database file (a worker's job: it syncs to disk).
+    bool Checkpoint();
+    // Appends kept back while the file was busy.
+    size_t PendingCount() const { return pending_.size(); }
 
     bool IsPersistent() const { return !file_.empty(); }
     const std::filesystem::path& File() const { return file_; }
@@ -75,6 +79,7 @@ class EventStore {
   private:
     EventStore() = default;
     bool Prepare(std::string* error);
+    void MakeAppender();
     bool Insert(const std::string& id, const std::string& service, const std::string& name,
                 const std::string& params, int64_t timeMs, const std::string& session);
     void DropOldest();

@@ -36,6 +36,9 @@ class HttpClient {
     static HttpResponse Send(const HttpRequest& request, const std::atomic<bool>* cancel);
     // Seconds to wait from a Retry-After value (delta-seconds or an HTTP date); -1 when neither.
     static double RetryAfterSeconds(const std::string& value);
+    // The URL as the log may show it: any user:password@ part left out.
+    static std::string Redacted(const std::string& url);
+    static bool IsHttpUrl(const std::string& url);
 };
 
 }  // namespace QuillfenSDK

@@ -102,8 +102,9 @@ FetchResult RemoteConfigService::Fetch(const std::string& source, const std::str
     if (!etag.empty())
         request.headers.push_back("If-None-Match: " + etag);
     const HttpResponse response = HttpClient::Send(request, &cancel);
+    const std::string shown = HttpClient::Redacted(source);
     if (!response.error.empty())
-        return Failed(source + ": " + response.error);
+        return Failed(shown + ": " + response.error);
     if (response.status == 304) {
         FetchResult r;
         r.kind = FetchResult::Kind::NotModified;
@@ -114,14 +115,14 @@ FetchResult RemoteConfigService::Fetch(const std::string& source, const std::str
         FetchResult r;
         r.kind = FetchResult::Kind::Throttled;
         r.retryAfterSeconds = HttpClient::RetryAfterSeconds(response.retryAfter);
-        r.problem = source + ": HTTP 429";
+        r.problem = shown + ": HTTP 429";
         return r;
     }
     if (response.status < 200 || response.status >= 300)
-        return Failed(fmt::format("{}: HTTP {}", source, response.status));
+        return Failed(fmt::format("{}: HTTP {}", shown, response.status));
     FetchResult r = ParseDocument(response.body, limits.maxBytes);
     if (r.kind == FetchResult::Kind::Failed)
-        r.problem = source + ": " + r.problem;
+        r.problem = shown + ": " + r.problem;
     r.etag = response.etag;
     return r;
 }

@@ -5,6 +5,7 @@
 #include "game/services/http_client.h"
 #include "game/services/qf_utils.h"
 #include "game/services/remote_config_service.h"
+#include "game/services/safe_json.h"
 
 #include <fstream>
 #include <random>
@@ -50,6 +51,8 @@ ServiceBackends::ServiceBackends(const ServicesSettings& settings) : settings_(s
 ServiceBackends::~ServiceBackends() {
     // The sender reads the store through its own connection; it stops first.
     sender_.reset();
+    if (checkpoint_.Ready() || checkpoint_.Running())
+        checkpoint_.Take();
 }
 
 ServiceBackends& ServiceBackends::Current() {
@@ -73,6 +76,16 @@ std::string ServiceBackends::Record(const std::string& service, const std::strin
     std::string id = events_->Append(service, name, params, session_);
     if (sender_)
         sender_->Wake();
+    if (events_->IsPersistent() && ++appendsSinceCheckpoint_ >= 256 && !checkpoint_.Running()) {
+        appendsSinceCheckpoint_ = 0;
+        if (checkpoint_.Ready())
+            checkpoint_.Take();
+        checkpoint_.Start([file = events_->File()](const std::atomic<bool>&) {
+            std::string error;
+            auto store = EventStore::OpenExisting(file, &error);
+            return store && store->Checkpoint();
+        });
+    }
     return id;
 }
 
@@ -100,6 +113,13 @@ void ServiceBackends::CheckDependenciesAsync() {
 void ServiceBackends::StartSending() {
     if (sender_ || settings_.eventsEndpoint.empty())
         return;
+    if (!HttpClient::IsHttpUrl(settings_.eventsEndpoint)) {
+        QF_Utils::Log("Events endpoint " +
+                          SafeJson::Quote(HttpClient::Redacted(settings_.eventsEndpoint)) +
+                          " is not an http:// or https:// URL; nothing is sent",
+                      LogType::Error);
+        return;
+    }
     if (!events_->IsPersistent()) {
         QF_Utils::Log(
             "Events endpoint set, but the event store lives in memory this run; "
@@ -114,7 +134,7 @@ void ServiceBackends::StartSending() {
     o.retryFirstSeconds = settings_.retryFirstSeconds;
     o.retryMaxSeconds = settings_.retryMaxSeconds;
     sender_ = std::make_unique<EventSender>(events_->File(), o);
-    QF_Utils::Log("Sending events to " + o.endpoint);
+    QF_Utils::Log("Sending events to " + HttpClient::Redacted(o.endpoint));
 }
 
 }  // namespace QuillfenSDK

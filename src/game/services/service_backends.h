@@ -67,6 +67,9 @@ class ServiceBackends {
     std::unique_ptr<RemoteConfigService> remote_;
     std::unique_ptr<EventSender> sender_;
     BackgroundJob<DependencyStatus> dependencies_;
+    // The store's write-ahead log folded back on a worker every so many appends.
+    BackgroundJob<bool> checkpoint_;
+    int appendsSinceCheckpoint_ = 0;
     std::string session_;
     std::chrono::minutes sessionTimeout_{30};
     std::chrono::steady_clock::time_point lastEvent_{};
