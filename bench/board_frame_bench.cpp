@@ -1,12 +1,15 @@
 // Per-frame cost of the busiest level while passengers board: the world's whole frame (managers,
 // vehicles, passengers, routines, tweens, physics) measured only on frames where a boarding chain
-// runs. The level is played by its winning order and restarted when it ends.
+// runs. The level is played by its winning order and restarted when it ends. Every passenger on
+// the board (in the line, walking to a seat or seated) animates its body each frame; the
+// "passengers" counter is how many did in the frames measured, on average.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
+#include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/tap_order_player.h"
 #include "game/board/vehicle.h"
@@ -72,6 +75,9 @@ class Driver {
         }
     }
     void Step() { session_->Step(); }
+    int AnimatedPassengers() const {
+        return static_cast<int>(session_->World().FindObjectsOfType<Passenger>().size());
+    }
 
   private:
     void Restart() {
@@ -90,13 +96,18 @@ class Driver {
 
 void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
     Driver driver;
+    double passengers = 0;
     for (auto _ : state) {
         driver.AdvanceToBoarding();
         const auto start = std::chrono::steady_clock::now();
         driver.Step();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        passengers += driver.AnimatedPassengers();
+        state.ResumeTiming();
     }
+    state.counters["passengers"] = passengers / static_cast<double>(state.iterations());
     state.counters["level"] = Busiest().number;
     state.counters["vehicles"] = static_cast<double>(Busiest().vehicles);
 }

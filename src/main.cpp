@@ -34,13 +34,6 @@ CLI::Validator WholeNumber(int64_t min, int64_t max, std::string what) {
 
 }  // namespace
 
-// Under the address sanitizer, the GL driver's loader keeps 240 bytes for the life of the
-// process inside a driver module that is unloaded before exit; the leak checker cannot see
-// through it and reports it as ours. Only that library's leaks are passed over.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libgallium\nleak:dri.so\n";
-}
-
 int main(int argc, char** argv) {
     CLI::App cli{"Tollberry - tap the cars, fill the buses, clear the queue."};
     GameOptions options;

@@ -7,6 +7,7 @@
 #include "game/board/replay.h"
 #include "engine/core/log.h"
 #include "engine/resource/log_text.h"
+#include "game/app/option_checks.h"
 #include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
@@ -90,8 +91,22 @@ int main(int argc, char** argv) {
     std::string out = "replay.json";
     std::string in;
     CLI::App* record = app.add_subcommand("record", "record the checker's winning order");
-    record->add_option("--level", level, "level to play")->required();
-    record->add_option("--seed", seed, "seed of the session");
+    // Checked as text first, so the message names the game's range rather than the type's.
+    auto whole = [](int64_t min, int64_t max, std::string what) {
+        return CLI::Validator(
+            [=](std::string& text) { return OptionChecks::WholeNumber(text, min, max, what); },
+            std::to_string(min) + ".." + std::to_string(max));
+    };
+    record->add_option("--level", level, "level to play")
+        ->required()
+        ->check(whole(1, OptionChecks::kMaxLevel, "a level number"));
+    record->add_option("--seed", seed, "seed of the session")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                std::string error;
+                return OptionChecks::Seed(text, error) ? std::string() : error;
+            },
+            "0..18446744073709551615"));
     record->add_option("--out", out, "replay file to write");
     CLI::App* play = app.add_subcommand("play", "play a replay and compare its end");
     play->add_option("file", in, "replay file")->required();

@@ -32,12 +32,13 @@ class ScriptedConsentForm : public QuillfenSDK::ConsentForm {
         std::function<void(bool)> pending;
     };
     explicit ScriptedConsentForm(Script& script) : script_(script) {}
-    void Show(std::function<void(bool)> answered) override {
+    bool Show(std::function<void(bool)> answered) override {
         ++script_.shown;
         if (script_.answerAtOnce)
             answered(script_.accept);
         else
             script_.pending = std::move(answered);
+        return true;
     }
 
   private:

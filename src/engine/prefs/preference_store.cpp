@@ -80,7 +80,8 @@ std::string Describe(sqlite3* db, int code) {
                             primary == SQLITE_FULL;
     if (int err = db && systemCall ? sqlite3_system_errno(db) : 0; err != 0)
         text += std::string(" (") + std::strerror(err) + ")";
-    return text;
+    // SQLite's messages may quote names from the file's own schema.
+    return Printable(text);
 }
 
 // Why the -wal or -shm file next to the store keeps this process from writing it, or empty.
@@ -304,9 +305,9 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::
     if (!check)
         return failSql(code);
     if (*check != "ok") {
-        // The report comes in lines; the log wants one.
+        // The report comes in lines and may quote names from the file; the log wants one line.
         std::replace(check->begin(), check->end(), '\n', ' ');
-        return fail(SQLITE_CORRUPT, "integrity check failed: " + *check);
+        return fail(SQLITE_CORRUPT, "integrity check failed: " + Printable(*check));
     }
     if (sqlite3_db_readonly(db_, "main") == 1)
         return fail(SQLITE_READONLY, "file is read-only");
@@ -328,7 +329,8 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::
         if (!version)
             return failSql(code);
         if (*version != std::to_string(kSchemaVersion)) {
-            return fail(SQLITE_NOTADB, "store format version " + *version + " is not known");
+            return fail(SQLITE_NOTADB,
+                        "store format version " + Printable(*version) + " is not known");
         }
         if (auto failure = LoadValues(file))
             return failure;

@@ -104,6 +104,7 @@ int RunWindowed(const GameOptions& options) {
     // Every program the game draws with is built by now.
     engine::Shader::ReleaseCompiler();
     GameplayScene::Register(world);
+    QuillfenSDK::ServicesRoot::InstallInterface();
     QuillfenSDK::ServicesRoot::Start();
     world.Scenes().LoadScene(GameplayScene::BUILD_INDEX);
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());

@@ -86,6 +86,8 @@ void BoardSession::Step(int frames) {
                 engine::Input::Release(event.at);
         }
         world_->Step(kStep);
+        if (watch_)
+            watch_();
     }
 }
 

@@ -62,20 +62,25 @@ engine::Routine ConsentManager::RequestConsent() {
 }
 
 void ConsentManager::ShowForm(std::function<void(bool)> answered) {
-    if (!formFactory_) {
+    auto cannotShow = [] {
         engine::World::Current().SetTimeScale(1.0);
         QF_Utils::Log("No consent form can be shown in this run; no ads are requested",
                       LogType::Warning);
+    };
+    if (!formFactory_) {
+        cannotShow();
         return;
     }
     form_ = formFactory_();
-    form_->Show([this, answered = std::move(answered)](bool accepted) {
+    const bool shown = form_->Show([this, answered = std::move(answered)](bool accepted) {
         engine::PreferenceStore::Current().SetInt(ANSWER_KEY, accepted ? 1 : 0);
         engine::World::Current().SetTimeScale(1.0);
         QF_Utils::Log(std::string("Privacy answer: ") + (accepted ? "accepted" : "declined"));
         onConsentAnswer.Invoke(accepted);
         answered(accepted);
     });
+    if (!shown)
+        cannotShow();
 }
 
 void ConsentManager::ShowPrivacyOptions() {

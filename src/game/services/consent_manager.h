@@ -16,11 +16,12 @@
 
 namespace QuillfenSDK {
 
-// Shows the question and reports the answer once (true: accepted).
+// Shows the question and reports the answer once (true: accepted); false when it cannot be
+// shown in this run.
 class ConsentForm {
   public:
     virtual ~ConsentForm() = default;
-    virtual void Show(std::function<void(bool accepted)> answered) = 0;
+    virtual bool Show(std::function<void(bool accepted)> answered) = 0;
 };
 
 class ConsentManager : public engine::Behaviour {
@@ -37,6 +38,11 @@ class ConsentManager : public engine::Behaviour {
                      std::function<void()> resumeFunc);
     // The settings' "privacy" entry: shows the form again; a changed answer applies from then.
     void ShowPrivacyOptions();
+    // The same for a caller without the instance (the settings view's button).
+    static void OpenPrivacyForm() {
+        if (instance_)
+            instance_->ShowPrivacyOptions();
+    }
 
     static std::optional<bool> StoredAnswer();
     bool IsSettled() const { return settled_; }

@@ -4,6 +4,8 @@
 #include "game/services/qf_config.h"
 #include "game/services/qf_utils.h"
 #include "game/services/sdk_manager.h"
+#include "game/ui/localization.h"
+#include "game/ui/ui_manager.h"
 
 namespace QuillfenSDK {
 
@@ -22,8 +24,14 @@ void Rewarded::InitializeRewardedAds(AdProvider& provider) {
 }
 
 void Rewarded::ShowNoVideoToast() {
-    if (toast_)
+    if (toast_) {
         toast_(NO_VIDEO_TEXT_ID);
+        return;
+    }
+    UIManager* ui = UIManager::Instance();
+    Localization* texts = Localization::Instance();
+    if (ui && texts)
+        ui->ShowToast(texts->GetStr(NO_VIDEO_TEXT_ID));
     else
         QF_Utils::Log("No video available (toast " + std::to_string(NO_VIDEO_TEXT_ID) + ")");
 }

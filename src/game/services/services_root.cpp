@@ -4,6 +4,7 @@
 #include "engine/object/game_object.h"
 #include "game/services/check_qc.h"
 #include "game/services/consent_manager.h"
+#include "game/services/consent_view.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/remote_services_manager.h"
 #include "game/services/rewarded.h"
@@ -11,6 +12,7 @@
 #include "game/services/service_backends.h"
 #include "game/services/services_settings.h"
 #include "game/services/test_ad_provider.h"
+#include "game/services/test_ad_view.h"
 
 namespace QuillfenSDK {
 
@@ -31,6 +33,11 @@ engine::GameObject* ServicesRoot::Start() {
     root->AddComponent<CheckQC>();
     root->AddComponent<RemoteServicesManager>();
     return root;
+}
+
+void ServicesRoot::InstallInterface() {
+    ConsentView::Install();
+    TestAdView::Install();
 }
 
 void ServicesRoot::ResetForNewRun(bool dropBackends) {

@@ -12,6 +12,9 @@ class ServicesRoot {
     static constexpr const char* NAME = "QuillfenSDK";
     // The object holding the managers (made once per world).
     static engine::GameObject* Start();
+    // The views of the services (the privacy question, the test ad), for a run with an
+    // interface a player can answer: without them no consent can be given and no ad starts.
+    static void InstallInterface();
     // A new run in this process: the managers' run-wide state is forgotten. The backends stay
     // unless dropBackends (tests that want fresh stores).
     static void ResetForNewRun(bool dropBackends);

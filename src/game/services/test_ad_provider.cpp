@@ -3,8 +3,16 @@
 #include "engine/core/time.h"
 #include "game/services/qf_utils.h"
 #include "game/services/services_settings.h"
+#include "game/ui/sfx_manager.h"
 
 namespace QuillfenSDK {
+
+void TestAdProvider::PauseGameAudio(bool paused) {
+    if (audioPause_)
+        audioPause_(paused);
+    else if (SFXManager* sound = SFXManager::Instance())
+        sound->PauseAudio(paused);
+}
 
 void TestAdProvider::Awake() {
     const ServicesSettings& s = ServicesSettings::Current();
@@ -67,8 +75,7 @@ void TestAdProvider::ShowRewardedVideo() {
     playing_ = true;
     earned_ = false;
     secondsLeft_ = VIDEO_SECONDS;
-    if (audioPause_)
-        audioPause_(true);
+    PauseGameAudio(true);
     if (playerView_)
         playerView_(*this);
     if (events_.opened)
@@ -93,8 +100,7 @@ void TestAdProvider::Close() {
     if (!playing_)
         return;
     playing_ = false;
-    if (audioPause_)
-        audioPause_(false);
+    PauseGameAudio(false);
     if (events_.closed)
         events_.closed(Info());
     StartRoutine(Load(0.0));

@@ -60,6 +60,7 @@ class TestAdProvider : public engine::Behaviour, public AdProvider {
   private:
     engine::Routine Load(double delay);
     AdInfo Info() const;
+    void PauseGameAudio(bool paused);
 
     AdProviderEvents events_;
     engine::Random random_{0x7e57adULL};

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/system_language.h"
+#include "engine/resource/json_reader.h"
 #include "engine/resource/resources.h"
 #include "game/core/event_manager.h"
 #include "game/core/user_data.h"
@@ -100,33 +101,37 @@ std::optional<LanguageList> Localization::ParseTable(const std::string& text, st
             *error = std::move(why);
         return std::nullopt;
     };
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        // The library's message carries the line and column; drop its "[json.exception...]"
-        // prefix, which says nothing to an author.
-        std::string what = e.what();
-        size_t close = what.find("] ");
-        return fail("not valid JSON: " +
-                    (close == std::string::npos ? what : what.substr(close + 2)));
-    }
+    std::string parseError;
+    std::optional<nlohmann::json> parsed = engine::JsonReader::Parse(text, parseError);
+    if (!parsed)
+        return fail(std::move(parseError));
+    const nlohmann::json& doc = *parsed;
     auto list = doc.is_object() ? doc.find("languageData") : doc.end();
     if (!doc.is_object() || list == doc.end() || !list->is_array())
         return fail("no \"languageData\" list");
 
-    LanguageList table;
-    table.languageData.reserve(list->size());
-    for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
-        if (std::string fault = EntryFault(entry, i); !fault.empty())
-            return fail(std::move(fault));
-        MultipleLang lang;
-        lang.textId = static_cast<int>(i);
-        for (int l = 0; l < LANGUAGE_COUNT; ++l)
-            lang.stringData.push_back(entry["stringData"][l].get<std::string>());
-        table.languageData.push_back(std::move(lang));
-    }
+    // The checks above leave the library nothing to throw on; the guard keeps an oversight to
+    // one refused table.
+    std::string fault;
+    std::optional<LanguageList> table = engine::JsonReader::Guard(
+        [&]() -> std::optional<LanguageList> {
+            LanguageList out;
+            out.languageData.reserve(list->size());
+            for (size_t i = 0; i < list->size(); ++i) {
+                const nlohmann::json& entry = (*list)[i];
+                if (fault = EntryFault(entry, i); !fault.empty())
+                    return std::nullopt;
+                MultipleLang lang;
+                lang.textId = static_cast<int>(i);
+                for (int l = 0; l < LANGUAGE_COUNT; ++l)
+                    lang.stringData.push_back(entry.at("stringData").at(l).get<std::string>());
+                out.languageData.push_back(std::move(lang));
+            }
+            return out;
+        },
+        fault);
+    if (!table)
+        return fail(std::move(fault));
     return table;
 }
 

@@ -17,6 +17,7 @@
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 #include "support/event_log.h"
+#include "support/view_buttons.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -156,7 +157,9 @@ TEST_F(GameControllerTest, StuckWithALockedSlotOffersToContinueAndAcceptingReviv
     EXPECT_EQ(ui->ToolViewData().IdTool, 4);
     EXPECT_FALSE(ui->IsOpen(ui->LoseView()));
 
-    ui->AnswerToolView(true);
+    ASSERT_FALSE(S().Game()->ListBoarding().empty());
+    Vehicle* firstParked = S().Game()->ListBoarding().front();
+    ASSERT_TRUE(ViewButtons::PressMain(S(), ui->ToolView()));
     EXPECT_TRUE(S().IsPlaying());
     EXPECT_TRUE(S().Game()->Interactable());
     EXPECT_TRUE(S().Queue()->IsSorting());
@@ -167,7 +170,7 @@ TEST_F(GameControllerTest, StuckWithALockedSlotOffersToContinueAndAcceptingReviv
     ASSERT_TRUE(S().RunUntil([&] { return !S().Queue()->IsSorting(); }, 5.0));
     ASSERT_NE(S().Queue()->PeakQueue(), nullptr);
     EXPECT_TRUE(S().RunUntil([&] { return S().PassengersBoarded() > 0; }, 2.0));
-    EXPECT_EQ(VehicleOfColor(1)->ListPassenger().size() > 0, true);
+    EXPECT_FALSE(firstParked->ListPassenger().empty());
 }
 
 TEST_F(GameControllerTest, DecliningTheContinueOfferShowsTheLoseView) {
@@ -176,8 +179,10 @@ TEST_F(GameControllerTest, DecliningTheContinueOfferShowsTheLoseView) {
         S().TapVehicle(VehicleOfColor(color));
     UIManager* ui = S().UI();
     ASSERT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->ToolView()); }, 5.0));
-    ui->AnswerToolView(false);
-    EXPECT_TRUE(ui->IsOpen(ui->LoseView()));
+    ASSERT_TRUE(ViewButtons::PressClose(S(), ui->ToolView()));
+    // The offer shrinks away first, then the lose view opens.
+    EXPECT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->LoseView()); }, 1.0));
+    EXPECT_FALSE(ui->IsOpen(ui->ToolView()));
     EXPECT_FALSE(S().IsPlaying());
     EXPECT_TRUE(Slot(4)->Islock());
 }
