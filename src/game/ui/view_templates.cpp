@@ -1,5 +1,8 @@
 #include "game/ui/view_templates.h"
 
+#include "game/meta/daily_reward_view.h"
+#include "game/meta/lucky_wheel_view.h"
+#include "game/meta/rank_view.h"
 #include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/ui_style.h"
@@ -47,7 +50,9 @@ void ViewTemplates::RegisterGameViews() {
           false);
     Stand("Popups/SettingView", "SettingView", kSettingTitle, kSettingButton, kRibbonBlue, true,
           true);
-    Stand("Popups/RankView", "RankView", kRankTitle, kRankButton, kRibbonBlue, true);
+    Register(RankView::PATH, [] { return RankView::Build(); });
+    Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
+    Register(LuckyWheelView::PATH, [] { return LuckyWheelView::Build(); });
     Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetButton, kRibbonBlue,
           false);
     Stand("Popups/RewardView", "RewardView", kRewardTitle, kRewardButton, kRibbonOrange, false);
