@@ -24,7 +24,7 @@ constexpr float kGap = 14.0f;
 constexpr float kFirstRowY = 230.0f;
 
 engine::ui::Text* Localized(engine::ui::RectTransform* rect, int id, int size, bool bold) {
-    engine::ui::Text* text = MetaLook::LocalizedLabel(rect, id, size, bold);
+    engine::ui::Text* text = UiStyle::Label(rect, id, size, bold);
     text->SetWrap(true);
     return text;
 }
@@ -42,8 +42,7 @@ engine::GameObject* DailyRewardView::Build() {
                 (self.Get()->*handler)();
         };
     };
-    MetaLook::Localize(UiStyle::Ribbon(parts.face, UiStyle::kRibbonOrange, ""),
-                       TextId::DAILY_REWARD);
+    UiStyle::Ribbon(parts.face, UiStyle::kRibbonOrange, TextId::DAILY_REWARD);
     UiStyle::CloseButton(parts.face)->onClick.AddListener(on(&DailyRewardView::OnClickClose));
 
     if (auto days = DataDailyReward::LoadAll())
@@ -66,20 +65,13 @@ engine::GameObject* DailyRewardView::Build() {
         UiStyle::Box("FrameButton", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 40.0f),
                      glm::vec2(kPanel.x - 40.0f, 130.0f));
     UiStyle::PushButton("BtnClaim", &buttons->Transform(), glm::vec2(-150.0f, 0.0f),
-                        glm::vec2(270.0f, 110.0f), UiStyle::kPrimary, UiStyle::kPrimaryLip, "")
+                        glm::vec2(270.0f, 110.0f), UiStyle::kPrimary, UiStyle::kPrimaryLip,
+                        TextId::CLAIM)
         ->onClick.AddListener(on(&DailyRewardView::OnCLickClaim));
     UiStyle::PushButton("BtnClaimX2", &buttons->Transform(), glm::vec2(150.0f, 0.0f),
-                        glm::vec2(270.0f, 110.0f), UiStyle::kSecondary, UiStyle::kSecondaryLip, "")
+                        glm::vec2(270.0f, 110.0f), UiStyle::kSecondary, UiStyle::kSecondaryLip,
+                        TextId::CLAIM_X2)
         ->onClick.AddListener(on(&DailyRewardView::OnCLickClaimX2));
-    for (auto [name, id] :
-         {std::pair{"BtnClaim", TextId::CLAIM}, {"BtnClaimX2", TextId::CLAIM_X2}}) {
-        engine::GameObject* face = buttons->GameObject()->FindChild(std::string(name) + "/Face");
-        engine::ui::RectTransform* label = UiStyle::Fill("Label", &face->Transform());
-        label->Stretch(glm::vec2(16.0f, 4.0f), glm::vec2(-16.0f, -4.0f));
-        engine::ui::Text* text = Localized(label, id, UiStyle::kButtonSize, true);
-        text->SetWrap(false);
-        text->SetBestFit(true, 26, UiStyle::kButtonSize);
-    }
     view->_frameButton = buttons->GameObject();
 
     engine::ui::RectTransform* seeYou =

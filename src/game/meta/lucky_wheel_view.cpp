@@ -37,7 +37,7 @@ engine::GameObject* LuckyWheelView::Build() {
     auto* view = parts.root->AddComponent<LuckyWheelView>();
     PopupBuilder::Wire(view, parts);
     parts.face->SetAnchoredPosition(glm::vec2(0.0f, kPanelY));
-    MetaLook::Localize(UiStyle::Ribbon(parts.face, UiStyle::kRibbonBlue, ""), TextId::LUCKY_WHEEL);
+    UiStyle::Ribbon(parts.face, UiStyle::kRibbonBlue, TextId::LUCKY_WHEEL);
     if (auto data = WheelData::Load())
         view->_data = std::move(*data);
     engine::Transform* face = &parts.face->Transform();
@@ -85,7 +85,7 @@ engine::GameObject* LuckyWheelView::Build() {
     engine::ui::RectTransform* caption =
         UiStyle::Box("Caption", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 260.0f),
                      glm::vec2(kPanel.x - 80.0f, 44.0f));
-    MetaLook::LocalizedLabel(caption, TextId::SPIN_EVERY_FIVE, UiStyle::kBodySize, false)
+    UiStyle::Label(caption, TextId::SPIN_EVERY_FIVE, UiStyle::kBodySize, false)
         ->SetBestFit(true, 20, UiStyle::kBodySize);
     engine::ui::RectTransform* bar = UiStyle::Box(
         "Progress", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 200.0f), glm::vec2(440.0f, 44.0f));
@@ -99,15 +99,11 @@ engine::GameObject* LuckyWheelView::Build() {
     engine::ui::RectTransform* text = UiStyle::Fill("Text", &bar->Transform());
     view->_textProces = UiStyle::Label(text, "0/5", 32);
 
-    engine::ui::Button* spin =
-        UiStyle::PushButton("BtnSpin", face, glm::vec2(0.0f, -kPanel.y * 0.5f + 100.0f),
-                            glm::vec2(320.0f, 112.0f), kSpriteSpin[0], UiStyle::kPrimaryLip, "");
+    engine::ui::Button* spin = UiStyle::PushButton(
+        "BtnSpin", face, glm::vec2(0.0f, -kPanel.y * 0.5f + 100.0f), glm::vec2(320.0f, 112.0f),
+        kSpriteSpin[0], UiStyle::kPrimaryLip, TextId::SPIN);
     engine::GameObject* spinFace = spin->GameObject()->FindChild("Face");
     view->_imgSpin = spinFace->GetComponent<engine::ui::Image>();
-    engine::ui::RectTransform* spinText = UiStyle::Fill("Label", &spinFace->Transform());
-    spinText->Stretch(glm::vec2(16.0f, 4.0f), glm::vec2(-16.0f, -4.0f));
-    MetaLook::LocalizedLabel(spinText, TextId::SPIN, UiStyle::kButtonSize, true)
-        ->SetBestFit(true, 26, UiStyle::kButtonSize);
     engine::Handle<LuckyWheelView> self(view);
     spin->onClick.AddListener([self] {
         if (self)

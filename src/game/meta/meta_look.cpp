@@ -5,21 +5,10 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/ui/language.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/ui_style.h"
 
 namespace MetaLook {
-
-void Localize(engine::ui::Text* text, int id) {
-    text->GameObject()->AddComponent<Language>()->SetTextId(id);
-}
-
-engine::ui::Text* LocalizedLabel(engine::ui::RectTransform* rect, int id, int size, bool bold) {
-    engine::ui::Text* text = UiStyle::Label(rect, "", size, bold);
-    Localize(text, id);
-    return text;
-}
 
 engine::ui::Image* Icon(engine::ui::RectTransform* rect, const std::string& name) {
     const std::string sprite = "icon/" + name;

@@ -1,6 +1,6 @@
 #pragma once
-// Small pieces the meta game's views share: localized labels, the pictures of the reward
-// kinds, icons from the icon font when it is there, the button sound.
+// Small pieces the meta game's views share: the pictures of the reward kinds, icons from the
+// icon font when it is there, the sounds.
 #include "game/core/configs.h"
 
 #include <string>
@@ -13,10 +13,6 @@ class Text;
 
 namespace MetaLook {
 
-// Gives text the localized text of id (kept up to date on a language change).
-void Localize(engine::ui::Text* text, int id);
-// A label of the interface's style showing text id.
-engine::ui::Text* LocalizedLabel(engine::ui::RectTransform* rect, int id, int size, bool bold);
 // The icon font's "icon/<name>" over rect, tinted white; nothing when the font is missing.
 engine::ui::Image* Icon(engine::ui::RectTransform* rect, const std::string& name);
 // The picture of a reward kind filling rect: the coin, the ticket, or the booster's round

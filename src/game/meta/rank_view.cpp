@@ -32,7 +32,7 @@ engine::GameObject* RankView::Build() {
     auto* view = parts.root->AddComponent<RankView>();
     PopupBuilder::Wire(view, parts);
     parts.face->SetAnchoredPosition(glm::vec2(0.0f, kPanelY));
-    MetaLook::Localize(UiStyle::Ribbon(parts.face, UiStyle::kRibbonBlue, ""), TextId::RANKING);
+    UiStyle::Ribbon(parts.face, UiStyle::kRibbonBlue, TextId::RANKING);
     engine::Handle<RankView> self(view);
     UiStyle::CloseButton(parts.face)->onClick.AddListener([self] {
         if (self)
@@ -59,7 +59,7 @@ engine::GameObject* RankView::Build() {
     engine::ui::RectTransform* caption =
         UiStyle::Box("YourCountry", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 150.0f),
                      glm::vec2(ItemRanking::WIDTH, 44.0f));
-    MetaLook::LocalizedLabel(caption, TextId::YOUR_COUNTRY, UiStyle::kBodySize, false);
+    UiStyle::Label(caption, TextId::YOUR_COUNTRY, UiStyle::kBodySize, false);
     engine::ui::RectTransform* pin =
         UiStyle::Box("Pinned", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 130.0f),
                      glm::vec2(ItemRanking::WIDTH, 0.0f));

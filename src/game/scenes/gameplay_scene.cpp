@@ -201,8 +201,8 @@ BoardingSlot* BuildSlot(Transform* parent, const std::string& name, glm::vec3 po
     unlock.IdTool = 3;  // a new bay for a video
     unlock.TitleTool = "UnlockSlot";
     unlock.Preview = "slot_unlock";
-    unlock.IdLanguageTitle = 70;
-    unlock.IdLanguageDescription = 71;
+    unlock.IdLanguageTitle = TextId::EXTRA_SLOT_TITLE;
+    unlock.IdLanguageDescription = TextId::EXTRA_SLOT_DESCRIPTION;
     slot->SetDataUnlock(unlock);
     if (withButton) {
         GameObject* buttonObject =
@@ -386,8 +386,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     wiring.dataLose.TitleTool = "Revive";
     wiring.dataLose.Preview = "revive";
     wiring.dataLose.Prices = 150;
-    wiring.dataLose.IdLanguageTitle = 72;
-    wiring.dataLose.IdLanguageDescription = 73;
+    wiring.dataLose.IdLanguageTitle = TextId::CONTINUE_TITLE;
+    wiring.dataLose.IdLanguageDescription = TextId::CONTINUE_DESCRIPTION;
     wiring.tutorial = tutorial;
     wiring.fxWinGame = fxWin;
     wiring.warning = warning;

@@ -18,8 +18,12 @@ engine::GameObject* HardLevelPlaceholder::Build() {
     engine::ui::RectTransform* detail =
         UiStyle::Box("Detail", &parts.face->Transform(), glm::vec2(0.5f), glm::vec2(0.0f, -30.0f),
                      glm::vec2(kSize.x - 80.0f, 140.0f));
-    UiStyle::Label(detail, std::string(UiTexts::kStandsFor) + "HardLevelView", UiStyle::kBodySize,
-                   false);
+    UiStyle::Label(detail, UiTexts::kHardLevelBody, UiStyle::kBodySize, false);
+    engine::ui::RectTransform* note =
+        UiStyle::Box("Note", &parts.face->Transform(), glm::vec2(0.5f, 0.0f),
+                     glm::vec2(0.0f, 30.0f), glm::vec2(kSize.x - 80.0f, 32.0f));
+    UiStyle::Label(note, std::string(UiTexts::kStandsFor) + "HardLevelView", 22, false)
+        ->SetColor(UiStyle::Hex(UiStyle::kBody, 0.6f));
     return parts.root;
 }
 

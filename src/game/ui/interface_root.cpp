@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr glm::vec2 kPillSize{220.0f, 76.0f};
+constexpr glm::vec2 kPillSize{240.0f, 76.0f};
 constexpr float kIconSize = 72.0f;
 // Below a phone's notch, 24 units in from the edge.
 constexpr float kTop = -72.0f;
@@ -46,7 +46,7 @@ Counter MakeCounter(const std::string& name, engine::Transform* parent, float x,
         UiStyle::TicketIcon(icon);
 
     engine::ui::RectTransform* textRect = UiStyle::Fill("Count", &pill->Transform());
-    textRect->Stretch(glm::vec2(kIconSize * 0.8f, 0.0f), glm::vec2(-kPillSize.y * 0.7f, 0.0f));
+    textRect->Stretch(glm::vec2(kIconSize * 0.8f, 0.0f), glm::vec2(-kPillSize.y * 0.8f, 0.0f));
     engine::ui::Text* text = UiStyle::Label(textRect, "0", UiStyle::kCounterSize);
     text->SetWrap(false);
     auto* counter = textRect->GameObject()->AddComponent<AnimateText>();

@@ -12,9 +12,12 @@
 #include "game/core/event_manager.h"
 #include "game/core/user_data.h"
 #include "game/services/level_events.h"
+#include "game/ui/localization.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/sfx_manager.h"
+#include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_texts.h"
 
 #include <memory>
 #include <string>
@@ -28,14 +31,7 @@ void Sound(Configs::SOUND_INDEX index) {
         sfx->PlaySound(index, 1.0f);
 }
 
-void SetDetail(PlaceholderView* view, const std::string& extra) {
-    if (engine::ui::Text* detail = view->Detail()) {
-        std::string text = "Stand-in for " + view->ViewName();
-        if (!extra.empty())
-            text += "\n" + extra;
-        detail->SetText(text);
-    }
-}
+void SetDetail(PlaceholderView* view, const std::string& text) { view->SetDetail(text); }
 
 void SetMainEnabled(PlaceholderView* view, bool enabled) {
     if (engine::ui::Button* main = view->MainButton())
@@ -91,7 +87,8 @@ void PlaceholderFlows::Win(PlaceholderView* view) {
 void PlaceholderFlows::Lose(PlaceholderView* view) {
     if (GameController* game = GameController::Instance())
         game->SetEnableClickBtn();
-    SetDetail(view, "Level " + std::to_string(UserData::CurrentLevel()));
+    SetDetail(view, Localization::Get()->GetStr(TextId::LEVEL) + " " +
+                        std::to_string(UserData::CurrentLevel()));
     Self self(view);
     view->SetActions([self] {
         if (!self)
@@ -107,7 +104,10 @@ void PlaceholderFlows::Lose(PlaceholderView* view) {
 
 void PlaceholderFlows::Tool(PlaceholderView* view, const DataTool& data,
                             std::function<void(bool)> callback) {
-    SetDetail(view, data.TitleTool);
+    SetDetail(view, "");
+    view->SetTitleId(data.IdLanguageTitle);
+    view->SetBodyId(data.IdLanguageDescription);
+    view->SetButtonId(data.IdTool == 4 ? UiTexts::kContinueButton : UiTexts::kToolButton);
     Self self(view);
     auto shared = std::make_shared<std::function<void(bool)>>(std::move(callback));
     view->SetActions(
@@ -163,7 +163,8 @@ void PlaceholderFlows::ClaimTool(PlaceholderView* view, std::vector<engine::Tran
 }
 
 void PlaceholderFlows::Setting(PlaceholderView* view, bool isGamePlay) {
-    SetDetail(view, isGamePlay ? "In game" : "");
+    (void)isGamePlay;
+    SetDetail(view, "");
     Self self(view);
     view->SetActions([self] {
         if (!self)

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/ui/localization.h"
 #include "game/ui/ui_style.h"
 
 #include <algorithm>
@@ -37,8 +38,10 @@ Toast* Toast::Create(engine::Transform* parent) {
 void Toast::ShowToast(const std::string& mess, float height, float time) {
     engine::ui::Text* text = _text.Get();
     engine::ui::CanvasGroup* group = _canvasGroup.Get();
-    if (text)
+    if (text) {
         text->SetText(mess);
+        text->SetFont(Localization::Get()->GetFontText());
+    }
     Transform().SetLocalScale(glm::vec3(1.0f));
     _duration = time;
 

@@ -17,6 +17,7 @@
 #include "game/ui/popup.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/toast.h"
+#include "game/ui/view_hand_over.h"
 #include "game/ui/view_templates.h"
 
 namespace {
@@ -115,14 +116,18 @@ void UIManager::HideAllViews() {
 void UIManager::ShowToolView(const DataTool& data, std::function<void(bool)> callback) {
     Popup* view = OpenView(_toolView, "Popups/ToolView", Layer::Popups, OpenAnimation::Show);
     _toolData = data;
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+    if (auto* real = dynamic_cast<ViewHandOver::ToolView*>(view))
+        real->InitData(data, std::move(callback));
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
         PlaceholderFlows::Tool(stand, data, std::move(callback));
 }
 
 void UIManager::ShowHardLevelView() {
     Popup* view =
         OpenView(_hardLevelView, "Popups/HardLevelView", Layer::HardLevel, OpenAnimation::FadeIn);
-    if (auto* stand = dynamic_cast<HardLevelPlaceholder*>(view))
+    if (auto* real = dynamic_cast<ViewHandOver::HardLevelView*>(view))
+        real->InitData();
+    else if (auto* stand = dynamic_cast<HardLevelPlaceholder*>(view))
         stand->InitData();
 }
 
@@ -134,20 +139,26 @@ void UIManager::ShowRateView() {
 
 void UIManager::ShowLoseView() {
     Popup* view = OpenView(_loseView, "Popups/LoseView", Layer::Popups, OpenAnimation::Show);
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+    if (auto* real = dynamic_cast<ViewHandOver::InfoView*>(view))
+        real->SetInfo();
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
         PlaceholderFlows::Lose(stand);
 }
 
 void UIManager::ShowWinView() {
     Popup* view = OpenView(_winView, "Popups/WinView", Layer::Popups, OpenAnimation::Show);
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+    if (auto* real = dynamic_cast<ViewHandOver::InfoView*>(view))
+        real->SetInfo();
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
         PlaceholderFlows::Win(stand);
 }
 
 void UIManager::ShowClaimToolView(std::vector<engine::Transform*> pos) {
     Popup* view =
         OpenView(_claimToolView, "Popups/ClaimToolView", Layer::Popups, OpenAnimation::FadeIn);
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+    if (auto* real = dynamic_cast<ViewHandOver::ClaimToolView*>(view))
+        real->InitData(std::move(pos));
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
         PlaceholderFlows::ClaimTool(stand, std::move(pos));
 }
 
@@ -155,7 +166,9 @@ void UIManager::ShowSetting() {
     Popup* view = OpenView(_settingView, "Popups/SettingView", Layer::Overlay, OpenAnimation::Show);
     const engine::Scene* scene = engine::World::Current().ActiveScene();
     const bool isGamePlay = scene && scene->Name() == "Main";
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+    if (auto* real = dynamic_cast<ViewHandOver::SettingView*>(view))
+        real->SetUpSettingPopup(isGamePlay);
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
         PlaceholderFlows::Setting(stand, isGamePlay);
 }
 
@@ -163,7 +176,9 @@ void UIManager::ShowRankView() {
     const bool first = !_rankView;
     Popup* view = OpenView(_rankView, "Popups/RankView", Layer::Popups, OpenAnimation::Show);
     // The ranking board is filled once, when the view is first made.
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view); stand && first)
+    if (auto* real = dynamic_cast<ViewHandOver::RankView*>(view); real && first)
+        real->SetInfo();
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view); stand && first)
         PlaceholderFlows::Rank(stand);
 }
 
@@ -177,7 +192,9 @@ void UIManager::ShowInternetView() {
 void UIManager::ShowRewardView(glm::vec3 posgift, const RewardBoxData& data,
                                std::function<void()> callback) {
     Popup* view = OpenView(_rewardView, "Popups/RewardView", Layer::Popups, OpenAnimation::None);
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+    if (auto* real = dynamic_cast<ViewHandOver::RewardView*>(view))
+        real->SetInfo(posgift, data, std::move(callback));
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
         PlaceholderFlows::Reward(stand, posgift, data, std::move(callback));
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ui/animate_button.h"
+#include "game/ui/language.h"
 
 namespace UiStyle {
 
@@ -80,7 +81,13 @@ engine::ui::Text* Label(engine::ui::RectTransform* rect, const std::string& text
     return label;
 }
 
-engine::ui::Text* Ribbon(engine::ui::RectTransform* panel, unsigned rgb, const std::string& title) {
+engine::ui::Text* Label(engine::ui::RectTransform* rect, int textId, int size, bool bold) {
+    engine::ui::Text* label = Label(rect, "", size, bold);
+    rect->GameObject()->AddComponent<Language>()->SetTextId(textId);
+    return label;
+}
+
+engine::ui::Text* Ribbon(engine::ui::RectTransform* panel, unsigned rgb, int titleId) {
     const float width = panel->Size().x + 40.0f;
     engine::ui::RectTransform* ribbon = Box("Ribbon", &panel->Transform(), glm::vec2(0.5f, 1.0f),
                                             glm::vec2(0.0f, -6.0f), glm::vec2(width, 104.0f));
@@ -88,15 +95,14 @@ engine::ui::Text* Ribbon(engine::ui::RectTransform* panel, unsigned rgb, const s
     band->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), glm::vec2(0.0f, -6.0f), 8.0f);
     engine::ui::RectTransform* text = Fill("Title", &ribbon->Transform());
     text->Stretch(glm::vec2(24.0f, 4.0f), glm::vec2(-24.0f, -4.0f));
-    engine::ui::Text* label = Label(text, title, kTitleSize);
+    engine::ui::Text* label = Label(text, titleId, kTitleSize);
     label->SetBestFit(true, 36, kTitleSize);
     label->SetWrap(false);
     return label;
 }
 
 engine::ui::Button* PushButton(const std::string& name, engine::Transform* parent, glm::vec2 pos,
-                               glm::vec2 size, unsigned face, unsigned lip,
-                               const std::string& label) {
+                               glm::vec2 size, unsigned face, unsigned lip, int labelId) {
     engine::ui::RectTransform* rect = Box(name, parent, glm::vec2(0.5f), pos, size);
     engine::ui::RectTransform* lipRect = Fill("Lip", &rect->Transform());
     lipRect->Stretch(glm::vec2(0.0f, -kLip), glm::vec2(0.0f, 0.0f));
@@ -105,10 +111,10 @@ engine::ui::Button* PushButton(const std::string& name, engine::Transform* paren
     engine::ui::RectTransform* faceRect = Fill("Face", &rect->Transform());
     engine::ui::Image* faceImage = Shape(faceRect, face, size.y * 0.3f);
     faceImage->SetRaycastTarget(true);
-    if (!label.empty()) {
+    if (labelId >= 0) {
         engine::ui::RectTransform* text = Fill("Label", &faceRect->Transform());
         text->Stretch(glm::vec2(16.0f, 4.0f), glm::vec2(-16.0f, -4.0f));
-        engine::ui::Text* t = Label(text, label, kButtonSize);
+        engine::ui::Text* t = Label(text, labelId, kButtonSize);
         t->SetBestFit(true, 28, kButtonSize);
         t->SetWrap(false);
     }
@@ -120,7 +126,7 @@ engine::ui::Button* PushButton(const std::string& name, engine::Transform* paren
 engine::ui::Button* CloseButton(engine::ui::RectTransform* panel) {
     constexpr float kSize = 96.0f;
     engine::ui::Button* button = PushButton("BtnClose", &panel->Transform(), glm::vec2(0.0f),
-                                            glm::vec2(kSize), kClose, kCloseLip, "");
+                                            glm::vec2(kSize), kClose, kCloseLip, -1);
     auto* rect = engine::ui::RectTransform::Of(button->GameObject());
     rect->Place(glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(-18.0f, -18.0f), glm::vec2(kSize));
     engine::GameObject* face = button->GameObject()->FindChild("Face");

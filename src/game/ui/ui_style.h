@@ -61,15 +61,16 @@ engine::ui::Image* Shape(engine::ui::RectTransform* rect, unsigned rgb, float ra
 // The warm panel: a rim, a soft shadow, and the warm face inside it. Returns the panel's rect.
 engine::ui::RectTransform* Panel(engine::Transform* parent, glm::vec2 pos, glm::vec2 size);
 // A saturated title ribbon across the top edge of a panel, with its title.
-engine::ui::Text* Ribbon(engine::ui::RectTransform* panel, unsigned rgb, const std::string& title);
+engine::ui::Text* Ribbon(engine::ui::RectTransform* panel, unsigned rgb, int titleId);
 // Bold white text with the dark outline (or plain body text when bold is false).
 engine::ui::Text* Label(engine::ui::RectTransform* rect, const std::string& text, int size,
                         bool bold = true);
-// A pressable button: face on a darker lip, a bold label, a press squash. The face's rect is
-// the button's.
+// The same showing the text table's textId in the current language, following language changes.
+engine::ui::Text* Label(engine::ui::RectTransform* rect, int textId, int size, bool bold = true);
+// A pressable button: face on a darker lip, a bold label (none for a negative id), a press
+// squash. The face's rect is the button's.
 engine::ui::Button* PushButton(const std::string& name, engine::Transform* parent, glm::vec2 pos,
-                               glm::vec2 size, unsigned face, unsigned lip,
-                               const std::string& label);
+                               glm::vec2 size, unsigned face, unsigned lip, int labelId);
 // The red round close button with a white cross, at the top right corner of a panel.
 engine::ui::Button* CloseButton(engine::ui::RectTransform* panel);
 // A gold coin with its darker rim, or a ticket, filling rect.

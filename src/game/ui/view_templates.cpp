@@ -10,11 +10,12 @@
 
 namespace {
 
-void Stand(const char* path, const char* name, const char* title, const char* button,
-           unsigned ribbon, bool withClose, bool isPause = false) {
+void Stand(const char* path, const char* name, int title, int body, int button, unsigned ribbon,
+           bool withClose, bool isPause = false) {
     PlaceholderView::Look look;
     look.viewName = name;
     look.title = title;
+    look.body = body;
     look.button = button;
     look.ribbon = ribbon;
     look.withClose = withClose;
@@ -42,20 +43,22 @@ void ViewTemplates::RegisterGameViews() {
     using namespace UiTexts;
     using UiStyle::kRibbonBlue, UiStyle::kRibbonOrange;
     // Stand-ins until each real view lands; a real view replaces its line here.
-    Stand("Popups/WinView", "WinView", kWinTitle, kWinButton, kRibbonOrange, false);
-    Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseButton, kRibbonBlue, false);
-    Stand("Popups/ToolView", "ToolView", kToolTitle, kToolButton, kRibbonBlue, true, true);
-    Stand("Popups/RateView", "RateView", kRateTitle, kRateButton, kRibbonBlue, true);
-    Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kClaimToolButton, kRibbonOrange,
+    Stand("Popups/WinView", "WinView", kWinTitle, kNone, kWinButton, kRibbonOrange, false);
+    Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseBody, kLoseButton, kRibbonBlue, false);
+    // The offer's own title and description are set when it opens.
+    Stand("Popups/ToolView", "ToolView", kNone, kNone, kToolButton, kRibbonBlue, true, true);
+    Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
+    Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
+          kRibbonOrange, false);
+    Stand("Popups/SettingView", "SettingView", kSettingTitle, kNone, kSettingButton, kRibbonBlue,
+          true, true);
+    Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
+          kRibbonBlue, false);
+    Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
           false);
-    Stand("Popups/SettingView", "SettingView", kSettingTitle, kSettingButton, kRibbonBlue, true,
-          true);
+    Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
     Register(RankView::PATH, [] { return RankView::Build(); });
     Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
     Register(LuckyWheelView::PATH, [] { return LuckyWheelView::Build(); });
-    Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetButton, kRibbonBlue,
-          false);
-    Stand("Popups/RewardView", "RewardView", kRewardTitle, kRewardButton, kRibbonOrange, false);
-    Stand("Popups/ShopView", "ShopView", kShopTitle, kShopButton, kRibbonBlue, true);
     Register("Popups/HardLevelView", [] { return HardLevelPlaceholder::Build(); });
 }

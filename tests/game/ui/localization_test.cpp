@@ -10,6 +10,7 @@
 #include "engine/render/sprite_library.h"
 #include "engine/resource/resources.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -227,6 +228,23 @@ TEST_F(LocalizationTest, APictureLabelShowsItsLanguagesSpriteAtItsOwnSize) {
     EXPECT_EQ(engine::ui::RectTransform::Of(o)->SizeDelta(), glm::vec2(120, 30));
     engine::SpriteLibrary::Shared().Remove("test_title_en");
     engine::SpriteLibrary::Shared().Remove("test_title_ru");
+}
+
+TEST_F(LocalizationTest, ASizedLabelTakesItsNewLengthInTheNextFrame) {
+    Start();
+    Localization::Get()->ChangeLanguage(0);
+    Language* label = Label(TextId::SETTINGS);
+    GameObject* o = label->GameObject();
+    o->AddComponent<engine::ui::ContentSizeFitter>()->horizontalFit =
+        engine::ui::FitMode::PreferredSize;
+    world->Step(1.0 / 60.0);
+    const float english = engine::ui::RectTransform::Of(o)->Size().x;
+    ASSERT_GT(english, 0.0f);
+    Localization::Get()->ChangeLanguage(static_cast<int>(Configs::TYPE_COUNTRY::BRAZIL));
+    world->Step(1.0 / 60.0);
+    EXPECT_EQ(Shown(label), "Configurações");
+    EXPECT_GT(engine::ui::RectTransform::Of(o)->Size().x, english * 1.3f)
+        << "the box follows the longer text within one frame";
 }
 
 // --- the shipped table -----------------------------------------------------------------------

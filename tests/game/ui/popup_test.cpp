@@ -8,6 +8,7 @@
 #include "engine/ui/image.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/popup_builder.h"
+#include "game/ui/view_hand_over.h"
 #include "game/ui/view_templates.h"
 #include "ui_fixture_game.h"
 
@@ -198,6 +199,37 @@ TEST_F(PopupTest, ViewsAreBuiltFromTheirRegisteredTemplateOnFirstOpen) {
     ASSERT_NE(ui->SettingView(), nullptr);
     EXPECT_EQ(dynamic_cast<PlaceholderView*>(ui->SettingView()), nullptr);
     EXPECT_EQ(ui->SettingView()->GameObject()->Name(), "RealSettings");
+    ViewTemplates::RegisterGameViews();
+}
+
+// A finished view of a kind: it takes its arguments through its hand-over interface.
+class RealToolView : public Popup, public ViewHandOver::ToolView {
+  public:
+    void InitData(const DataTool& data, std::function<void(bool)> callback) override {
+        idTool = data.IdTool;
+        this->callback = std::move(callback);
+    }
+    int idTool = -1;
+    std::function<void(bool)> callback;
+};
+
+TEST_F(PopupTest, ARealViewGetsItsArgumentsThroughItsHandOver) {
+    ViewTemplates::Register("Popups/ToolView", [] {
+        PopupParts parts = PopupBuilder::Make("RealToolView", {400.0f, 300.0f});
+        PopupBuilder::Wire(parts.root->AddComponent<RealToolView>(), parts);
+        return parts.root;
+    });
+    DataTool data;
+    data.IdTool = 3;
+    bool taken = false;
+    ui->ShowToolView(data, [&](bool ok) { taken = ok; });
+    auto* view = dynamic_cast<RealToolView*>(ui->ToolView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->idTool, 3);
+    ASSERT_TRUE(view->callback);
+    view->callback(true);
+    EXPECT_TRUE(taken);
+    EXPECT_EQ(ui->ToolViewData().IdTool, 3);
     ViewTemplates::RegisterGameViews();
 }
 
