@@ -57,8 +57,8 @@ engine::GameObject* RankView::Build() {
 
     // The pinned row: "Your country" above the player's own row.
     engine::ui::RectTransform* caption =
-        UiStyle::Box("YourCountry", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 150.0f),
-                     glm::vec2(ItemRanking::WIDTH, 44.0f));
+        UiStyle::Box("YourCountry", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 146.0f),
+                     glm::vec2(ItemRanking::WIDTH, 54.0f));
     UiStyle::Label(caption, TextId::YOUR_COUNTRY, UiStyle::kBodySize, false);
     engine::ui::RectTransform* pin =
         UiStyle::Box("Pinned", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 130.0f),
@@ -101,12 +101,35 @@ void RankView::SetInfo() {
     content->SetSizeDelta(
         glm::vec2(ItemRanking::WIDTH,
                   static_cast<float>(_board.countries.size()) * (ItemRanking::HEIGHT + kRowGap)));
+    ShowRowsInSight();
     // A player whose country is not listed keeps the pinned row's own rank text: none.
     _yourRank->SetData(_board.user, true);
     if (_board.userRank < 0) {
         _yourRank->RankText()->SetText("-");
         _yourRank->RankText()->GameObject()->SetActive(true);
         _yourRank->Medal()->GameObject()->SetActive(false);
+    }
+}
+
+void RankView::LateUpdate() {
+    Popup::LateUpdate();
+    ShowRowsInSight();
+}
+
+void RankView::ShowRowsInSight() {
+    if (!_scrollRect || !_scrollRect->Content())
+        return;
+    // How far the content has been scrolled up, in the list's units; a row is kept on while
+    // any part of it (with a row's margin) lies in the window.
+    const float scrolled = _scrollRect->Content()->AnchoredPosition().y;
+    const float pitch = ItemRanking::HEIGHT + kRowGap;
+    for (size_t r = 0; r < _rows.size(); ++r) {
+        if (!_rows[r])
+            continue;
+        const float top = static_cast<float>(r) * pitch - scrolled;  // below the window's top
+        const bool inSight = top + ItemRanking::HEIGHT > -pitch && top < kListHeight + pitch;
+        if (_rows[r]->GameObject()->ActiveSelf() != inSight)
+            _rows[r]->GameObject()->SetActive(inSight);
     }
 }
 

@@ -36,9 +36,13 @@ class RankView : public Popup {
 
   protected:
     void Start() override;
+    // Rows wholly outside the list's window are switched off while they are out of sight: a
+    // long board then draws only the handful of rows that show.
+    void LateUpdate() override;
 
   private:
     void FillCountryInfo(const CountryData& data, int rank, ItemRanking* item);
+    void ShowRowsInSight();
 
     engine::Handle<engine::ui::ScrollRect> _scrollRect;
     engine::Handle<ItemRanking> _yourRank;

@@ -1,6 +1,8 @@
 #include "engine/core/wall_clock.h"
 #include "engine/render/sprite_library.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/core/user_data.h"
 #include "game/meta/daily_reward.h"
@@ -183,6 +185,16 @@ TEST_F(MetaViewsTest, RankingListsEveryCountryWithMedalsAndPinsThePlayer) {
     if (rank >= 3) {
         EXPECT_EQ(pinned->RankText()->GetText(), std::to_string(rank + 1));
     }
+
+    // Only the rows in the list's window are on; scrolling brings the others in.
+    ASSERT_GE(rows.size(), 30u);
+    EXPECT_TRUE(rows[0]->GameObject()->ActiveSelf());
+    EXPECT_FALSE(rows[25]->GameObject()->ActiveSelf());
+    auto* content = view->ScrollList()->Content();
+    content->SetAnchoredPosition(glm::vec2(0.0f, 25 * (ItemRanking::HEIGHT + 8.0f)));
+    Frame();
+    EXPECT_TRUE(rows[25]->GameObject()->ActiveSelf());
+    EXPECT_FALSE(rows[0]->GameObject()->ActiveSelf());
 
     // Opened again in the same scene: the same board, no second growth.
     const int before = UserData::GetGountryScore("VN");
