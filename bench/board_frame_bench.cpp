@@ -1,12 +1,17 @@
 // Per-frame cost of the busiest level while passengers board: the world's whole frame (managers,
 // vehicles, passengers, routines, tweens, physics) measured only on frames where a boarding chain
-// runs. The level is played by its winning order and restarted when it ends.
+// runs. The level is played by its winning order and restarted when it ends. Every passenger on
+// the board (in the line, walking to a seat or seated) animates its body each frame; the
+// "passengers" counter is how many did in the frames measured, on average.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/object/game_object.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
+#include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/tap_order_player.h"
 #include "game/board/vehicle.h"
@@ -72,6 +77,9 @@ class Driver {
         }
     }
     void Step() { session_->Step(); }
+    int AnimatedPassengers() const {
+        return static_cast<int>(session_->World().FindObjectsOfType<Passenger>().size());
+    }
 
   private:
     void Restart() {
@@ -90,16 +98,50 @@ class Driver {
 
 void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
     Driver driver;
+    double passengers = 0;
     for (auto _ : state) {
         driver.AdvanceToBoarding();
         const auto start = std::chrono::steady_clock::now();
         driver.Step();
         state.SetIterationTime(
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        passengers += driver.AnimatedPassengers();
+        state.ResumeTiming();
     }
+    state.counters["passengers"] = passengers / static_cast<double>(state.iterations());
     state.counters["level"] = Busiest().number;
     state.counters["vehicles"] = static_cast<double>(Busiest().vehicles);
 }
 BENCHMARK(BM_BusiestLevelFrameWhileBoarding)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The body motion alone: a world holding only passengers (half walking, half waiting), stepped
+// frame by frame. What the walk and the idle add to a board frame, passenger for passenger.
+void BM_PassengerBodyMotion(benchmark::State& state) {
+    engine::World world;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* object = engine::GameObject::Create("Passenger");
+        engine::GameObject* body = engine::GameObject::Create("Body", &object->Transform());
+        auto* renderer = body->AddComponent<engine::MeshRenderer>();
+        auto* passenger = object->AddComponent<Passenger>();
+        // Without a body the update returns at once: what is left is the frame's own walk.
+        if (state.range(1))
+            passenger->SetMeshRenderer(renderer);
+        passenger->ToogleAnimation(i % 2 == 0, false);
+    }
+    world.Step(1.0 / 60.0);
+    for (auto _ : state)
+        world.Step(1.0 / 60.0);
+}
+BENCHMARK(BM_PassengerBodyMotion)
+    ->ArgNames({"passengers", "animated"})
+    ->Args({40, 0})
+    ->Args({40, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

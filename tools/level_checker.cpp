@@ -9,20 +9,29 @@
 //   level_checker                  all twenty levels
 //   level_checker --level 7 -v     one level, with the order and the board after every tap
 //
+// While each order plays, every frame is watched: every passenger of the line stands at its place
+// or walks toward it and none stands on the lot, and every vehicle not yet leaving (on the lot,
+// driving to its slot or parked) is wholly inside the picture. The order is played on a phone's
+// 9:16 screen and again on a tablet's 3:4.
+//
 // One row per level; the exit status is non-zero when any level cannot be won.
 #include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "game/board/board_session.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
+#include "game/board/line_check.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/tap_order_player.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
 #include "game/core/utils.h"
+#include "game/scenes/gameplay_scene.h"
 
 #include <CLI/CLI.hpp>
 
@@ -41,11 +50,66 @@ double Since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+constexpr Screen kScreens[] = {{"9:16", 540, 960}, {"3:4", 768, 1024}};
+
+// The first vehicle not on its way out whose body reaches past the picture's edge, or empty.
+// Leaving vehicles drive off at the lot's exit, the right end of the road, and may go.
+std::string VehicleOutOfFrame(BoardSession& session) {
+    const engine::World& world = session.World();
+    const float w = static_cast<float>(world.ScreenWidth());
+    const float h = static_cast<float>(world.ScreenHeight());
+    const std::vector<Vehicle*> vehicles = session.Vehicles();
+    for (size_t i = 0; i < vehicles.size(); ++i) {
+        const Vehicle* v = vehicles[i];
+        const engine::BoxCollider* body = v->Collider();
+        if (v->IsDispatched() || !body || v->Transform().LocalScale().x <= 0.0f)
+            continue;
+        const glm::vec3 c = body->WorldCenter();
+        const glm::vec3 e = body->WorldHalfExtents();
+        const glm::quat r = body->WorldRotation();
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 sign((corner & 1) ? 1 : -1, (corner & 2) ? 1 : -1,
+                                 (corner & 4) ? 1 : -1);
+            const glm::vec3 p = c + r * (sign * e);
+            const glm::vec2 at = session.ScreenPointOf(p);
+            if (at.x < 0 || at.y < 0 || at.x > w || at.y > h) {
+                char line[160];
+                std::snprintf(line, sizeof line,
+                              "vehicle %zu (%s) reaches out of the picture at (%.2f, %.2f)", i,
+                              v->GetBoardingSlot() ? "driving to its slot" : "on the lot", p.x,
+                              p.z);
+                return line;
+            }
+        }
+    }
+    return {};
+}
+
 // Plays order through the real game: the level is loaded, the game's queue must be the one
-// searched, then every tap goes through the camera ray.
+// searched, then every tap goes through the camera ray. The first fault of the line or of the
+// picture seen in any frame lands in watchFault.
 TapOrderPlayer::Result PlayForReal(BoardSession& session, int level,
                                    const LevelSolver::Analysis& analysis,
-                                   const std::vector<int>& order, bool verbose) {
+                                   const std::vector<int>& order, bool verbose,
+                                   std::string& watchFault) {
+    session.SetFrameWatch([&session, &watchFault] {
+        if (!watchFault.empty() || !session.Queue() || !session.Level())
+            return;
+        const double t = session.World().Clock().time;
+        std::string fault = LineCheck::FirstFault(*session.Queue(), GameplayScene::LotArea());
+        if (fault.empty())
+            fault = VehicleOutOfFrame(session);
+        if (!fault.empty()) {
+            char at[32];
+            std::snprintf(at, sizeof at, "at %.2f s: ", t);
+            watchFault = at + fault;
+        }
+    });
     TapOrderPlayer::Result out;
     if (!session.LoadLevel(level)) {
         out.failure = "the level did not start";
@@ -131,14 +195,27 @@ int main(int argc, char** argv) {
                     std::printf(" %d", a);
                 std::printf("\n");
             }
-            BoardSession session;
-            TapOrderPlayer::Result played =
-                PlayForReal(session, n, analysis, solved.order, verbose);
-            gameSeconds = played.gameSeconds;
-            if (LevelController* layout = session.Level())
-                lotWidth = layout->BoundWidth();
+            TapOrderPlayer::Result played;
+            std::string watchFault;
+            for (const Screen& screen : kScreens) {
+                BoardSession::Options options;
+                options.screenWidth = screen.width;
+                options.screenHeight = screen.height;
+                BoardSession session(options);
+                std::string fault;
+                played = PlayForReal(session, n, analysis, solved.order, verbose, fault);
+                if (!fault.empty() && watchFault.empty())
+                    watchFault = std::string("on ") + screen.name + ", " + fault;
+                gameSeconds = played.gameSeconds;
+                if (LevelController* layout = session.Level())
+                    lotWidth = layout->BoundWidth();
+                if (!played.won)
+                    break;
+            }
             LevelSolver::Result expected = LevelSolver::Play(analysis, timing, solved.order);
-            if (played.won) {
+            if (played.won && !watchFault.empty()) {
+                result = "WON, BUT " + watchFault;
+            } else if (played.won) {
                 result = "won in the game";
                 if (played.boardedAfter != expected.boardedAfter)
                     result += " (boarding differed from the search's rules)";

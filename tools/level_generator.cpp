@@ -37,14 +37,17 @@ namespace {
 
 // --- the lot and its edges ----------------------------------------------------------------------
 
-constexpr float kLotLeft = -8.0f;  // bodies stay inside these
-constexpr float kLotRight = 8.0f;
+// The side roads are where a phone's 9:16 picture still shows a whole vehicle: its edge is at
+// x = +-9.84 with the camera's closer framing, and a bus turning onto the road swings about 0.9
+// past the road's line. The edges and the lot's width follow from the road.
+constexpr float kLotLeft = -6.5f;  // bodies stay inside these
+constexpr float kLotRight = 6.5f;
 constexpr float kLotTop = 3.0f;
 constexpr float kLotBottom = -15.2f;
-constexpr float kEdgeX = 8.5f;  // inner faces of the edge colliders
+constexpr float kEdgeX = 7.0f;  // inner faces of the edge colliders
 constexpr float kEdgeTop = 3.5f;
 constexpr float kEdgeBottom = -15.5f;
-constexpr float kRoadX = 9.4f;  // the side roads up to the slots
+constexpr float kRoadX = 7.9f;  // the side roads up to the slots
 constexpr float kRoadBottom = -16.6f;
 constexpr float kRoadTop = 5.0f;  // the road along the slots' mouths
 constexpr float kVBand = 4.3f;
@@ -64,7 +67,7 @@ std::vector<PathFinderData> StandardEdges() {
         e.center = {side * (kEdgeX + 0.25f), 0, -6.0f};
         e.size = {0.5f, 2, 22};
         // Out to the side road at the nearest of these, then up to the slot row.
-        for (float z : {-14.0f, -10.0f, -6.0f, -2.0f, 2.0f})
+        for (float z : {-14.0f, -12.0f, -10.0f, -8.0f, -6.0f, -4.0f, -2.0f, 0.0f, 2.0f})
             e.waypoints.push_back({{side * kRoadX, 0, z}, {side * kRoadX, 0, kRoadTop}});
         edges.push_back(e);
     }

@@ -29,10 +29,16 @@ void SpriteLibrary::Remove(const std::string& name) {
 const SpriteImage* SpriteLibrary::Find(const std::string& name) {
     if (auto it = images_.find(name); it != images_.end())
         return &it->second;
-    if (!source_ || asked_.count(name))
+    if (asked_.count(name))
+        return nullptr;
+    const Source* source = source_ ? &source_ : nullptr;
+    for (const auto& [prefix, s] : prefixSources_)
+        if (name.compare(0, prefix.size(), prefix) == 0)
+            source = &s;
+    if (!source)
         return nullptr;
     SpriteImage image;
-    if (source_(name, image) && image.Valid()) {
+    if ((*source)(name, image) && image.Valid()) {
         // Made on demand: no revision bump, renderers that missed it will ask again anyway.
         return &(images_[name] = std::move(image));
     }
@@ -46,10 +52,25 @@ void SpriteLibrary::SetSource(Source source) {
     ++revision_;
 }
 
+void SpriteLibrary::SetPrefixSource(const std::string& prefix, Source source) {
+    for (auto& [p, s] : prefixSources_) {
+        if (p == prefix) {
+            s = std::move(source);
+            asked_.clear();
+            ++revision_;
+            return;
+        }
+    }
+    prefixSources_.emplace_back(prefix, std::move(source));
+    asked_.clear();
+    ++revision_;
+}
+
 void SpriteLibrary::Clear() {
     images_.clear();
     asked_.clear();
     source_ = nullptr;
+    prefixSources_.clear();
     ++revision_;
 }
 

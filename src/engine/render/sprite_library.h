@@ -2,13 +2,15 @@
 // The interface's sprites by name, as pixels in memory, shared by every UiRenderer of the
 // program (the window's, a screenshot's, a test's): the game gives a name its pixels once and
 // any image naming that sprite shows it. A source function can make pixels on demand for
-// names not given (icons drawn in code); its answer is kept.
+// names not given (icons drawn in code); its answer is kept. Sources can also be given for one
+// prefix of names ("icon/" for the icon font), asked before the general one.
 //
 // Each change bumps Revision(), so renderers know to look again at what they uploaded.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -37,6 +39,8 @@ class SpriteLibrary {
     // The pixels for a name (asking the source once for an unknown one), or null.
     const SpriteImage* Find(const std::string& name);
     void SetSource(Source source);
+    // A source for names starting with prefix; replaces an earlier one for the same prefix.
+    void SetPrefixSource(const std::string& prefix, Source source);
     void Clear();
 
     uint64_t Revision() const { return revision_; }
@@ -45,6 +49,7 @@ class SpriteLibrary {
     std::unordered_map<std::string, SpriteImage> images_;
     std::unordered_map<std::string, bool> asked_;  // names the source had nothing for
     Source source_;
+    std::vector<std::pair<std::string, Source>> prefixSources_;
     uint64_t revision_ = 1;
 };
 

@@ -1,6 +1,7 @@
 #include "game/app/game_app.h"
 
 #include "engine/resource/log_text.h"
+#include "engine/ui/interface_art.h"
 #include "game/app/option_checks.h"
 #include "game/board/level_loader.h"
 
@@ -62,6 +63,7 @@ bool ParseScriptedTap(const std::string& text, ScriptedTap& out, std::string* er
 }
 
 int RunGame(const GameOptions& options) {
+    engine::ui::PrepareInterfaceArt();
     // Headless screenshots draw offscreen; a windowed one reads back the real window.
     if (!options.screenshot.empty() && options.headless)
         return RunScreenshot(options);

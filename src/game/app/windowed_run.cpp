@@ -19,6 +19,7 @@
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/services/services_root.h"
 #include "game/ui/localization.h"
 
 #include <SDL.h>
@@ -103,6 +104,8 @@ int RunWindowed(const GameOptions& options) {
     // Every program the game draws with is built by now.
     engine::Shader::ReleaseCompiler();
     GameplayScene::Register(world);
+    QuillfenSDK::ServicesRoot::InstallInterface();
+    QuillfenSDK::ServicesRoot::Start();
     world.Scenes().LoadScene(GameplayScene::BUILD_INDEX);
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());
 

@@ -52,6 +52,8 @@ class BoardSession {
     void StepSeconds(double seconds);
     // Steps until pred holds (checked before each frame); false after maxSeconds.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
+    // Runs after every frame this session steps (nothing to stop watching).
+    void SetFrameWatch(std::function<void()> watch) { watch_ = std::move(watch); }
 
     // --- pointer ---
     // Screen pixel (origin bottom-left) under which the main camera sees a world point.
@@ -90,4 +92,5 @@ class BoardSession {
 
     std::unique_ptr<engine::World> world_;
     std::vector<PointerEvent> pending_;
+    std::function<void()> watch_;
 };

@@ -14,6 +14,7 @@
 #include "game/ui/sfx_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 engine::TweenManager& Tweens() { return engine::World::Current().Get<engine::TweenManager>(); }
@@ -22,9 +23,106 @@ engine::TweenManager& Tweens() { return engine::World::Current().Get<engine::Twe
 bool Approximately(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b) < 1e-5f; }
 
 constexpr float kWalkTime = Configs::BOARDING_INTERVAL;
+
+// The body's motion. A stride is two steps; each step lifts the body once and rolls it towards
+// the foot it lands on. Standing, the chest rises and falls and now and then the head turns to
+// look along the board and back. Small numbers: these are little people seen from far above.
+constexpr float kTau = 6.2831853f;
+constexpr float kStride = 0.5f;  // seconds per stride
+constexpr float kBob = 0.07f;
+constexpr float kSwayDegrees = 7.0f;
+constexpr float kTwistDegrees = 4.0f;
+constexpr float kLeanDegrees = 6.0f;
+constexpr float kBreath = 3.4f;  // seconds per breath
+constexpr float kBreathStretch = 0.025f;
+constexpr float kGlanceEvery = 6.5f;  // seconds
+constexpr float kGlanceTurn = 0.4f;   // seconds to turn the head, and to turn it back
+constexpr float kGlanceHold = 1.0f;
+constexpr float kGlanceDegrees = 25.0f;
+// Time to fall into or out of stride.
+constexpr float kBlend = 0.15f;
+
+float SmoothStep(float x) {
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3.0f - 2.0f * x);
+}
+
+// 0..1..0 over one glance within its period, looking left on even periods and right on odd.
+float Glance(float t) {
+    const float period = std::floor(t / kGlanceEvery);
+    const float u = t - period * kGlanceEvery;
+    const float turn = SmoothStep(u / kGlanceTurn) *
+                       (1.0f - SmoothStep((u - kGlanceTurn - kGlanceHold) / kGlanceTurn));
+    return static_cast<int>(period) % 2 == 0 ? turn : -turn;
+}
+
+// The rotation of these Euler angles (degrees, the engine's order: z, then x, then y), for the
+// body's small angles (well under 45 degrees) without a sine or cosine: the half-angle series to
+// the third power is exact to a few millionths there. Dozens of passengers a frame call this.
+glm::quat SmallTurn(glm::vec3 degrees) {
+    auto half = [](float d, float& c, float& s) {
+        const float h = d * (3.14159265f / 360.0f);
+        const float h2 = h * h;
+        s = h * (1.0f - h2 * (1.0f / 6.0f));
+        c = 1.0f - h2 * 0.5f * (1.0f - h2 * (1.0f / 12.0f));
+    };
+    float cx, sx, cy, sy, cz, sz;
+    half(degrees.x, cx, sx);
+    half(degrees.y, cy, sy);
+    half(degrees.z, cz, sz);
+    const glm::quat qx(cx, sx, 0.0f, 0.0f), qy(cy, 0.0f, sy, 0.0f), qz(cz, 0.0f, 0.0f, sz);
+    return qy * qx * qz;
+}
+
+// Spreads the passengers' phases evenly (golden-ratio steps), the same run after run.
+float NextPhase() {
+    static unsigned count = 0;
+    const float f = static_cast<float>(count++) * 0.6180339887f;
+    return (f - std::floor(f)) * kTau;
+}
 }  // namespace
 
-void Passenger::SetMeshRenderer(engine::MeshRenderer* renderer) { _meshRenderer = renderer; }
+void Passenger::SetMeshRenderer(engine::MeshRenderer* renderer) {
+    _meshRenderer = renderer;
+    engine::GameObject* owner = renderer ? renderer->GameObject() : nullptr;
+    _body = owner && owner != GameObject() ? owner : nullptr;
+    if (_phase == 0.0f)
+        _phase = NextPhase();
+}
+
+engine::Transform* Passenger::Body() const { return _body ? &_body->Transform() : nullptr; }
+
+void Passenger::Update() {
+    if (!_body)
+        return;
+    const engine::FrameTime& clock = engine::World::Current().Clock();
+    const float dt = static_cast<float>(clock.deltaTime);
+    const float target = _isMove ? 1.0f : 0.0f;
+    _walkWeight = _walkWeight < target ? std::min(target, _walkWeight + dt / kBlend)
+                                       : std::max(target, _walkWeight - dt / kBlend);
+    const float w = _walkWeight;
+    const float t = static_cast<float>(clock.time);
+
+    glm::vec3 position(0.0f), degrees(0.0f), scale(1.0f);
+    if (w > 0.0f) {
+        const float side = std::sin(kTau * t / kStride + _phase);
+        // sin^2 lifts twice a stride, once per step, and never dips below the ground.
+        position.y = w * kBob * side * side;
+        degrees = w * glm::vec3(kLeanDegrees, kTwistDegrees * side, kSwayDegrees * side);
+    }
+    if (w < 1.0f) {
+        const float rest = 1.0f - w;
+        const float breath = std::sin(kTau * t / kBreath + _phase);
+        scale = glm::vec3(1.0f - 0.5f * kBreathStretch * breath * rest,
+                          1.0f + kBreathStretch * breath * rest,
+                          1.0f - 0.5f * kBreathStretch * breath * rest);
+        degrees.y += rest * kGlanceDegrees * Glance(t + _phase * (kGlanceEvery / kTau));
+    }
+    engine::Transform& body = _body->Transform();
+    body.SetLocalPosition(position);
+    body.SetLocalRotation(SmallTurn(degrees));
+    body.SetLocalScale(scale);
+}
 
 void Passenger::OnEnable() { Listen(true); }
 

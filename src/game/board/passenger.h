@@ -16,6 +16,7 @@
 namespace engine {
 class GameObject;
 class MeshRenderer;
+class Transform;
 }  // namespace engine
 
 class Passenger : public engine::Behaviour {
@@ -40,9 +41,14 @@ class Passenger : public engine::Behaviour {
     bool IsMove() const { return _isMove; }
     const std::string& AnimationState() const { return _animationState; }
 
-    // Scene authoring: the body renderer that takes the two materials.
+    // Scene authoring: the body renderer that takes the two materials. When it sits on a child
+    // of the passenger, that child is the body the walk and the idle move; the passenger's own
+    // transform stays where the line and the seat put it.
     void SetMeshRenderer(engine::MeshRenderer* renderer);
     engine::MeshRenderer* MeshRenderer() const { return _meshRenderer.Get(); }
+    engine::Transform* Body() const;
+    // 0 standing, 1 in full stride; eases between the two so short steps do not pop.
+    float WalkWeight() const { return _walkWeight; }
 
     // On UPDATE_QUEUE: re-targets the place this passenger now stands at.
     void UpdatePositionInQueue();
@@ -50,6 +56,8 @@ class Passenger : public engine::Behaviour {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    // The procedural body motion, on the game clock.
+    void Update() override;
 
   private:
     engine::Routine IdleRoutine();
@@ -59,6 +67,11 @@ class Passenger : public engine::Behaviour {
     void KillTweens();
 
     engine::Handle<engine::MeshRenderer> _meshRenderer;
+    // The renderer's object when it is a child of this one, else empty (nothing to animate).
+    engine::Handle<engine::GameObject> _body;
+    float _walkWeight = 0.0f;
+    // Each passenger's cycles start at their own point, so a line does not bob in step.
+    float _phase = 0.0f;
     int _colorID = 0;
     engine::Handle<engine::GameObject> _emoji;
     bool _isBoarded = false;

@@ -6,6 +6,7 @@
 #include "game/board/game_controller.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
+#include "game/ui/ui_manager.h"
 
 #include <cstdio>
 
@@ -44,8 +45,11 @@ TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::ve
         }
         if (!session.RunUntil(
                 [&] {
+                    // A player waits for a banner or popup over the board to go, as its mask
+                    // takes every press meanwhile.
+                    UIManager* ui = session.UI();
                     return v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
-                           session.Game()->Interactable();
+                           session.Game()->Interactable() && !(ui && ui->IsShowPopup());
                 },
                 20.0)) {
             out.failure = tap + ": the vehicle never became tappable";

@@ -29,6 +29,8 @@ class Utils {
     // Device and pointer (utils_device.cpp).
     // Vibrates for intensity milliseconds when the vibration setting is on.
     static void Vibrate(int intensity);
+    // Vibrates whatever the setting says: the vibration toggle's own feedback.
+    static void VibrateDevice(int milliseconds);
     // The device's vibration motor, installed by the windowed platform; it answers false on a
     // device without one. Without a vibrator a vibration is only logged.
     static void SetVibrator(std::function<bool(int)> vibrator);

@@ -1,15 +1,16 @@
 // Key coordinates of the board (world units; Y up, +X screen right, +Z up the screen):
 //
-//   lot (level layouts)    vehicles at x in [-7, 7], z in [-14, 2]; lot edges about x = +-8.5,
-//                          z = -15.5 and z = 3.5 (the top edge faces the slots)
+//   lot (level layouts)    vehicles at x in [-6.5, 6.5], z in [-15.2, 3]; lot edges at x = +-7,
+//                          z = -15.5 and z = 3.5 (the top edge faces the slots); side roads at
+//                          x = +-7.9, inside a phone's picture (its edge is at x = +-9.84)
 //   road                   z = 5: every slot's entry (the mouth paths go through)
-//   slot row               z = 7.5, bays at x = -7.2, -4.8, -2.4, 0, 2.4, 4.8 (first four open);
-//                          VIP bay at x = 7.2 (hidden until used). Parked vehicles stand at the
-//                          bay, yawed -30 degrees.
-//   queue                  a hook-shaped line, back at (2, 13.6) round the right end to the
-//                          head at the left, (-8.6, 10.8); 24 places. New passengers appear one
-//                          place beyond the back and walk in. A boarding passenger walks down
-//                          to z = bay + 2 and along to its vehicle.
+//   slot row               z = 7.5, bays at x = -4.8, -2.65, -0.5, 1.65, 3.8, 5.95 (first four
+//                          open); VIP bay at x = 8.1 (hidden until used). Parked vehicles stand
+//                          at the bay, yawed -30 degrees.
+//   queue                  a hook-shaped line, back at (-0.8, 13.6) round the right end to the
+//                          head at the left, (-5.8, 10.8), by the first bay; 24 places. New
+//                          passengers appear one place beyond the back and walk in. A boarding
+//                          passenger walks down to z = bay + 2 and along to its vehicle.
 //   leaving vehicles       back out to the road, then drive off the right edge at x = 15
 //   camera                 orthographic, pitched 55 degrees down, no yaw, looking at (0, 0, 1)
 //                          from 50 units away; size 17.5 (18.75 for a lot wider than 17)
@@ -38,6 +39,7 @@
 #include "game/core/game_layers.h"
 #include "game/services/event_time_level.h"
 #include "game/ui/board_canvas.h"
+#include "game/ui/interface_root.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"
@@ -56,10 +58,14 @@ const glm::vec3 kCameraTarget{0.0f, 0.0f, 1.0f};
 constexpr float kCameraSize = 17.5f;
 
 constexpr int kSlotCount = 6;
-constexpr float kSlotSpacing = 2.4f;
+// The row sits right of the middle: a vehicle backing out of a bay goes three units left of the
+// bay's mouth before it drives off right, and from the first bay that must still be on a phone's
+// screen (whose edge is at x = -9.84); the VIP bay at the right end must be too.
+constexpr float kFirstSlotX = -4.8f;
+constexpr float kSlotSpacing = 2.15f;
 constexpr float kSlotZ = 7.5f;
 constexpr float kEntryZ = 5.0f;
-const glm::vec3 kVipSlotPos{7.2f, 0.0f, kSlotZ};
+const glm::vec3 kVipSlotPos{kFirstSlotX + kSlotSpacing * kSlotCount, 0.0f, kSlotZ};
 
 constexpr int kQueueLength = 24;
 
@@ -195,8 +201,8 @@ BoardingSlot* BuildSlot(Transform* parent, const std::string& name, glm::vec3 po
     unlock.IdTool = 3;  // a new bay for a video
     unlock.TitleTool = "UnlockSlot";
     unlock.Preview = "slot_unlock";
-    unlock.IdLanguageTitle = 70;
-    unlock.IdLanguageDescription = 71;
+    unlock.IdLanguageTitle = TextId::EXTRA_SLOT_TITLE;
+    unlock.IdLanguageDescription = TextId::EXTRA_SLOT_DESCRIPTION;
     slot->SetDataUnlock(unlock);
     if (withButton) {
         GameObject* buttonObject =
@@ -222,9 +228,10 @@ QueueController::PassengerTemplate PassengerTemplateFor() {
     return [](Transform* parent) {
         GameObject* object = Make("Passenger", parent);
         object->SetActive(false);
-        auto* renderer =
-            AddMesh(object, "passenger", Box(glm::vec3(0, 0.8f, 0), glm::vec3(0.45f, 1.6f, 0.45f)),
-                    nullptr);
+        // The body is a child: it bobs, sways and breathes under the passenger's own placement.
+        GameObject* body = Make("Body", &object->Transform());
+        auto* renderer = AddMesh(
+            body, "passenger", Box(glm::vec3(0, 0.8f, 0), glm::vec3(0.45f, 1.6f, 0.45f)), nullptr);
         auto* passenger = object->AddComponent<Passenger>();
         passenger->SetMeshRenderer(renderer);
         return passenger;
@@ -239,11 +246,12 @@ QueueController* BuildQueue() {
     GameObject* pool = Make("Pool", &root->Transform());
     pool->SetActive(false);
     // Back of the line first; the head is at the far (left) end.
-    engine::Spline spline({{2.0f, 0, 13.6f},
+    // The head stands just left of the first bay, where boarding passengers set off from.
+    engine::Spline spline({{-0.8f, 0, 13.6f},
                            {7.8f, 0, 13.6f},
                            {8.7f, 0, 12.2f},
                            {7.6f, 0, 10.8f},
-                           {-8.6f, 0, 10.8f}});
+                           {-5.8f, 0, 10.8f}});
     // New passengers come into the line from beyond its back, one place further out along the
     // curve's way in: they walk in along the line rather than from the middle of the lot.
     const float spacing = spline.Length() / kQueueLength;
@@ -323,14 +331,14 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     AssetsManager* assets = BuildAssets();
     (void)assets;
     Make("SFXManager", nullptr)->AddComponent<SFXManager>();
-    Make("UIManager", nullptr)->AddComponent<UIManager>();
+    // The interface outlives the scene; a new scene starts with its views closed.
+    InterfaceRoot::EnterScene();
     auto* eventTime = Make("EventTimeLevel", nullptr)->AddComponent<EventTimeLevel>();
 
     GameObject* slotsRoot = Make("Slots", nullptr);
     std::vector<BoardingSlot*> slots;
-    const float firstX = -kSlotSpacing * 3.0f;
     for (int i = 0; i < kSlotCount; ++i) {
-        const glm::vec3 position(firstX + kSlotSpacing * i, 0.0f, kSlotZ);
+        const glm::vec3 position(kFirstSlotX + kSlotSpacing * i, 0.0f, kSlotZ);
         slots.push_back(BuildSlot(&slotsRoot->Transform(), "Slot" + std::to_string(i), position,
                                   false, i >= GameController::DEF_UNLOCK_SLOTS));
     }
@@ -378,8 +386,8 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     wiring.dataLose.TitleTool = "Revive";
     wiring.dataLose.Preview = "revive";
     wiring.dataLose.Prices = 150;
-    wiring.dataLose.IdLanguageTitle = 72;
-    wiring.dataLose.IdLanguageDescription = 73;
+    wiring.dataLose.IdLanguageTitle = TextId::CONTINUE_TITLE;
+    wiring.dataLose.IdLanguageDescription = TextId::CONTINUE_DESCRIPTION;
     wiring.tutorial = tutorial;
     wiring.fxWinGame = fxWin;
     wiring.warning = warning;

@@ -65,7 +65,11 @@ Localization* Localization::Ensure() {
     // world that is on its way out.
     if (auto* existing = engine::World::Current().FindObjectOfType<Localization>())
         return existing;
-    return engine::GameObject::Create("Localization")->AddComponent<Localization>();
+    // It lives with the persistent root, so a scene change neither reloads the table nor
+    // announces the language again.
+    engine::GameObject* object = engine::GameObject::Create("Localization");
+    engine::World::Current().DontDestroyOnLoad(object);
+    return object->AddComponent<Localization>();
 }
 
 Localization* Localization::Get() {
@@ -101,27 +105,37 @@ std::optional<LanguageList> Localization::ParseTable(const std::string& text, st
             *error = std::move(why);
         return std::nullopt;
     };
-    std::string why;
-    std::optional<nlohmann::json> parsed = engine::JsonReader::Parse(text, why);
+    std::string parseError;
+    std::optional<nlohmann::json> parsed = engine::JsonReader::Parse(text, parseError);
     if (!parsed)
-        return fail(std::move(why));
+        return fail(std::move(parseError));
     const nlohmann::json& doc = *parsed;
     auto list = doc.is_object() ? doc.find("languageData") : doc.end();
     if (!doc.is_object() || list == doc.end() || !list->is_array())
         return fail("no \"languageData\" list");
 
-    LanguageList table;
-    table.languageData.reserve(list->size());
-    for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
-        if (std::string fault = EntryFault(entry, i); !fault.empty())
-            return fail(std::move(fault));
-        MultipleLang lang;
-        lang.textId = static_cast<int>(i);
-        for (int l = 0; l < LANGUAGE_COUNT; ++l)
-            lang.stringData.push_back(entry["stringData"][l].get<std::string>());
-        table.languageData.push_back(std::move(lang));
-    }
+    // The checks above leave the library nothing to throw on; the guard keeps an oversight to
+    // one refused table.
+    std::string fault;
+    std::optional<LanguageList> table = engine::JsonReader::Guard(
+        [&]() -> std::optional<LanguageList> {
+            LanguageList out;
+            out.languageData.reserve(list->size());
+            for (size_t i = 0; i < list->size(); ++i) {
+                const nlohmann::json& entry = (*list)[i];
+                if (fault = EntryFault(entry, i); !fault.empty())
+                    return std::nullopt;
+                MultipleLang lang;
+                lang.textId = static_cast<int>(i);
+                for (int l = 0; l < LANGUAGE_COUNT; ++l)
+                    lang.stringData.push_back(entry.at("stringData").at(l).get<std::string>());
+                out.languageData.push_back(std::move(lang));
+            }
+            return out;
+        },
+        fault);
+    if (!table)
+        return fail(std::move(fault));
     return table;
 }
 

@@ -16,6 +16,11 @@ void SFXManager::Awake() {
     SetValid(true);
     FindInstance();
     _listSound.assign(SoundLibrary::SOUND_COUNT, nullptr);
+    // With sound to be heard, every clip is made now, while the scene loads, so no first play
+    // stalls a frame; a silent run never makes them.
+    if (AudioDevice::IsOpen())
+        for (int i = 0; i < SoundLibrary::SOUND_COUNT; ++i)
+            Clip(static_cast<Configs::SOUND_INDEX>(i));
     _listBGMusic = {std::make_shared<engine::ScorePlayer>(SoundLibrary::BackgroundScore(),
                                                           engine::AudioClip::kSampleRate)};
     _playCounts.assign(_listSound.size(), 0);

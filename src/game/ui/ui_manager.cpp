@@ -1,43 +1,247 @@
 #include "game/ui/ui_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/object/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/rect_transform.h"
+#include "game/board/game_controller.h"
+#include "game/core/configs.h"
 #include "game/core/user_data.h"
+#include "game/ui/animate_text.h"
+#include "game/ui/coin_burst.h"
+#include "game/ui/hard_level_placeholder.h"
+#include "game/ui/placeholder_flows.h"
+#include "game/ui/placeholder_view.h"
+#include "game/ui/popup.h"
+#include "game/ui/sfx_manager.h"
+#include "game/ui/toast.h"
+#include "game/ui/view_hand_over.h"
+#include "game/ui/view_templates.h"
 
-engine::GameObject* UIManager::Open(engine::Handle<engine::GameObject>& cache,
-                                    const std::string& name) {
+namespace {
+void Sound(Configs::SOUND_INDEX index) {
+    if (SFXManager* sfx = SFXManager::Instance())
+        sfx->PlaySound(index, 1.0f);
+}
+}  // namespace
+
+void UIManager::Awake() {
+    Singleton<UIManager>::Awake();
+    _coinPool.clear();
+    _gemsPool.clear();
+}
+
+void UIManager::OnDestroy() { Singleton<UIManager>::OnDestroy(); }
+
+void UIManager::Wire(const Wiring& w) {
+    _popupParent = w.popupParent ? w.popupParent->GameObject() : nullptr;
+    _overlay = w.overlay ? w.overlay->GameObject() : nullptr;
+    _hardLevel = w.hardLevel ? w.hardLevel->GameObject() : nullptr;
+    _coin = w.coin;
+    _gems = w.gems;
+    _textCoin = w.textCoin;
+    _textGems = w.textGems;
+    _coinParticle = w.coinParticle;
+    _currencyOverlay = w.currencyOverlay;
+    _toast = w.toast;
+    UpdateCoin(false, false);
+}
+
+engine::Transform* UIManager::LayerTransform(Layer layer) const {
+    engine::GameObject* object = nullptr;
+    switch (layer) {
+        case Layer::Popups: object = _popupParent.Get(); break;
+        case Layer::Overlay: object = _overlay.Get(); break;
+        case Layer::HardLevel: object = _hardLevel.Get(); break;
+    }
+    return object ? &object->Transform() : nullptr;
+}
+
+// --- views ---
+
+Popup* UIManager::OpenView(engine::Handle<Popup>& cache, const std::string& path, Layer layer,
+                           OpenAnimation animation) {
     if (!cache) {
-        engine::GameObject* view = engine::GameObject::Create(name, &Transform());
-        view->SetActive(false);
+        engine::GameObject* object = ViewTemplates::Views().Build(path);
+        Popup* view = object ? object->GetComponent<Popup>() : nullptr;
+        if (!view) {
+            if (object) {
+                engine::Log::Error("Template '{}' has no view on it", path);
+                object->Destroy();
+            }
+            return nullptr;
+        }
+        // Asleep until step 4 wakes it, so its activation hook (the flag, the pause) runs then.
+        object->SetActive(false);
+        object->Transform().SetLocalPosition(glm::vec3(0.0f));
+        object->Transform().SetParent(LayerTransform(layer) ? LayerTransform(layer) : &Transform(),
+                                      false);
+        // The view lives as long as the interface does, whichever scene built it.
+        engine::World::Current().DontDestroyOnLoad(object);
         cache = view;
     }
+    Popup* view = cache.Get();
+    view->StopAnimations();
+    view->Reset();
     _isShowPopup = true;
-    cache->SetActive(true);
-    cache->Transform().SetAsLastSibling();
-    engine::Log::Info("Show {}", name);
-    return cache.Get();
+    view->GameObject()->SetActive(true);
+    view->Transform().SetAsLastSibling();
+    switch (animation) {
+        case OpenAnimation::Show: view->OnShow(); break;
+        case OpenAnimation::FadeIn: view->OnFadeIn(); break;
+        case OpenAnimation::None: break;
+    }
+    return view;
 }
 
-bool UIManager::IsOpen(const engine::GameObject* view) const { return view && view->ActiveSelf(); }
+bool UIManager::IsOpen(const Popup* view) const {
+    return view && view->GameObject()->ActiveInHierarchy();
+}
 
-void UIManager::ShowWinView() { Open(_winView, "WinView"); }
-
-void UIManager::ShowLoseView() { Open(_loseView, "LoseView"); }
+void UIManager::HideAllViews() {
+    for (engine::Handle<Popup>* cache :
+         {&_settingView, &_loseView, &_rateView, &_winView, &_toolView, &_rankView, &_shopView,
+          &_rewardView, &_claimToolView, &_hardLevelView, &_internetView}) {
+        if (Popup* view = cache->Get()) {
+            view->StopAnimations();
+            view->GameObject()->SetActive(false);
+        }
+    }
+    engine::Time::SetTimeScale(1.0);
+    _isShowPopup = false;
+}
 
 void UIManager::ShowToolView(const DataTool& data, std::function<void(bool)> callback) {
-    Open(_toolView, "ToolView");
+    Popup* view = OpenView(_toolView, "Popups/ToolView", Layer::Popups, OpenAnimation::Show);
     _toolData = data;
-    _toolCallback = std::move(callback);
+    if (auto* real = dynamic_cast<ViewHandOver::ToolView*>(view))
+        real->InitData(data, std::move(callback));
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::Tool(stand, data, std::move(callback));
 }
 
-void UIManager::ShowRateView() { Open(_rateView, "RateView"); }
+void UIManager::ShowHardLevelView() {
+    Popup* view =
+        OpenView(_hardLevelView, "Popups/HardLevelView", Layer::HardLevel, OpenAnimation::FadeIn);
+    if (auto* real = dynamic_cast<ViewHandOver::HardLevelView*>(view))
+        real->InitData();
+    else if (auto* stand = dynamic_cast<HardLevelPlaceholder*>(view))
+        stand->InitData();
+}
 
-void UIManager::ShowHardLevelView() { Open(_hardLevelView, "HardLevelView"); }
+void UIManager::ShowRateView() {
+    Popup* view = OpenView(_rateView, "Popups/RateView", Layer::Overlay, OpenAnimation::Show);
+    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::Rate(stand);
+}
+
+void UIManager::ShowLoseView() {
+    Popup* view = OpenView(_loseView, "Popups/LoseView", Layer::Popups, OpenAnimation::Show);
+    if (auto* real = dynamic_cast<ViewHandOver::InfoView*>(view))
+        real->SetInfo();
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::Lose(stand);
+}
+
+void UIManager::ShowWinView() {
+    Popup* view = OpenView(_winView, "Popups/WinView", Layer::Popups, OpenAnimation::Show);
+    if (auto* real = dynamic_cast<ViewHandOver::InfoView*>(view))
+        real->SetInfo();
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::Win(stand);
+}
+
+void UIManager::ShowClaimToolView(std::vector<engine::Transform*> pos) {
+    Popup* view =
+        OpenView(_claimToolView, "Popups/ClaimToolView", Layer::Popups, OpenAnimation::FadeIn);
+    if (auto* real = dynamic_cast<ViewHandOver::ClaimToolView*>(view))
+        real->InitData(std::move(pos));
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::ClaimTool(stand, std::move(pos));
+}
+
+void UIManager::ShowSetting() {
+    Popup* view = OpenView(_settingView, "Popups/SettingView", Layer::Overlay, OpenAnimation::Show);
+    const engine::Scene* scene = engine::World::Current().ActiveScene();
+    const bool isGamePlay = scene && scene->Name() == "Main";
+    if (auto* real = dynamic_cast<ViewHandOver::SettingView*>(view))
+        real->SetUpSettingPopup(isGamePlay);
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::Setting(stand, isGamePlay);
+}
+
+void UIManager::ShowRankView() {
+    const bool first = !_rankView;
+    Popup* view = OpenView(_rankView, "Popups/RankView", Layer::Popups, OpenAnimation::Show);
+    // The ranking board is filled once, when the view is first made.
+    if (auto* real = dynamic_cast<ViewHandOver::RankView*>(view); real && first)
+        real->SetInfo();
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view); stand && first)
+        PlaceholderFlows::Rank(stand);
+}
+
+void UIManager::ShowInternetView() {
+    Popup* view =
+        OpenView(_internetView, "Popups/InternetView", Layer::Popups, OpenAnimation::FadeIn);
+    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::Internet(stand);
+}
+
+void UIManager::ShowRewardView(glm::vec3 posgift, const RewardBoxData& data,
+                               std::function<void()> callback) {
+    Popup* view = OpenView(_rewardView, "Popups/RewardView", Layer::Popups, OpenAnimation::None);
+    if (auto* real = dynamic_cast<ViewHandOver::RewardView*>(view))
+        real->SetInfo(posgift, data, std::move(callback));
+    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::Reward(stand, posgift, data, std::move(callback));
+}
+
+void UIManager::ShowShopView() {
+    Popup* view = OpenView(_shopView, "Popups/ShopView", Layer::Popups, OpenAnimation::FadeIn);
+    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
+        PlaceholderFlows::Shop(stand);
+}
+
+// --- counters ---
 
 void UIManager::UpdateCoin(bool isAnimate, bool isPremium) {
-    ++_coinUpdates;
-    engine::Log::Info("Coins {}{}{}", UserData::Coin(), isAnimate ? " (animated)" : "",
-                      isPremium ? " (burst)" : "");
+    if (_textCoin)
+        _textCoin->SetText(UserData::Coin(), isAnimate);
+    if (isPremium && _coinParticle)
+        _coinParticle->Play();
+}
+
+void UIManager::UpdateTickets(bool isAnimate, bool isPremium) {
+    if (_textGems)
+        _textGems->SetText(UserData::Ticket(), isAnimate);
+    if (isPremium && _coinParticle)
+        _coinParticle->Play();
+}
+
+void UIManager::EnableCurrencyOverlay(bool isEnable) {
+    if (_currencyOverlay)
+        _currencyOverlay->SetActive(isEnable);
+}
+
+bool UIManager::CurrencyOverlayState() const {
+    return _currencyOverlay && _currencyOverlay->ActiveSelf();
+}
+
+void UIManager::OnClickCurrency() {
+    Sound(Configs::SOUND_INDEX::BUTTON_UI);
+    if (GameController* game = GameController::Instance(); game && !game->Interactable())
+        return;
+    const engine::Scene* scene = engine::World::Current().ActiveScene();
+    if (scene && scene->BuildIndex() == static_cast<int>(Configs::SCENE_INDEX::HOME)) {
+        // The home screen shows its own shop page; its navigation takes this over when built.
+        engine::Log::Info("Currency: home page 4 (the shop)");
+        return;
+    }
+    if (_shopView && _shopView->GameObject()->ActiveInHierarchy())
+        return;
+    ShowShopView();
 }
 
 void UIManager::ShowLoading(bool isShow, std::function<void()> callback) {
@@ -46,27 +250,23 @@ void UIManager::ShowLoading(bool isShow, std::function<void()> callback) {
         callback();
 }
 
-void UIManager::AnswerToolView(bool accepted) {
-    if (!IsOpen(_toolView.Get()))
+// --- toasts ---
+
+void UIManager::ShowToast(const std::string& message) {
+    if (!_allowToast)
         return;
-    // Taken from the manager first: the callback may open the offer again.
-    auto callback = std::move(_toolCallback);
-    _toolCallback = nullptr;
-    const DataTool data = _toolData;
-    if (accepted && callback)
-        callback(true);
-    Hide(_toolView.Get());
-    if (!accepted) {
-        if (callback)
-            callback(false);
-        if (data.IdTool == 4)
-            ShowLoseView();
+    engine::Transform* overlay = LayerTransform(Layer::Overlay);
+    if (_toast && overlay) {
+        if (Toast* toast = _toast(overlay)) {
+            toast->Transform().SetLocalPosition(glm::vec3(0.0f));
+            toast->ShowToast(message, 300.0f, 2.0f);
+        }
     }
+    _allowToast = false;
+    StartRoutine(ToastThrottle());
 }
 
-void UIManager::Hide(engine::GameObject* view) {
-    if (!view)
-        return;
-    view->SetActive(false);
-    _isShowPopup = false;
+engine::Routine UIManager::ToastThrottle() {
+    co_await engine::WaitRealtime(kToastInterval);
+    _allowToast = true;
 }

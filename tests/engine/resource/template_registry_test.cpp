@@ -38,5 +38,18 @@ TEST(TemplateRegistryTest, BuildsRegisteredTemplatesAndReportsUnknownOnes) {
     Log::RemoveListener(listener);
 }
 
+TEST(TemplateRegistryTest, PathsListsTheRegisteredOnesUnderAPrefix) {
+    TemplateRegistry<int> registry;
+    registry.Register("Popups/WinView", [] { return 1; });
+    registry.Register("Popups/LoseView", [] { return 2; });
+    registry.Register("Levels/Level01", [] { return 3; });
+    registry.Register("Popups/Empty", nullptr);  // no builder: nothing to build, not listed
+    EXPECT_EQ(registry.Paths("Popups/"),
+              (std::vector<std::string>{"Popups/LoseView", "Popups/WinView"}));
+    EXPECT_EQ(registry.Paths().size(), 3u);
+    registry.Unregister("Popups/WinView");
+    EXPECT_EQ(registry.Paths("Popups/"), std::vector<std::string>{"Popups/LoseView"});
+}
+
 }  // namespace
 }  // namespace engine

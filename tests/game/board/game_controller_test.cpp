@@ -14,9 +14,10 @@
 #include "game/board/vehicle.h"
 #include "game/core/user_data.h"
 #include "game/scenes/gameplay_scene.h"
-#include "game/services/level_events.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
+#include "support/event_log.h"
+#include "support/view_buttons.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -156,7 +157,9 @@ TEST_F(GameControllerTest, StuckWithALockedSlotOffersToContinueAndAcceptingReviv
     EXPECT_EQ(ui->ToolViewData().IdTool, 4);
     EXPECT_FALSE(ui->IsOpen(ui->LoseView()));
 
-    ui->AnswerToolView(true);
+    ASSERT_FALSE(S().Game()->ListBoarding().empty());
+    Vehicle* firstParked = S().Game()->ListBoarding().front();
+    ASSERT_TRUE(ViewButtons::PressMain(S(), ui->ToolView()));
     EXPECT_TRUE(S().IsPlaying());
     EXPECT_TRUE(S().Game()->Interactable());
     EXPECT_TRUE(S().Queue()->IsSorting());
@@ -167,7 +170,7 @@ TEST_F(GameControllerTest, StuckWithALockedSlotOffersToContinueAndAcceptingReviv
     ASSERT_TRUE(S().RunUntil([&] { return !S().Queue()->IsSorting(); }, 5.0));
     ASSERT_NE(S().Queue()->PeakQueue(), nullptr);
     EXPECT_TRUE(S().RunUntil([&] { return S().PassengersBoarded() > 0; }, 2.0));
-    EXPECT_EQ(VehicleOfColor(1)->ListPassenger().size() > 0, true);
+    EXPECT_FALSE(firstParked->ListPassenger().empty());
 }
 
 TEST_F(GameControllerTest, DecliningTheContinueOfferShowsTheLoseView) {
@@ -176,8 +179,10 @@ TEST_F(GameControllerTest, DecliningTheContinueOfferShowsTheLoseView) {
         S().TapVehicle(VehicleOfColor(color));
     UIManager* ui = S().UI();
     ASSERT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->ToolView()); }, 5.0));
-    ui->AnswerToolView(false);
-    EXPECT_TRUE(ui->IsOpen(ui->LoseView()));
+    ASSERT_TRUE(ViewButtons::PressClose(S(), ui->ToolView()));
+    // The offer shrinks away first, then the lose view opens.
+    EXPECT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->LoseView()); }, 1.0));
+    EXPECT_FALSE(ui->IsOpen(ui->ToolView()));
     EXPECT_FALSE(S().IsPlaying());
     EXPECT_TRUE(Slot(4)->Islock());
 }
@@ -331,26 +336,26 @@ TEST_F(GameControllerTest, LevelStartAndWinEventsFollowTheLevelCounter) {
     using ::testing::Contains;
     using ::testing::ElementsAre;
     using ::testing::Not;
-    LevelEvents::Clear();
+    EventLog events;
     ASSERT_TRUE(board.Play(1, H::Lot({H::Car(7, 0, -3)})));
+    ASSERT_TRUE(EventLog::WaitUntilReady(S()));
     // A fresh install starts on level 1 with the counter already at 1.
-    EXPECT_THAT(LevelEvents::Sent(), ElementsAre("track:start_level_1"));
+    EXPECT_THAT(events.Next(), ElementsAre("analytics:start_level_1"));
     S().TapVehicle(S().Vehicles()[0]);
-    LevelEvents::Clear();
+    events.Skip();
     ASSERT_TRUE(S().RunUntil([&] { return UserData::CurrentLevel() == 2; }, 10.0));
-    EXPECT_THAT(LevelEvents::Sent(),
-                ElementsAre("attr:completed_level_1", "track:win_level_1", "track:Gd_win_level_1",
-                            "attr:af_achieved_level complete_level=1"));
+    EXPECT_THAT(events.Next(), ElementsAre("attribution:completed_level_1", "analytics:win_level_1",
+                                           "analytics:Gd_win_level_1",
+                                           "attribution:af_achieved_level complete_level=1"));
 
-    LevelEvents::Clear();
     board.WriteLevel(2, H::Lot({H::Car(7, 0, -3)}));
     ASSERT_TRUE(S().LoadLevel(2));
-    EXPECT_THAT(LevelEvents::Sent(), ElementsAre("track:start_level_2", "track:Gd_start_level_2"));
+    EXPECT_THAT(events.Next(),
+                ElementsAre("analytics:start_level_2", "analytics:Gd_start_level_2"));
     EXPECT_EQ(UserData::CountLevel(), 2);
     // Loading it again (a retry) is not a first start.
-    LevelEvents::Clear();
     ASSERT_TRUE(S().LoadLevel(2));
-    EXPECT_THAT(LevelEvents::Sent(), Not(Contains("track:Gd_start_level_2")));
+    EXPECT_THAT(events.Next(), Not(Contains("analytics:Gd_start_level_2")));
 }
 
 TEST_F(GameControllerTest, TheRatingPromptOpensOnceAtItsLevel) {

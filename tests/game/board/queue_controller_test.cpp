@@ -218,3 +218,74 @@ TEST(QueueControllerTest, NewPassengersArriveFromBeyondTheBackOfTheLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body's lift, roll, yaw and height stretch, read off the passenger's body child.
+struct Pose {
+    float lift, roll, yaw, stretch;
+};
+Pose PoseOf(const Passenger* p) {
+    const engine::Transform* body = p->Body();
+    glm::vec3 e = body->LocalEulerAngles();
+    auto signedAngle = [](float a) { return a > 180.0f ? a - 360.0f : a; };
+    return {body->LocalPosition().y, signedAngle(e.z), signedAngle(e.y), body->LocalScale().y};
+}
+
+TEST(PassengerMotionTest, WalkersBobAndSwayAndWaitersBreatheAndGlanceOnTheGameClock) {
+    BoardHarness board;
+    board.WriteLevel(1, Cars(7));
+    UserData::SetCurrentLevel(1);
+    BoardSession& s = board.Session();
+    ASSERT_TRUE(s.World().Scenes().LoadScene(2));
+    ASSERT_TRUE(s.RunUntil([&] { return s.Queue()->StandingCount() == 6; }, 2.0));
+    // During the first fill the front passenger steps up a place every tick: it is walking.
+    Passenger* walker = s.Queue()->WaitingPassengers().front();
+    ASSERT_NE(walker->Body(), nullptr);
+    ASSERT_NE(walker->Body(), &walker->Transform());
+    float liftMin = 1, liftMax = 0, rollMin = 0, rollMax = 0;
+    for (int i = 0; i < 30; ++i) {
+        s.Step();
+        ASSERT_TRUE(walker->IsMove() || walker->WalkWeight() > 0.0f);
+        const Pose pose = PoseOf(walker);
+        liftMin = std::min(liftMin, pose.lift);
+        liftMax = std::max(liftMax, pose.lift);
+        rollMin = std::min(rollMin, pose.roll);
+        rollMax = std::max(rollMax, pose.roll);
+    }
+    EXPECT_GT(liftMax - liftMin, 0.03f) << "it bobs";
+    EXPECT_LE(liftMax, 0.08f);
+    EXPECT_LT(rollMin, -3.0f) << "it sways both ways";
+    EXPECT_GT(rollMax, 3.0f);
+
+    // Once the line is full everyone waits: feet on the ground, chest rising and falling, and
+    // within a few seconds a look to the side.
+    ASSERT_TRUE(s.WaitUntilReady());
+    s.StepSeconds(0.5);
+    Passenger* waiter = s.Queue()->WaitingPassengers().back();
+    float stretchMin = 2, stretchMax = 0, yawMax = 0;
+    for (int i = 0; i < 8 * 60; ++i) {
+        s.Step();
+        const Pose pose = PoseOf(waiter);
+        ASSERT_FALSE(waiter->IsMove());
+        EXPECT_EQ(pose.lift, 0.0f);
+        stretchMin = std::min(stretchMin, pose.stretch);
+        stretchMax = std::max(stretchMax, pose.stretch);
+        yawMax = std::max(yawMax, std::abs(pose.yaw));
+    }
+    EXPECT_GT(stretchMax - stretchMin, 0.03f) << "it breathes";
+    EXPECT_LT(stretchMax, 1.03f);
+    EXPECT_GT(yawMax, 15.0f) << "it glances about";
+    EXPECT_LT(yawMax, 30.0f);
+
+    // Game time stopped (a popup open): nobody moves.
+    s.World().SetTimeScale(0.0);
+    const Pose before = PoseOf(waiter);
+    s.Step(30);
+    const Pose after = PoseOf(waiter);
+    EXPECT_EQ(before.stretch, after.stretch);
+    EXPECT_EQ(before.yaw, after.yaw);
+    s.World().SetTimeScale(1.0);
+}
+
+}  // namespace

@@ -14,6 +14,7 @@
 #include "game/board/world_space_button.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
+#include "support/view_buttons.h"
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,7 @@ TEST_F(VehicleSceneTest, TheUnlockButtonOpensTheOfferOnlyWhileTheBoardIsInPlay) 
     PressUnlock(GameController::DEF_UNLOCK_SLOTS);
     ASSERT_TRUE(ToolViewOpen());
     EXPECT_EQ(h->UI()->ToolViewData().TitleTool, locked->DataUnlock().TitleTool);
-    h->UI()->AnswerToolView(true);
+    ASSERT_TRUE(ViewButtons::PressMain(h.Session(), h->UI()->ToolView()));
     EXPECT_FALSE(locked->Islock());
     EXPECT_FALSE(locked->BtnUnlock()->GameObject()->ActiveSelf());
     EXPECT_EQ(h->Game()->GetEmptySlot(), Slot(0));

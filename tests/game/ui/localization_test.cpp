@@ -9,7 +9,9 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/sprite_library.h"
 #include "engine/resource/resources.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -125,6 +127,23 @@ TEST_F(LocalizationTest, StartingAnnouncesTheLanguageOnce) {
     EXPECT_EQ(heard, 1);
 }
 
+TEST_F(LocalizationTest, ASceneChangeKeepsTheTableAndTheLanguage) {
+    world->Scenes().Register(1, "Home", [](engine::Scene&) {});
+    world->Scenes().Register(2, "Main", [](engine::Scene&) {});
+    ASSERT_TRUE(world->Scenes().LoadScene(1));
+    Localization* first = Start();
+    engine::Handle<Localization> kept(first);
+    first->ChangeLanguage(static_cast<int>(Configs::TYPE_COUNTRY::SPANISH));
+    int heard = 0;
+    EventManager::OnUpdateLanguage.Add(this, 0, [&] { ++heard; });
+    ASSERT_TRUE(world->Scenes().LoadScene(2));
+    world->Step(1.0 / 60.0);
+    ASSERT_TRUE(kept) << "the table lives with the persistent root";
+    EXPECT_EQ(Localization::Get(), first) << "the same object, not a new one per scene";
+    EXPECT_EQ(heard, 0) << "no second start";
+    EXPECT_EQ(first->GetStr(TextId::PLAY), "Jugar");
+}
+
 // --- texts by id -----------------------------------------------------------------------------
 
 TEST_F(LocalizationTest, GetStrServesTheCurrentLanguageAndNothingPastTheEnd) {
@@ -227,6 +246,23 @@ TEST_F(LocalizationTest, APictureLabelShowsItsLanguagesSpriteAtItsOwnSize) {
     EXPECT_EQ(engine::ui::RectTransform::Of(o)->SizeDelta(), glm::vec2(120, 30));
     engine::SpriteLibrary::Shared().Remove("test_title_en");
     engine::SpriteLibrary::Shared().Remove("test_title_ru");
+}
+
+TEST_F(LocalizationTest, ASizedLabelTakesItsNewLengthInTheNextFrame) {
+    Start();
+    Localization::Get()->ChangeLanguage(0);
+    Language* label = Label(TextId::SETTINGS);
+    GameObject* o = label->GameObject();
+    o->AddComponent<engine::ui::ContentSizeFitter>()->horizontalFit =
+        engine::ui::FitMode::PreferredSize;
+    world->Step(1.0 / 60.0);
+    const float english = engine::ui::RectTransform::Of(o)->Size().x;
+    ASSERT_GT(english, 0.0f);
+    Localization::Get()->ChangeLanguage(static_cast<int>(Configs::TYPE_COUNTRY::BRAZIL));
+    world->Step(1.0 / 60.0);
+    EXPECT_EQ(Shown(label), "Configurações");
+    EXPECT_GT(engine::ui::RectTransform::Of(o)->Size().x, english * 1.3f)
+        << "the box follows the longer text within one frame";
 }
 
 // --- the shipped table -----------------------------------------------------------------------

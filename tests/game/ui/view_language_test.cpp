@@ -150,4 +150,17 @@ TEST_F(ViewLanguageTest, RefillingAfterAChangeElsewhereLeavesOneTick) {
     EXPECT_EQ(view->Target(), view->Buttons()[4].Get());
 }
 
+TEST_F(ViewLanguageTest, EveryTextOfThePickerFitsItsBoxInEveryLanguage) {
+    canvas->SetReferenceResolution({720, 1280});
+    ViewLanguage* view = Picker(&settings);
+    for (int lang = 0; lang < Localization::LANGUAGE_COUNT; ++lang) {
+        Localization::Get()->ChangeLanguage(lang);
+        world->Step(1.0 / 60.0);
+        for (Language* label : view->GameObject()->GetComponentsInChildren<Language>()) {
+            engine::ui::Text* text = label->TextElement();
+            EXPECT_TRUE(text->CheckFit().fits) << "language " << lang << ": " << text->GetText();
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,35 @@
+#pragma once
+// One reward box of the level-complete progress bar: the window of levels it covers, what it
+// holds, and which tool it grants.
+#include <glm/glm.hpp>
+
+struct RewardBoxData {
+    glm::ivec2 _levelRange{3, 7};  // first and last level of the window, both inclusive
+    glm::ivec2 _currency{200, 0};  // x coins, y tickets
+    int _toolShuffle = 0;
+    int _toolSort = 0;
+    int _toolVipSlot = 0;
+
+    glm::ivec2 LevelRange() const { return _levelRange; }
+    glm::ivec2 Currency() const { return _currency; }
+    int ToolShuffle() const { return _toolShuffle; }
+    int ToolSort() const { return _toolSort; }
+    int ToolVipSlot() const { return _toolVipSlot; }
+
+    // The default box: 200 coins, the five levels after the one that completed the last box.
+    void SetDefaultData(int lastLevelReceiveReward) {
+        _currency = {200, 0};
+        _levelRange = {lastLevelReceiveReward + 1, lastLevelReceiveReward + 5};
+        _toolShuffle = _toolSort = _toolVipSlot = 0;
+    }
+    // The tool the box grants: the first mark that is exactly 1, shuffle when none is.
+    int GrantedTool() const {
+        if (_toolShuffle == 1)
+            return 0;
+        if (_toolSort == 1)
+            return 1;
+        if (_toolVipSlot == 1)
+            return 2;
+        return 0;
+    }
+};

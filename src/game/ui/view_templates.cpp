@@ -1,0 +1,64 @@
+#include "game/ui/view_templates.h"
+
+#include "game/meta/daily_reward_view.h"
+#include "game/meta/lucky_wheel_view.h"
+#include "game/meta/rank_view.h"
+#include "game/ui/hard_level_placeholder.h"
+#include "game/ui/placeholder_view.h"
+#include "game/ui/ui_style.h"
+#include "game/ui/ui_texts.h"
+
+namespace {
+
+void Stand(const char* path, const char* name, int title, int body, int button, unsigned ribbon,
+           bool withClose, bool isPause = false) {
+    PlaceholderView::Look look;
+    look.viewName = name;
+    look.title = title;
+    look.body = body;
+    look.button = button;
+    look.ribbon = ribbon;
+    look.withClose = withClose;
+    look.isPause = isPause;
+    ViewTemplates::Register(path, [look] { return PlaceholderView::Build(look); });
+}
+
+}  // namespace
+
+ViewTemplates::Registry& ViewTemplates::Views() {
+    static Registry registry;
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        RegisterGameViews();
+    }
+    return registry;
+}
+
+void ViewTemplates::Register(const std::string& path, Registry::Builder builder) {
+    Views().Register(path, std::move(builder));
+}
+
+void ViewTemplates::RegisterGameViews() {
+    using namespace UiTexts;
+    using UiStyle::kRibbonBlue, UiStyle::kRibbonOrange;
+    // Stand-ins until each real view lands; a real view replaces its line here.
+    Stand("Popups/WinView", "WinView", kWinTitle, kNone, kWinButton, kRibbonOrange, false);
+    Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseBody, kLoseButton, kRibbonBlue, false);
+    // The offer's own title and description are set when it opens.
+    Stand("Popups/ToolView", "ToolView", kNone, kNone, kToolButton, kRibbonBlue, true, true);
+    Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
+    Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
+          kRibbonOrange, false);
+    Stand("Popups/SettingView", "SettingView", kSettingTitle, kNone, kSettingButton, kRibbonBlue,
+          true, true);
+    Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
+          kRibbonBlue, false);
+    Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
+          false);
+    Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
+    Register(RankView::PATH, [] { return RankView::Build(); });
+    Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
+    Register(LuckyWheelView::PATH, [] { return LuckyWheelView::Build(); });
+    Register("Popups/HardLevelView", [] { return HardLevelPlaceholder::Build(); });
+}
