@@ -1,5 +1,8 @@
 #include "game/ui/view_templates.h"
 
+#include "game/meta/daily_reward_view.h"
+#include "game/meta/lucky_wheel_view.h"
+#include "game/meta/rank_view.h"
 #include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/setting_view.h"
@@ -49,11 +52,13 @@ void ViewTemplates::RegisterGameViews() {
     Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
           kRibbonOrange, false);
     Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
-    Stand("Popups/RankView", "RankView", kRankTitle, kNone, kRankButton, kRibbonBlue, true);
     Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
           kRibbonBlue, false);
     Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
           false);
     Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
+    Register(RankView::PATH, [] { return RankView::Build(); });
+    Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
+    Register(LuckyWheelView::PATH, [] { return LuckyWheelView::Build(); });
     Register("Popups/HardLevelView", [] { return HardLevelPlaceholder::Build(); });
 }

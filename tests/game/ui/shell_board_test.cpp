@@ -10,11 +10,11 @@
 #include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
 #include "game/core/user_data.h"
-#include "game/services/level_events.h"
 #include "game/ui/hard_level_placeholder.h"
 #include "game/ui/popup.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
+#include "support/event_log.h"
 #include "support/view_buttons.h"
 
 #include <gmock/gmock.h>
@@ -66,9 +66,11 @@ TEST_F(ShellBoardTest, TheLoseViewRetriesTheSameLevel) {
     for (int i = 1; i <= 6; ++i)
         S().TapVehicle(S().Vehicles()[i]);
     ASSERT_TRUE(S().RunUntil([&] { return UI()->IsOpen(UI()->LoseView()); }, 10.0));
-    LevelEvents::Clear();
+    ASSERT_TRUE(EventLog::WaitUntilReady(S()));
+    EventLog events;
+    events.Skip();
     ASSERT_TRUE(ViewButtons::PressMain(S(), UI()->LoseView()));
-    EXPECT_THAT(LevelEvents::Sent(), testing::Contains("track:Retry_level_7"));
+    EXPECT_THAT(events.Next(), testing::Contains("analytics:Retry_level_7"));
     EXPECT_TRUE(S().WaitUntilReady());
     EXPECT_EQ(UserData::CurrentLevel(), 7);
     EXPECT_EQ(S().Vehicles().size(), 7u);
@@ -123,7 +125,7 @@ TEST_F(ShellBoardTest, AViewsMaskKeepsTapsOffTheBoard) {
     ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, 6, -3), H::Car(1, -6, -3)})));
     Vehicle* car = S().Vehicles()[1];
     const glm::vec3 parkedAt = car->Transform().Position();
-    UI()->ShowRankView();
+    UI()->ShowShopView();
     S().StepSeconds(0.5);
     const glm::vec2 at = S().TapPointOf(car);
     EXPECT_TRUE(engine::ui::EventSystem::Of(S().World()).IsPointerOverUI(at));
@@ -132,9 +134,9 @@ TEST_F(ShellBoardTest, AViewsMaskKeepsTapsOffTheBoard) {
     EXPECT_EQ(car->Transform().Position(), parkedAt);
     EXPECT_EQ(car->GetBoardingSlot(), nullptr);
 
-    ASSERT_TRUE(ViewButtons::PressMain(S(), UI()->RankView()));
+    ASSERT_TRUE(ViewButtons::PressMain(S(), UI()->ShopView()));
     S().StepSeconds(0.4);
-    EXPECT_FALSE(UI()->IsOpen(UI()->RankView()));
+    EXPECT_FALSE(UI()->IsOpen(UI()->ShopView()));
     S().TapVehicle(car);
     EXPECT_TRUE(S().RunUntil([&] { return car->GetBoardingSlot() != nullptr; }, 2.0));
 }
