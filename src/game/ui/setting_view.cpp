@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/board/game_controller.h"
 #include "game/core/user_data.h"
-#include "game/services/level_events.h"
+#include "game/services/sdk_manager.h"
 #include "game/ui/language.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
@@ -429,7 +429,7 @@ void SettingView::OnClickReplay() {
         sfx->PlaySound(Configs::SOUND_INDEX::BUTTON_UI);
     const int level = UserData::CurrentLevel();
     if (level <= 20)
-        LevelEvents::AddTrackingEvent("Replay_level_" + std::to_string(level));
+        QuillfenSDK::SDKManager::AddTrackingEvent("Replay_level_" + std::to_string(level));
     OnHide([] {
         if (SFXManager* sfx = SFXManager::Instance())
             sfx->PlaySound(Configs::SOUND_INDEX::SPAWN_CAR);

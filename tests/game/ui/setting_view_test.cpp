@@ -14,11 +14,11 @@
 #include "game/board/game_controller.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
-#include "game/services/level_events.h"
 #include "game/ui/btn_localize.h"
 #include "game/ui/setting_button.h"
 #include "game/ui/sfx_manager.h"
 #include "support/board_harness.h"
+#include "support/event_log.h"
 #include "ui_fixture_game.h"
 
 #include <gtest/gtest.h>
@@ -173,12 +173,13 @@ class SettingViewGameplayTest : public ::testing::Test {
         board->StepSeconds(0.5);
         sfx = SFXManager::Instance();
         ASSERT_NE(sfx, nullptr);
-        LevelEvents::Clear();
+        events.Skip();
     }
     int Sounds(Configs::SOUND_INDEX index) const {
         return sfx->PlayCounts()[static_cast<int>(index)];
     }
     BoardHarness board;
+    EventLog events;
     SettingView* view = nullptr;
     SFXManager* sfx = nullptr;
 };
@@ -189,14 +190,13 @@ TEST_F(SettingViewGameplayTest, ReplayClosesThenRestartsTheLevelWithItsSound) {
     const int spawns = Sounds(Configs::SOUND_INDEX::SPAWN_CAR);
     view->ButtonObject("Replay")->GetComponent<engine::ui::Button>()->Click();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);
-    EXPECT_EQ(LevelEvents::Sent(), (std::vector<std::string>{"track:Replay_level_1"}));
+    EXPECT_EQ(events.Next(), (std::vector<std::string>{"analytics:Replay_level_1"}));
     EXPECT_EQ(Sounds(Configs::SOUND_INDEX::SPAWN_CAR), spawns) << "only once the view is closed";
     board->StepSeconds(0.4);
     EXPECT_FALSE(view->GameObject()->ActiveSelf());
     EXPECT_EQ(Sounds(Configs::SOUND_INDEX::SPAWN_CAR), spawns + 1);
-    EXPECT_NE(
-        std::find(LevelEvents::Sent().begin(), LevelEvents::Sent().end(), "track:start_level_1"),
-        LevelEvents::Sent().end())
+    const auto after = events.Next();
+    EXPECT_NE(std::find(after.begin(), after.end(), "analytics:start_level_1"), after.end())
         << "the level started again";
 }
 
