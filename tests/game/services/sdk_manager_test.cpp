@@ -2,6 +2,7 @@
 #include "engine/object/game_object.h"
 #include "game/core/user_data.h"
 #include "game/services/event_time_level.h"
+#include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 #include "support/event_log.h"
 #include "support/services_run.h"
@@ -136,6 +137,8 @@ TEST_F(LevelEventCapsTest, AWinPast100SendsOnlyTheAttributionEvents) {
     ASSERT_TRUE(board.Play(150, OneCar()));
     EventLog log;
     log.Skip();
+    // Level 150 is a hard level: its banner takes presses until it has gone.
+    ASSERT_TRUE(board->RunUntil([&] { return !board->UI()->IsShowPopup(); }, 10.0));
     board->TapVehicle(board->Vehicles()[0]);
     ASSERT_TRUE(board->RunUntil([] { return UserData::CurrentLevel() == 151; }, 20.0));
     EXPECT_THAT(log.Next(), ElementsAre("analytics:First_tap", "attribution:completed_level_150",
