@@ -2,6 +2,7 @@
 #include "engine/object/game_object.h"
 #include "game/core/user_data.h"
 #include "game/services/event_time_level.h"
+#include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 #include "support/event_log.h"
 #include "support/services_run.h"
@@ -134,6 +135,9 @@ TEST_F(LevelEventCapsTest, AWinPast100SendsOnlyTheAttributionEvents) {
     ASSERT_TRUE(EventLog::WaitUntilReady(board.Session()));
     UserData::SetCountLevel(149);
     ASSERT_TRUE(board.Play(150, OneCar()));
+    // Every fifth level announces itself as hard first; the board takes taps once it is gone.
+    ASSERT_TRUE(
+        board->RunUntil([&] { return !board->UI()->IsOpen(board->UI()->HardLevelView()); }, 10.0));
     EventLog log;
     log.Skip();
     board->TapVehicle(board->Vehicles()[0]);
