@@ -1,25 +1,51 @@
-// Renders the interface for a look and a check, headless:
+// Renders the interface for a look and a check, headless (SDL_VIDEODRIVER=offscreen):
 //
+//   ui_gallery --out gallery/   every view registered under "Popups/..." opened the way the
+//                               game opens it, in each of the five languages, to
+//                               <View>_<language>.png; every text of every view is asked
+//                               whether it fits its box, and each one that overflows it, is
+//                               shrunk below its best-fit minimum or is cut off by the screen
+//                               or a mask is reported in one line naming view, element,
+//                               language and text
+//   ui_gallery --check          the same check without writing pictures
 //   ui_gallery --rigs out/      every rig's animations as contact sheets (rig_<name>.png) and
 //                               every icon on a round button (icons.png)
 //
-// Exits 1 when a rig file is refused.
+// Exits 1 when any text does not fit, a view does not open or a rig file is refused.
 #include "engine/anim/rig_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/render/offscreen_context.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_target.h"
 #include "engine/render/render_to_png.h"
+#include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
+#include "engine/render/ui_overlay.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/icon_font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/interface_art.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rig_graphic.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_fit_scan.h"
+#include "game/core/event_manager.h"
+#include "game/meta/reward_box_data.h"
+#include "game/ui/interface_root.h"
+#include "game/ui/localization.h"
+#include "game/ui/popup.h"
+#include "game/ui/ui_manager.h"
+#include "game/ui/view_templates.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -150,13 +176,213 @@ bool IconSheet(const std::filesystem::path& out) {
     return RenderToPng(world, out.string(), static_cast<int>(size.x), static_cast<int>(size.y));
 }
 
+// --- the views ---
+
+struct Language {
+    int id;
+    const char* code;
+};
+constexpr Language kLanguages[] = {{0, "en"}, {1, "vi"}, {2, "ru"}, {3, "es"}, {4, "pt"}};
+
+struct Problem {
+    std::string view, element, language, text, why;
+};
+
+void CheckTexts(GameObject* view, const std::string& viewName, const char* language,
+                std::vector<Problem>& problems) {
+    for (TextFitProblem& p : ScanTextFit(view))
+        problems.push_back({viewName, p.element, language, p.text->GetText(), p.why});
+}
+
+// How the game opens each view; a view with no line here opens through the common procedure
+// on the popup layer (views of later kinds show up in the gallery by themselves).
+using Opener = std::function<Popup*(UIManager&)>;
+std::map<std::string, Opener> Openers() {
+    return {
+        {"Popups/ToolView",
+         [](UIManager& ui) {
+             ui.ShowToolView(DataTool{}, nullptr);
+             return ui.ToolView();
+         }},
+        {"Popups/HardLevelView",
+         [](UIManager& ui) {
+             ui.ShowHardLevelView();
+             return ui.HardLevelView();
+         }},
+        {"Popups/RateView",
+         [](UIManager& ui) {
+             ui.ShowRateView();
+             return ui.RateView();
+         }},
+        {"Popups/LoseView",
+         [](UIManager& ui) {
+             ui.ShowLoseView();
+             return ui.LoseView();
+         }},
+        {"Popups/WinView",
+         [](UIManager& ui) {
+             ui.ShowWinView();
+             return ui.WinView();
+         }},
+        {"Popups/ClaimToolView",
+         [](UIManager& ui) {
+             ui.ShowClaimToolView({});
+             return ui.ClaimToolView();
+         }},
+        {"Popups/SettingView",
+         [](UIManager& ui) {
+             ui.ShowSetting();
+             return ui.SettingView();
+         }},
+        {"Popups/RankView",
+         [](UIManager& ui) {
+             ui.ShowRankView();
+             return ui.RankView();
+         }},
+        {"Popups/InternetView",
+         [](UIManager& ui) {
+             ui.ShowInternetView();
+             return ui.InternetView();
+         }},
+        {"Popups/RewardView",
+         [](UIManager& ui) {
+             ui.ShowRewardView(glm::vec3(360, 640, 0), RewardBoxData{}, nullptr);
+             return ui.RewardView();
+         }},
+        {"Popups/ShopView",
+         [](UIManager& ui) {
+             ui.ShowShopView();
+             return ui.ShopView();
+         }},
+    };
+}
+
+// One GL context, renderer and picture for every shot of a run (making a renderer compiles its
+// shaders, which costs more than drawing a view).
+class Camera {
+  public:
+    bool Open(World& world, int width, int height) {
+        std::string why;
+        context_ = OffscreenContext::Create(64, 64, &why);
+        if (context_)
+            target_ = RenderTarget::Create(width, height, 4, &why);
+        if (target_)
+            renderer_ = Renderer::Create(&why);
+        if (!renderer_) {
+            std::fprintf(stderr, "ui_gallery: cannot draw: %s\n", why.c_str());
+            return false;
+        }
+        AttachUi(*renderer_, world);
+        width_ = width;
+        height_ = height;
+        return true;
+    }
+    bool Shoot(World& world, const std::filesystem::path& file) {
+        target_->Bind();
+        renderer_->Render(world);
+        std::vector<uint8_t> pixels = target_->ReadPixels();
+        RenderTarget::BindDefault();
+        return WritePng(file.string(), width_, height_, pixels);
+    }
+
+  private:
+    std::unique_ptr<OffscreenContext> context_;
+    std::unique_ptr<RenderTarget> target_;
+    std::unique_ptr<Renderer> renderer_;
+    int width_ = 0, height_ = 0;
+};
+
+// Opens every view in every language; writes pictures into outDir unless it is empty.
+int Views(const std::filesystem::path& outDir) {
+    const int width = static_cast<int>(InterfaceRoot::REFERENCE_WIDTH);
+    const int height = static_cast<int>(InterfaceRoot::REFERENCE_HEIGHT);
+    // A store of its own: the gallery changes the language and must not touch a player's saves.
+    PreferenceStore::SetCurrent(PreferenceStore::OpenInMemory());
+    EventManager::ClearAllForTests();
+    World world;
+    world.SetScreenSize(width, height);
+    Localization::Ensure();
+    UIManager* ui = InterfaceRoot::Ensure();
+    if (!ui) {
+        std::fprintf(stderr, "ui_gallery: the interface did not start\n");
+        return 1;
+    }
+    Camera camera;
+    if (!outDir.empty()) {
+        std::filesystem::create_directories(outDir);
+        if (!camera.Open(world, width, height))
+            return 1;
+    }
+    std::map<std::string, Opener> openers = Openers();
+    std::vector<Problem> problems;
+    int failures = 0, views = 0, pictures = 0, texts = 0;
+    for (const std::string& path : ViewTemplates::Views().Paths("Popups/")) {
+        std::string name = path.substr(std::string("Popups/").size());
+        bool opened = true;
+        // Opened in each language in turn, as a player of that language opens it: texts a view
+        // writes when it opens are in the language too.
+        for (const Language& lang : kLanguages) {
+            Localization::Get()->ChangeLanguage(lang.id);
+            world.RunFrames(1);
+            Popup* view = nullptr;
+            if (auto it = openers.find(path); it != openers.end()) {
+                view = it->second(*ui);
+            } else {
+                engine::Handle<Popup> cache;
+                view = ui->OpenView(cache, path, UIManager::Layer::Popups,
+                                    UIManager::OpenAnimation::Show);
+            }
+            if (!view) {
+                std::fprintf(stderr, "%s: the view did not open\n", name.c_str());
+                opened = false;
+                break;
+            }
+            // Past every open animation and the views' own opening routines.
+            world.RunFrames(240);
+            texts += static_cast<int>(view->GameObject()->GetComponentsInChildren<Text>().size());
+            CheckTexts(view->GameObject(), name, lang.code, problems);
+            if (!outDir.empty()) {
+                auto file = outDir / (name + "_" + lang.code + ".png");
+                if (camera.Shoot(world, file))
+                    ++pictures;
+                else
+                    ++failures;
+            }
+            ui->HideAllViews();
+            world.RunFrames(2);
+        }
+        if (opened)
+            ++views;
+        else
+            ++failures;
+    }
+    for (const Problem& p : problems)
+        std::fprintf(stderr, "%s: %s [%s] \"%s\" %s\n", p.view.c_str(), p.element.c_str(),
+                     p.language.c_str(), p.text.c_str(), p.why.c_str());
+    std::printf(
+        "ui_gallery: %d views in %zu languages, %d texts checked, %zu do not fit, %d "
+        "pictures written\n",
+        views, std::size(kLanguages), texts, problems.size(), pictures);
+    world.DestroyAllObjects();
+    EventManager::ClearAllForTests();
+    return failures == 0 && problems.empty() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Renders the interface to PNG files"};
-    std::string rigsDir;
+    std::string rigsDir, outDir;
+    bool check = false;
     app.add_option("--rigs", rigsDir, "write rig contact sheets and the icon sheet here");
+    app.add_option("--out", outDir, "open every view in every language and write pictures here");
+    app.add_flag("--check", check, "open every view in every language, check the texts only");
     CLI11_PARSE(app, argc, argv);
+    if (rigsDir.empty() && outDir.empty() && !check) {
+        std::fprintf(stderr, "ui_gallery: give --out DIR, --check or --rigs DIR\n");
+        return 2;
+    }
+    Log::SetMinLevel(LogLevel::Warn);
 
     PrepareInterfaceArt();
     int failures = 0;
@@ -181,5 +407,7 @@ int main(int argc, char** argv) {
         else
             std::printf("wrote %s\n", icons.string().c_str());
     }
+    if (!outDir.empty() || check)
+        failures += Views(outDir);
     return failures == 0 ? 0 : 1;
 }

@@ -132,6 +132,10 @@ int RunWindowed(const GameOptions& options) {
                 engine::SdlPlatform::InjectMouseButton(false, presses[i]);
         }
         ++frame;
+        // Changes a busy save file could not take are tried again about once a second, without
+        // waiting, so a quiet spell of play does not leave them only in memory.
+        if (frame % 60 == 0 && engine::PreferenceStore::Current().HasUnsavedChanges())
+            engine::PreferenceStore::Current().Flush();
         if (!options.screenshot.empty() && frame >= std::max(options.frames, 1)) {
             // Read back before the swap: the frame just drawn is still in the back buffer.
             exitCode = renderer->Screenshot(options.screenshot) ? 0 : 1;

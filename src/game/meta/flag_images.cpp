@@ -21,6 +21,8 @@ std::filesystem::path FlagImages::FileOf(const std::string& flag) {
 int FlagImages::Load(engine::SpriteLibrary& library, const std::vector<std::string>& flags) {
     int failed = 0;
     for (const std::string& flag : flags) {
+        if (flag.empty())
+            continue;  // a row without a flag (no country table): nothing to read
         const std::string name = SpriteName(flag);
         if (library.Find(name))
             continue;

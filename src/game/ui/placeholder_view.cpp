@@ -37,8 +37,8 @@ engine::GameObject* PlaceholderView::Build(const Look& look) {
     body->GameObject()->SetActive(look.body >= 0);
 
     engine::ui::RectTransform* detail =
-        UiStyle::Box("Detail", face, glm::vec2(0.5f), glm::vec2(0.0f, -20.0f),
-                     glm::vec2(kPanelSize.x - 80.0f, 70.0f));
+        UiStyle::Box("Detail", face, glm::vec2(0.5f), glm::vec2(0.0f, -32.0f),
+                     glm::vec2(kPanelSize.x - 80.0f, 84.0f));
     view->_detail = UiStyle::Label(detail, "", UiStyle::kTitleSize);
 
     engine::ui::Button* main =

@@ -31,7 +31,7 @@ class ViewLanguage : public engine::Behaviour {
     static constexpr float WIDTH = 560.0f;
     static constexpr float ROW_HEIGHT = 100.0f;
     static constexpr float ROW_GAP = 12.0f;
-    static constexpr float TITLE_HEIGHT = 96.0f;
+    static constexpr float TITLE_HEIGHT = 104.0f;
     static float Height();
 
     // Makes the picker centred in parent, filled (SetData) and shown. settings may be null: the

@@ -1,5 +1,8 @@
 #include "game/ui/view_templates.h"
 
+#include "game/meta/daily_reward_view.h"
+#include "game/meta/lucky_wheel_view.h"
+#include "game/meta/rank_view.h"
 #include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/ui_style.h"
@@ -49,11 +52,13 @@ void ViewTemplates::RegisterGameViews() {
           kRibbonOrange, false);
     Stand("Popups/SettingView", "SettingView", kSettingTitle, kNone, kSettingButton, kRibbonBlue,
           true, true);
-    Stand("Popups/RankView", "RankView", kRankTitle, kNone, kRankButton, kRibbonBlue, true);
     Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
           kRibbonBlue, false);
     Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
           false);
     Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
+    Register(RankView::PATH, [] { return RankView::Build(); });
+    Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
+    Register(LuckyWheelView::PATH, [] { return LuckyWheelView::Build(); });
     Register("Popups/HardLevelView", [] { return HardLevelPlaceholder::Build(); });
 }

@@ -125,7 +125,7 @@ TEST_F(ShellBoardTest, AViewsMaskKeepsTapsOffTheBoard) {
     ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, 6, -3), H::Car(1, -6, -3)})));
     Vehicle* car = S().Vehicles()[1];
     const glm::vec3 parkedAt = car->Transform().Position();
-    UI()->ShowRankView();
+    UI()->ShowShopView();
     S().StepSeconds(0.5);
     const glm::vec2 at = S().TapPointOf(car);
     EXPECT_TRUE(engine::ui::EventSystem::Of(S().World()).IsPointerOverUI(at));
@@ -134,9 +134,9 @@ TEST_F(ShellBoardTest, AViewsMaskKeepsTapsOffTheBoard) {
     EXPECT_EQ(car->Transform().Position(), parkedAt);
     EXPECT_EQ(car->GetBoardingSlot(), nullptr);
 
-    ASSERT_TRUE(ViewButtons::PressMain(S(), UI()->RankView()));
+    ASSERT_TRUE(ViewButtons::PressMain(S(), UI()->ShopView()));
     S().StepSeconds(0.4);
-    EXPECT_FALSE(UI()->IsOpen(UI()->RankView()));
+    EXPECT_FALSE(UI()->IsOpen(UI()->ShopView()));
     S().TapVehicle(car);
     EXPECT_TRUE(S().RunUntil([&] { return car->GetBoardingSlot() != nullptr; }, 2.0));
 }

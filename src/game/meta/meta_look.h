@@ -1,0 +1,26 @@
+#pragma once
+// Small pieces the meta game's views share: the pictures of the reward kinds, icons from the
+// icon font when it is there, the sounds.
+#include "game/core/configs.h"
+
+#include <string>
+
+namespace engine::ui {
+class Image;
+class RectTransform;
+class Text;
+}  // namespace engine::ui
+
+namespace MetaLook {
+
+// The icon font's "icon/<name>" over rect, tinted white; nothing when the font is missing.
+engine::ui::Image* Icon(engine::ui::RectTransform* rect, const std::string& name);
+// The picture of a reward kind filling rect: the coin, the ticket, or the booster's round
+// badge with its icon.
+void RewardPicture(engine::ui::RectTransform* rect, Configs::TYPE_REWARD type);
+// A booster badge's colour.
+unsigned ToolColor(Configs::TYPE_REWARD type);
+void PlayButtonSound();
+void PlaySound(Configs::SOUND_INDEX sound);
+
+}  // namespace MetaLook

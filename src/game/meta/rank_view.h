@@ -1,0 +1,53 @@
+#pragma once
+// The country ranking: every listed country by score with medals for the top three, in a
+// scroll list, and the player's own country pinned below it with its place. The board is built
+// once, when the view first starts; a new scene builds a new view, and so a grown board.
+#include "engine/object/handle.h"
+#include "game/meta/country_data.h"
+#include "game/meta/ranking.h"
+#include "game/ui/popup.h"
+
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+namespace engine::ui {
+class ScrollRect;
+}
+class ItemRanking;
+
+class RankView : public Popup {
+  public:
+    static inline const char* PATH = "Popups/RankView";
+    static engine::GameObject* Build();
+
+    // Scores drawn and grown, rows made and sorted, the player's row pinned.
+    void SetInfo();
+    // The medal of a 0-based rank (0..2), or -1 for none.
+    static int GetRankFrame(int rank) { return Ranking::MedalIndex(rank); }
+
+    const Ranking::Board& Board() const { return _board; }
+    ItemRanking* YourRank() const { return _yourRank.Get(); }
+    const std::vector<engine::Handle<ItemRanking>>& Rows() const { return _rows; }
+    engine::ui::ScrollRect* ScrollList() const { return _scrollRect.Get(); }
+
+    void OnClickClose();
+
+  protected:
+    void Start() override;
+    // Rows wholly outside the list's window are switched off while they are out of sight: a
+    // long board then draws only the handful of rows that show.
+    void LateUpdate() override;
+
+  private:
+    void FillCountryInfo(const CountryData& data, int rank, ItemRanking* item);
+    void ShowRowsInSight();
+
+    engine::Handle<engine::ui::ScrollRect> _scrollRect;
+    engine::Handle<ItemRanking> _yourRank;
+    CountryTable _table;
+    Ranking::Board _board;
+    std::vector<engine::Handle<ItemRanking>> _rows;
+    bool _built = false;
+};
