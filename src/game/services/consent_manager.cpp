@@ -45,9 +45,7 @@ engine::Routine ConsentManager::RequestConsent() {
     // The consent information is local; its update completes on the next frame, never with an
     // error.
     co_await engine::NextFrame();
-    engine::World::Current().SetTimeScale(0.0);
     if (StoredAnswer()) {
-        engine::World::Current().SetTimeScale(1.0);
         settled_ = true;
         onConsentAnswer.Invoke(*StoredAnswer());
         if (_callback)
@@ -63,7 +61,6 @@ engine::Routine ConsentManager::RequestConsent() {
 
 void ConsentManager::ShowForm(std::function<void(bool)> answered) {
     auto cannotShow = [] {
-        engine::World::Current().SetTimeScale(1.0);
         QF_Utils::Log("No consent form can be shown in this run; no ads are requested",
                       LogType::Warning);
     };
@@ -71,20 +68,26 @@ void ConsentManager::ShowForm(std::function<void(bool)> answered) {
         cannotShow();
         return;
     }
+    // The game stands still while the question is open; it goes back to the pace it had (a
+    // popup under the question may hold it still itself).
+    engine::World& world = engine::World::Current();
+    const double scale = world.Clock().timeScale;
+    world.SetTimeScale(0.0);
     form_ = formFactory_();
-    const bool shown = form_->Show([this, answered = std::move(answered)](bool accepted) {
+    const bool shown = form_->Show([this, scale, answered = std::move(answered)](bool accepted) {
         engine::PreferenceStore::Current().SetInt(ANSWER_KEY, accepted ? 1 : 0);
-        engine::World::Current().SetTimeScale(1.0);
+        engine::World::Current().SetTimeScale(scale);
         QF_Utils::Log(std::string("Privacy answer: ") + (accepted ? "accepted" : "declined"));
         onConsentAnswer.Invoke(accepted);
         answered(accepted);
     });
-    if (!shown)
+    if (!shown) {
+        world.SetTimeScale(scale);
         cannotShow();
+    }
 }
 
 void ConsentManager::ShowPrivacyOptions() {
-    engine::World::Current().SetTimeScale(0.0);
     ShowForm([](bool) {});
 }
 

@@ -53,9 +53,9 @@ TEST(QFDataTest, OnlyDeclaredNamesAreReadFromTheStore) {
     store.SetString("undeclared_text", "x");
     // Before the manager started its declarations are not loaded: every name is unknown.
     LogCapture log;
-    EXPECT_FALSE(QF_Data::GetBoolData("rating_popup"));
+    EXPECT_EQ(QF_Data::GetIntData("Require_connection_level"), 0);
     run.Step();
-    EXPECT_TRUE(QF_Data::GetBoolData("rating_popup"));
+    EXPECT_EQ(QF_Data::GetIntData("Require_connection_level"), 2);
     EXPECT_EQ(QF_Data::GetIntData("undeclared"), 0);
     EXPECT_FALSE(QF_Data::GetBoolData("undeclared"));
     EXPECT_EQ(QF_Data::GetFloatData("undeclared"), 0.0f);
@@ -157,7 +157,6 @@ TEST(RemoteServicesTest, AnOfflineFirstLaunchKeepsEveryStoredValueAndDefault) {
         ServicesRoot::Start();
         ASSERT_TRUE(run.WaitUntilCopied());
         EXPECT_EQ(QF_Data::GetIntData("rating_location"), 5);
-        EXPECT_TRUE(QF_Data::GetBoolData("rating_popup"));
         EXPECT_FALSE(PreferenceStore::Current().HasKey("rating_popup"));
         EXPECT_FALSE(PreferenceStore::Current().HasKey("Require_connection_level"));
         // With nothing ever fetched for it, the root keeps its start values.

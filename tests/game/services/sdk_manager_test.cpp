@@ -135,6 +135,9 @@ TEST_F(LevelEventCapsTest, AWinPast100SendsOnlyTheAttributionEvents) {
     ASSERT_TRUE(EventLog::WaitUntilReady(board.Session()));
     UserData::SetCountLevel(149);
     ASSERT_TRUE(board.Play(150, OneCar()));
+    // Every fifth level announces itself as hard first; the board takes taps once it is gone.
+    ASSERT_TRUE(
+        board->RunUntil([&] { return !board->UI()->IsOpen(board->UI()->HardLevelView()); }, 10.0));
     EventLog log;
     log.Skip();
     // Level 150 is a hard level: its banner takes presses until it has gone.

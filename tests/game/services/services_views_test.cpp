@@ -2,9 +2,12 @@
 // by a tap, and the test ad with its countdown and close button. Each is rendered to a PNG in
 // the test's folder (docs/ holds copies).
 #include "engine/render/render_to_png.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/user_data.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/services/consent_view.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/services_root.h"
@@ -69,8 +72,11 @@ class ServicesViewsTest : public ::testing::Test {
 };
 
 TEST_F(ServicesViewsTest, ThePrivacyQuestionComesFirstThenATestAdEarnsItsReward) {
-    ASSERT_TRUE(board->Play(1, BoardHarness::Lot({BoardHarness::Car(7, 0, -3)})));
-    // The question opens once the first fetch is told, with the game held.
+    // The level loads while the services start; the question opens once the first fetch is
+    // told, holding the game wherever the load has got to.
+    board->WriteLevel(1, BoardHarness::Lot({BoardHarness::Car(7, 0, -3)}));
+    UserData::SetCurrentLevel(1);
+    ASSERT_TRUE(S().World().Scenes().LoadScene(GameplayScene::BUILD_INDEX));
     ASSERT_TRUE(StepUntil([&] { return OpenView<ConsentView>() != nullptr; }));
     ConsentView* consent = OpenView<ConsentView>();
     EXPECT_EQ(S().World().Clock().timeScale, 0.0);
@@ -81,6 +87,7 @@ TEST_F(ServicesViewsTest, ThePrivacyQuestionComesFirstThenATestAdEarnsItsReward)
     Tap(consent->AcceptButton());
     EXPECT_EQ(ConsentManager::StoredAnswer(), true);
     EXPECT_EQ(S().World().Clock().timeScale, 1.0);
+    ASSERT_TRUE(S().WaitUntilReady());
     ASSERT_TRUE(StepUntil([&] { return provider->IsRewardedVideoAvailable(); }));
     EXPECT_TRUE(provider->Consent());
 
