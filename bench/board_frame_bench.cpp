@@ -5,6 +5,8 @@
 // "passengers" counter is how many did in the frames measured, on average.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/object/game_object.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
@@ -112,5 +114,34 @@ void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
     state.counters["vehicles"] = static_cast<double>(Busiest().vehicles);
 }
 BENCHMARK(BM_BusiestLevelFrameWhileBoarding)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The body motion alone: a world holding only passengers (half walking, half waiting), stepped
+// frame by frame. What the walk and the idle add to a board frame, passenger for passenger.
+void BM_PassengerBodyMotion(benchmark::State& state) {
+    engine::World world;
+    const int count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        engine::GameObject* object = engine::GameObject::Create("Passenger");
+        engine::GameObject* body = engine::GameObject::Create("Body", &object->Transform());
+        auto* renderer = body->AddComponent<engine::MeshRenderer>();
+        auto* passenger = object->AddComponent<Passenger>();
+        // Without a body the update returns at once: what is left is the frame's own walk.
+        if (state.range(1))
+            passenger->SetMeshRenderer(renderer);
+        passenger->ToogleAnimation(i % 2 == 0, false);
+    }
+    world.Step(1.0 / 60.0);
+    for (auto _ : state)
+        world.Step(1.0 / 60.0);
+}
+BENCHMARK(BM_PassengerBodyMotion)
+    ->ArgNames({"passengers", "animated"})
+    ->Args({40, 0})
+    ->Args({40, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

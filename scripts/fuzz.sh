@@ -59,6 +59,8 @@ for t in "${targets[@]}"; do
     status=1
     continue
   fi
-  grep -E "stat::number_of_executed_units|Done [0-9]+ runs" "$log" | tail -2 | sed "s/^/fuzz: $t: /"
+  # One process ends with its run count; forked workers with a last "#<inputs>: cov ..." line.
+  { grep -E "stat::number_of_executed_units|^#[0-9]+: cov" "$log" || true; } | tail -1 |
+    sed "s/^/fuzz: $t: /"
 done
 exit $status

@@ -8,12 +8,17 @@
 #include "engine/resource/log_text.h"
 #include "game/app/game_app.h"
 #include "game/app/option_checks.h"
+#include "game/services/service_backends.h"
+#include "game/services/services_commands.h"
+#include "game/services/services_settings.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +60,25 @@ int main(int argc, char** argv) {
         ->check(WholeNumber(OptionChecks::kMinSize, OptionChecks::kMaxSize, "a height in pixels"));
     std::string now;
     cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
+    // The services: where remote values and events go for this run, and the two log views.
+    QuillfenSDK::ServicesSettings services = QuillfenSDK::ServicesSettings::Load();
+    cli.add_option("--remote-config", services.remoteConfigSource,
+                   "Fetch remote values from this http(s) URL or JSON file");
+    cli.add_option("--events-endpoint", services.eventsEndpoint,
+                   "Post analytics events to this http(s) collector URL");
+    cli.add_option("--ad-fill", services.adFill, "Test ads: share of loads that find a video")
+        ->check(CLI::Range(0.0, 1.0));
+    cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
+        ->check(CLI::Range(0, 60000));
+    cli.fallthrough();
+    CLI::App* eventsCommand = cli.add_subcommand("events", "Print the event log of the saves");
+    std::optional<std::string> eventService, eventSince;
+    eventsCommand->add_option("--service", eventService,
+                              "Only this service (analytics, attribution, telemetry, store)");
+    eventsCommand->add_option("--since", eventSince,
+                              "From this UTC time on: YYYY-MM-DD[THH:MM[:SS]] or epoch seconds");
+    CLI::App* remoteCommand =
+        cli.add_subcommand("remote-config", "Print every remote value, its value and source");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -95,6 +119,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     options.dataDir = dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir);
+
+    if (eventsCommand->parsed())
+        return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
+                                                          std::cout, std::cerr);
+    // A scratch-save run (--level) keeps its events in memory, out of the player's log.
+    services.dataDir = options.level > 0 ? std::filesystem::path() : options.dataDir;
+    QuillfenSDK::ServicesSettings::SetCurrent(services);
     engine::Random::SeedGlobal(options.seed);
 
     auto storeFile = options.dataDir / "prefs.db";
@@ -104,7 +135,9 @@ int main(int argc, char** argv) {
         engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
         engine::Log::Info("Level {} on a scratch save; the saves in {} are not touched",
                           options.level, engine::Printable(options.dataDir.string()));
-        return RunGame(options);
+        const int code = RunGame(options);
+        QuillfenSDK::ServiceBackends::SetCurrent(nullptr);
+        return code;
     }
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
@@ -125,7 +158,12 @@ int main(int argc, char** argv) {
                           engine::Printable(options.dataDir.string()), why);
     engine::PreferenceStore::SetCurrent(engine::PreferenceStore::Open(storeFile));
     engine::Log::Info("Saves in {}", engine::Printable(storeFile.string()));
+    if (remoteCommand->parsed())
+        return QuillfenSDK::ServicesCommands::PrintRemoteConfig(options.dataDir, std::cout,
+                                                                std::cerr);
     const int code = RunGame(options);
+    // The event sender stops (its batch stays unsent if cut short) before the process ends.
+    QuillfenSDK::ServiceBackends::SetCurrent(nullptr);
     // Saves what a busy file kept back while the lock still guards the store.
     engine::PreferenceStore::SetCurrent(nullptr);
     return code;

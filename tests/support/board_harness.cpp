@@ -17,9 +17,12 @@ BoardHarness::BoardHarness() {
             ("tollberry-board-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
     fs::create_directories(root_ / "levels");
     previousRoot_ = engine::Resources::ContentRoot();
-    // The game's own texts come along, so the board's labels read as a player sees them.
+    // The game's own texts come along, so the board's labels read as a player sees them, and
+    // its authored records (remote-value declarations, service settings).
     std::error_code ignored;
     fs::copy_file(previousRoot_ / "localization.json", root_ / "localization.json", ignored);
+    if (fs::exists(previousRoot_ / "data", ignored))
+        fs::copy(previousRoot_ / "data", root_ / "data", fs::copy_options::recursive, ignored);
     engine::Resources::SetContentRoot(root_);
     session_ = std::make_unique<BoardSession>();
 }

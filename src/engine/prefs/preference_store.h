@@ -7,8 +7,9 @@
 // so a value that was set survives the process being killed right afterwards. The one
 // exception is a file another program holds locked: a write never waits for it (that would
 // stall the frame), the change is kept in memory and saved, in order and in one transaction,
-// with the next write that finds the file free or when the store closes. Until then the mirror
-// already reads it back; only a kill during that spell can lose it.
+// with the next write that finds the file free, on Flush (the window calls it about once a
+// second) or when the store closes. Until then the mirror already reads it back; only a kill
+// during that spell can lose it.
 //
 // Values are typed: a key holds one type at a time, and reading it as another type gives the
 // caller's default. Writing a key with another type replaces both value and type.

@@ -19,6 +19,7 @@
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/services/services_root.h"
 #include "game/ui/localization.h"
 
 #include <SDL.h>
@@ -103,6 +104,8 @@ int RunWindowed(const GameOptions& options) {
     // Every program the game draws with is built by now.
     engine::Shader::ReleaseCompiler();
     GameplayScene::Register(world);
+    QuillfenSDK::ServicesRoot::InstallInterface();
+    QuillfenSDK::ServicesRoot::Start();
     world.Scenes().LoadScene(GameplayScene::BUILD_INDEX);
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());
 
@@ -129,6 +132,10 @@ int RunWindowed(const GameOptions& options) {
                 engine::SdlPlatform::InjectMouseButton(false, presses[i]);
         }
         ++frame;
+        // Changes a busy save file could not take are tried again about once a second, without
+        // waiting, so a quiet spell of play does not leave them only in memory.
+        if (frame % 60 == 0 && engine::PreferenceStore::Current().HasUnsavedChanges())
+            engine::PreferenceStore::Current().Flush();
         if (!options.screenshot.empty() && frame >= std::max(options.frames, 1)) {
             // Read back before the swap: the frame just drawn is still in the back buffer.
             exitCode = renderer->Screenshot(options.screenshot) ? 0 : 1;

@@ -25,7 +25,9 @@
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/services/event_time_level.h"
-#include "game/services/level_events.h"
+#include "game/services/qf_config.h"
+#include "game/services/qf_data.h"
+#include "game/services/sdk_manager.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -190,11 +192,11 @@ void GameController::ResetLevel() {
 void GameController::LogStartLevel() {
     const int n = UserData::CurrentLevel();
     if (n <= 100)
-        LevelEvents::AddTrackingEvent("start_level_" + std::to_string(n));
+        QuillfenSDK::SDKManager::AddTrackingEvent("start_level_" + std::to_string(n));
     if (UserData::CountLevel() < n) {
         UserData::SetCountLevel(UserData::SaturatingAdd(UserData::CountLevel(), 1));
         if (n <= 20)
-            LevelEvents::AddTrackingEvent("Gd_start_level_" + std::to_string(n));
+            QuillfenSDK::SDKManager::AddTrackingEvent("Gd_start_level_" + std::to_string(n));
     }
 }
 
@@ -203,19 +205,19 @@ void GameController::LogWinLevel() {
     if (UserData::CountLevel() != n)
         return;
     if (n <= 200)
-        LevelEvents::PushAttributionEvent("completed_level_" + std::to_string(n));
+        QuillfenSDK::SDKManager::PushAttributionEvent("completed_level_" + std::to_string(n));
     if (n <= 100)
-        LevelEvents::AddTrackingEvent("win_level_" + std::to_string(n));
+        QuillfenSDK::SDKManager::AddTrackingEvent("win_level_" + std::to_string(n));
     if (n <= 20)
-        LevelEvents::AddTrackingEvent("Gd_win_level_" + std::to_string(n));
+        QuillfenSDK::SDKManager::AddTrackingEvent("Gd_win_level_" + std::to_string(n));
 }
 
-// Remote values live in the preference store under their own names once fetched; until the
-// remote configuration is built they read as their absent defaults (off, level 0).
+// The prompt's switch and level are remote values, read with their declared defaults.
 void GameController::CheckShowRating() {
-    const engine::PreferenceStore& store = engine::PreferenceStore::Current();
-    const bool ratingPopup = Utils::IntToBool(store.GetInt("rating_popup", 0));
-    const int ratingLocation = store.GetInt("rating_location", 0);
+    const bool ratingPopup =
+        QuillfenSDK::QF_Data::GetBoolData(QuillfenSDK::QF_Config::RATING_POPUP);
+    const int ratingLocation =
+        QuillfenSDK::QF_Data::GetIntData(QuillfenSDK::QF_Config::RATING_LOCATION);
     if (!ratingPopup || ratingLocation != UserData::CurrentLevel() ||
         UserData::CheckUniqueKey("showRating"))
         return;
@@ -426,7 +428,7 @@ engine::Routine GameController::WinSequence() {
     if (UIManager* ui = UI())
         ui->ShowWinView();
     LogWinLevel();
-    LevelEvents::PushAttributionEventAchieved(UserData::CurrentLevel());
+    QuillfenSDK::SDKManager::PushAttributionEventAchieved(UserData::CurrentLevel());
     UserData::SetCurrentLevel(UserData::SaturatingAdd(UserData::CurrentLevel(), 1));
 }
 
@@ -518,7 +520,7 @@ void PulsePortal(engine::Transform& portal) {
 }  // namespace
 
 engine::Routine GameController::PortalSequence() {
-    LevelEvents::AddFirstTrackingEvent("First_use_VIPSLOT");
+    QuillfenSDK::SDKManager::AddFirstTrackingEvent("First_use_VIPSLOT");
     Sound(Configs::SOUND_INDEX::TOOL_HOLE);
     if (_portal)
         PulsePortal(_portal->Transform());

@@ -56,6 +56,24 @@ float Glance(float t) {
     return static_cast<int>(period) % 2 == 0 ? turn : -turn;
 }
 
+// The rotation of these Euler angles (degrees, the engine's order: z, then x, then y), for the
+// body's small angles (well under 45 degrees) without a sine or cosine: the half-angle series to
+// the third power is exact to a few millionths there. Dozens of passengers a frame call this.
+glm::quat SmallTurn(glm::vec3 degrees) {
+    auto half = [](float d, float& c, float& s) {
+        const float h = d * (3.14159265f / 360.0f);
+        const float h2 = h * h;
+        s = h * (1.0f - h2 * (1.0f / 6.0f));
+        c = 1.0f - h2 * 0.5f * (1.0f - h2 * (1.0f / 12.0f));
+    };
+    float cx, sx, cy, sy, cz, sz;
+    half(degrees.x, cx, sx);
+    half(degrees.y, cy, sy);
+    half(degrees.z, cz, sz);
+    const glm::quat qx(cx, sx, 0.0f, 0.0f), qy(cy, 0.0f, sy, 0.0f), qz(cz, 0.0f, 0.0f, sz);
+    return qy * qx * qz;
+}
+
 // Spreads the passengers' phases evenly (golden-ratio steps), the same run after run.
 float NextPhase() {
     static unsigned count = 0;
@@ -87,9 +105,9 @@ void Passenger::Update() {
 
     glm::vec3 position(0.0f), degrees(0.0f), scale(1.0f);
     if (w > 0.0f) {
-        const float a = kTau * t / kStride + _phase;
-        const float side = std::sin(a);
-        position.y = w * kBob * 0.5f * (1.0f - std::cos(2.0f * a));
+        const float side = std::sin(kTau * t / kStride + _phase);
+        // sin^2 lifts twice a stride, once per step, and never dips below the ground.
+        position.y = w * kBob * side * side;
         degrees = w * glm::vec3(kLeanDegrees, kTwistDegrees * side, kSwayDegrees * side);
     }
     if (w < 1.0f) {
@@ -102,7 +120,7 @@ void Passenger::Update() {
     }
     engine::Transform& body = _body->Transform();
     body.SetLocalPosition(position);
-    body.SetLocalEulerAngles(degrees);
+    body.SetLocalRotation(SmallTurn(degrees));
     body.SetLocalScale(scale);
 }
 

@@ -21,7 +21,7 @@
 #include "game/core/game_layers.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
-#include "game/services/level_events.h"
+#include "game/services/sdk_manager.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -105,7 +105,7 @@ void Vehicle::KillModelTweens() {
 // --- the tap -------------------------------------------------------------------------------
 
 void Vehicle::OnSelectMove() {
-    LevelEvents::AddFirstTrackingEvent("First_tap");
+    QuillfenSDK::SDKManager::AddFirstTrackingEvent("First_tap");
     if (!_interactable || !_boxCollider)
         return;
     engine::World& world = engine::World::Current();

@@ -56,7 +56,7 @@ std::optional<LuckyWheel::Spin> LuckyWheel::StartSpin(engine::Random& random) {
         store.SetInt(FIRST_CLAIM_KEY, 1);
         spin.eventName = "First_claim_wheel";
     }
-    UserData::SetLevelSpin(UserData::CurrentLevel() + PLAY_COUNT);
+    UserData::SetLevelSpin(UserData::SaturatingAdd(UserData::CurrentLevel(), PLAY_COUNT));
     spin.roll = random.Range(0, 101);
     spin.slot = CheckRatioRange(spin.roll);
     spin.targetAngle = TargetAngle(spin.slot);

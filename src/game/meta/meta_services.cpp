@@ -1,6 +1,8 @@
 #include "game/meta/meta_services.h"
 
 #include "engine/core/log.h"
+#include "game/services/mediation_manager.h"
+#include "game/services/sdk_manager.h"
 
 namespace {
 MetaServices::Tracker& InstalledTracker() {
@@ -17,7 +19,7 @@ void MetaServices::Track(const std::string& eventName) {
     if (InstalledTracker())
         InstalledTracker()(eventName);
     else
-        engine::Log::Info("Event {}", eventName);
+        QuillfenSDK::SDKManager::AddTrackingEvent(eventName);
 }
 
 void MetaServices::ShowRewarded(std::function<void(bool)> callback) {
@@ -25,7 +27,11 @@ void MetaServices::ShowRewarded(std::function<void(bool)> callback) {
         InstalledRewarded()(std::move(callback));
         return;
     }
-    // No ad layer in this build: no video, no reward.
+    if (QuillfenSDK::MediationManager* ads = QuillfenSDK::MediationManager::Instance()) {
+        ads->ShowRewarded(std::move(callback));
+        return;
+    }
+    // The run is shutting down: no video, no reward.
     engine::Log::Info("Rewarded video: none available");
     if (callback)
         callback(false);

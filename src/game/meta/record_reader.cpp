@@ -34,6 +34,11 @@ namespace {
 int IntegerOf(const json& v, const std::string& path) {
     if (!v.is_number_integer())
         throw RecordError{path, "must be a whole number"};
+    // Read as signed, a number above the signed range would wrap round to a small one.
+    if (v.is_number_unsigned() &&
+        v.get<unsigned long long>() >
+            static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+        throw RecordError{path, "is out of range"};
     long long i = v.get<long long>();
     if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
         throw RecordError{path, "is out of range"};

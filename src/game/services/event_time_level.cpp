@@ -1,6 +1,6 @@
 #include "game/services/event_time_level.h"
 
-#include "game/services/level_events.h"
+#include "game/services/sdk_manager.h"
 
 #include <cmath>
 
@@ -22,5 +22,5 @@ void EventTimeLevel::PushAnalyticsEvent(const std::string& name) {
     // Tens of seconds to the nearest whole, back to seconds.
     const double value = std::round(timeEndLevel) * 10.0;
     if (value >= 40.0)
-        LevelEvents::SendEventWithValue(name, "time", value);
+        QuillfenSDK::SDKManager::LogAnalyticsEvent(name, {{"time", value}});
 }

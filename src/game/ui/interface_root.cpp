@@ -69,8 +69,12 @@ Counter MakeCounter(const std::string& name, engine::Transform* parent, float x,
 }  // namespace
 
 UIManager* InterfaceRoot::Ensure() {
-    if (UIManager* ui = UIManager::Instance())
+    // Searched in the current world rather than taken from the manager's cache, so a scene
+    // never borrows the interface of another world that is still alive (tests run boards side
+    // by side).
+    if (UIManager* ui = engine::World::Current().FindObjectOfType<UIManager>())
         return ui;
+    UIManager::Reset();
     return Create();
 }
 

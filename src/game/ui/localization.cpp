@@ -65,7 +65,11 @@ Localization* Localization::Ensure() {
     // world that is on its way out.
     if (auto* existing = engine::World::Current().FindObjectOfType<Localization>())
         return existing;
-    return engine::GameObject::Create("Localization")->AddComponent<Localization>();
+    // It lives with the persistent root, so a scene change neither reloads the table nor
+    // announces the language again.
+    engine::GameObject* object = engine::GameObject::Create("Localization");
+    engine::World::Current().DontDestroyOnLoad(object);
+    return object->AddComponent<Localization>();
 }
 
 Localization* Localization::Get() {

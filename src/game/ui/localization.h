@@ -33,8 +33,8 @@ class Localization : public Singleton<Localization> {
     static constexpr int LANGUAGE_COUNT = 5;
     static constexpr const char* DEFAULT_TABLE = "localization";
 
-    // The scene's Localization, made (and started) in the current world when there is none, so
-    // a label always has its texts.
+    // The world's Localization, made (and started) under the persistent root when there is
+    // none, so a label always has its texts.
     static Localization* Ensure();
     // The live Localization (the cached one when there is one, else Ensure()): what labels ask.
     static Localization* Get();

@@ -11,7 +11,7 @@
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
 #include "game/core/user_data.h"
-#include "game/services/level_events.h"
+#include "game/services/sdk_manager.h"
 #include "game/ui/localization.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/sfx_manager.h"
@@ -96,7 +96,7 @@ void PlaceholderFlows::Lose(PlaceholderView* view) {
         self->OnClickHide(true);
         const int level = UserData::CurrentLevel();
         if (level <= 20)
-            LevelEvents::AddTrackingEvent("Retry_level_" + std::to_string(level));
+            QuillfenSDK::SDKManager::AddTrackingEvent("Retry_level_" + std::to_string(level));
         if (GameController* game = GameController::Instance())
             game->LoadLevel();
     });

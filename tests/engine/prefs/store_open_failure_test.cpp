@@ -151,6 +151,11 @@ TEST_F(StoreOpenFailureTest, PermissionDeniedLeavesTheStoreAndItsValuesForTheNex
 }
 
 TEST_F(StoreOpenFailureTest, NoFileDescriptorsLeftLeavesTheStoreAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers' own checks open a pipe to probe memory; with no descriptor left they
+    // report false faults. The plain build runs this case.
+    GTEST_SKIP() << "needs the plain build: the sanitizer runtime needs file descriptors too";
+#endif
     const std::string bytes = ReadBytes(file_);
     ChildOpen run = OpenInChild(file_, false, [] {
         // The limit binds root as well.

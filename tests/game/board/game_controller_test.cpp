@@ -14,9 +14,9 @@
 #include "game/board/vehicle.h"
 #include "game/core/user_data.h"
 #include "game/scenes/gameplay_scene.h"
-#include "game/services/level_events.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
+#include "support/event_log.h"
 #include "support/view_buttons.h"
 
 #include <gmock/gmock.h>
@@ -336,26 +336,26 @@ TEST_F(GameControllerTest, LevelStartAndWinEventsFollowTheLevelCounter) {
     using ::testing::Contains;
     using ::testing::ElementsAre;
     using ::testing::Not;
-    LevelEvents::Clear();
+    EventLog events;
     ASSERT_TRUE(board.Play(1, H::Lot({H::Car(7, 0, -3)})));
+    ASSERT_TRUE(EventLog::WaitUntilReady(S()));
     // A fresh install starts on level 1 with the counter already at 1.
-    EXPECT_THAT(LevelEvents::Sent(), ElementsAre("track:start_level_1"));
+    EXPECT_THAT(events.Next(), ElementsAre("analytics:start_level_1"));
     S().TapVehicle(S().Vehicles()[0]);
-    LevelEvents::Clear();
+    events.Skip();
     ASSERT_TRUE(S().RunUntil([&] { return UserData::CurrentLevel() == 2; }, 10.0));
-    EXPECT_THAT(LevelEvents::Sent(),
-                ElementsAre("attr:completed_level_1", "track:win_level_1", "track:Gd_win_level_1",
-                            "attr:af_achieved_level complete_level=1"));
+    EXPECT_THAT(events.Next(), ElementsAre("attribution:completed_level_1", "analytics:win_level_1",
+                                           "analytics:Gd_win_level_1",
+                                           "attribution:af_achieved_level complete_level=1"));
 
-    LevelEvents::Clear();
     board.WriteLevel(2, H::Lot({H::Car(7, 0, -3)}));
     ASSERT_TRUE(S().LoadLevel(2));
-    EXPECT_THAT(LevelEvents::Sent(), ElementsAre("track:start_level_2", "track:Gd_start_level_2"));
+    EXPECT_THAT(events.Next(),
+                ElementsAre("analytics:start_level_2", "analytics:Gd_start_level_2"));
     EXPECT_EQ(UserData::CountLevel(), 2);
     // Loading it again (a retry) is not a first start.
-    LevelEvents::Clear();
     ASSERT_TRUE(S().LoadLevel(2));
-    EXPECT_THAT(LevelEvents::Sent(), Not(Contains("track:Gd_start_level_2")));
+    EXPECT_THAT(events.Next(), Not(Contains("analytics:Gd_start_level_2")));
 }
 
 TEST_F(GameControllerTest, TheRatingPromptOpensOnceAtItsLevel) {

@@ -9,6 +9,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/render/sprite_library.h"
 #include "engine/resource/resources.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
 #include "engine/ui/image.h"
@@ -124,6 +125,23 @@ TEST_F(LocalizationTest, StartingAnnouncesTheLanguageOnce) {
     EXPECT_EQ(heard, 1);
     Start();  // the same object: no second start
     EXPECT_EQ(heard, 1);
+}
+
+TEST_F(LocalizationTest, ASceneChangeKeepsTheTableAndTheLanguage) {
+    world->Scenes().Register(1, "Home", [](engine::Scene&) {});
+    world->Scenes().Register(2, "Main", [](engine::Scene&) {});
+    ASSERT_TRUE(world->Scenes().LoadScene(1));
+    Localization* first = Start();
+    engine::Handle<Localization> kept(first);
+    first->ChangeLanguage(static_cast<int>(Configs::TYPE_COUNTRY::SPANISH));
+    int heard = 0;
+    EventManager::OnUpdateLanguage.Add(this, 0, [&] { ++heard; });
+    ASSERT_TRUE(world->Scenes().LoadScene(2));
+    world->Step(1.0 / 60.0);
+    ASSERT_TRUE(kept) << "the table lives with the persistent root";
+    EXPECT_EQ(Localization::Get(), first) << "the same object, not a new one per scene";
+    EXPECT_EQ(heard, 0) << "no second start";
+    EXPECT_EQ(first->GetStr(TextId::PLAY), "Jugar");
 }
 
 // --- texts by id -----------------------------------------------------------------------------

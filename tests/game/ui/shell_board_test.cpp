@@ -10,11 +10,11 @@
 #include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
 #include "game/core/user_data.h"
-#include "game/services/level_events.h"
 #include "game/ui/hard_level_placeholder.h"
 #include "game/ui/popup.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
+#include "support/event_log.h"
 #include "support/view_buttons.h"
 
 #include <gmock/gmock.h>
@@ -66,9 +66,11 @@ TEST_F(ShellBoardTest, TheLoseViewRetriesTheSameLevel) {
     for (int i = 1; i <= 6; ++i)
         S().TapVehicle(S().Vehicles()[i]);
     ASSERT_TRUE(S().RunUntil([&] { return UI()->IsOpen(UI()->LoseView()); }, 10.0));
-    LevelEvents::Clear();
+    ASSERT_TRUE(EventLog::WaitUntilReady(S()));
+    EventLog events;
+    events.Skip();
     ASSERT_TRUE(ViewButtons::PressMain(S(), UI()->LoseView()));
-    EXPECT_THAT(LevelEvents::Sent(), testing::Contains("track:Retry_level_7"));
+    EXPECT_THAT(events.Next(), testing::Contains("analytics:Retry_level_7"));
     EXPECT_TRUE(S().WaitUntilReady());
     EXPECT_EQ(UserData::CurrentLevel(), 7);
     EXPECT_EQ(S().Vehicles().size(), 7u);

@@ -1,0 +1,56 @@
+#pragma once
+// Posts the stored events to a collector over HTTP, on its own thread and its own connection to
+// the event store: batches of newline-delimited JSON (one event per line, oldest first), marked
+// sent only once the collector answered 2xx. A failure (refused, slow, not 2xx) waits and tries
+// the same batch again, the wait doubling up to a ceiling. Delivery is at least once: a batch
+// the collector took just before the game was killed is sent again next run, and the event ids
+// let the collector drop the repeats.
+#include <atomic>
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+namespace QuillfenSDK {
+
+class EventSender {
+  public:
+    struct Options {
+        std::string endpoint;
+        size_t batchSize = 200;
+        double timeLimitSeconds = 10.0;
+        double retryFirstSeconds = 1.0;
+        double retryMaxSeconds = 60.0;
+        // How often an idle sender looks for new events.
+        double idlePollSeconds = 0.5;
+    };
+    struct Stats {
+        std::atomic<int64_t> sent{0};
+        std::atomic<int64_t> batches{0};
+        std::atomic<int64_t> failures{0};
+    };
+
+    EventSender(std::filesystem::path storeFile, Options options);
+    // Stops: a transfer under way is abandoned (its batch stays unsent) and the thread joined.
+    ~EventSender();
+    EventSender(const EventSender&) = delete;
+    EventSender& operator=(const EventSender&) = delete;
+
+    // Something new was appended: look now rather than at the next poll.
+    void Wake() { wake_.store(true, std::memory_order_release); }
+    const Stats& Counters() const { return stats_; }
+
+  private:
+    void Run();
+    // Sleeps up to seconds; false when asked to stop.
+    bool Pause(double seconds, bool wakeable);
+
+    std::filesystem::path storeFile_;
+    Options options_;
+    Stats stats_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> wake_{false};
+    std::thread thread_;
+};
+
+}  // namespace QuillfenSDK

@@ -1,0 +1,167 @@
+#include "game/services/http_client.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+
+namespace QuillfenSDK {
+
+namespace {
+
+struct Transfer {
+    const HttpRequest* request;
+    HttpResponse* response;
+    const std::atomic<bool>* cancel;
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (t->response->body.size() + n > t->request->maxResponseBytes) {
+        t->response->tooLarge = true;
+        return 0;  // stops the transfer
+    }
+    t->response->body.append(data, n);
+    return n;
+}
+
+std::string Trim(std::string s) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back())))
+        s.pop_back();
+    size_t i = 0;
+    while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
+        ++i;
+    return s.substr(i);
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    const std::string line(data, n);
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+        std::string name = line.substr(0, colon);
+        for (char& c : name)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == "etag")
+            t->response->etag = Trim(line.substr(colon + 1));
+        else if (name == "retry-after")
+            t->response->retryAfter = Trim(line.substr(colon + 1));
+    }
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->cancel && t->cancel->load() ? 1 : 0;
+}
+
+}  // namespace
+
+bool HttpClient::GlobalInit(std::string* error) {
+    static std::once_flag once;
+    static CURLcode code = CURLE_OK;
+    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (code != CURLE_OK && error)
+        *error = curl_easy_strerror(code);
+    return code == CURLE_OK;
+}
+
+HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool>* cancel) {
+    HttpResponse response;
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        response.error = "the HTTP library could not start a request";
+        return response;
+    }
+    Transfer transfer{&request, &response, cancel};
+    curl_slist* headers = nullptr;
+    for (const std::string& h : request.headers)
+        headers = curl_slist_append(headers, h.c_str());
+    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
+                     static_cast<long>(request.timeLimitSeconds * 1000.0));
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(request.maxResponseBytes));
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tollberry");
+    if (headers)
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (request.method == "POST") {
+        curl_easy_setopt(curl, CURLOPT_POST, 1L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                         static_cast<curl_off_t>(request.body.size()));
+    }
+    const CURLcode code = curl_easy_perform(curl);
+    if (code == CURLE_OK) {
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+    } else if (response.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        response.tooLarge = true;
+        response.body.clear();
+        response.error =
+            fmt::format("the answer is larger than the {} byte limit", request.maxResponseBytes);
+    } else if (code == CURLE_OPERATION_TIMEDOUT) {
+        response.timedOut = true;
+        response.error =
+            fmt::format("no complete answer within {:.1f} s", request.timeLimitSeconds);
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+        response.error = "cancelled";
+    } else {
+        response.error = curl_easy_strerror(code);
+    }
+    curl_slist_free_all(headers);
+    curl_easy_cleanup(curl);
+    return response;
+}
+
+double HttpClient::RetryAfterSeconds(const std::string& value) {
+    if (value.empty())
+        return -1.0;
+    char* end = nullptr;
+    const double seconds = std::strtod(value.c_str(), &end);
+    if (end && *end == '\0' && seconds >= 0)
+        return seconds;
+    const time_t when = curl_getdate(value.c_str(), nullptr);
+    if (when < 0)
+        return -1.0;
+    const double delta = std::difftime(when, std::time(nullptr));
+    return delta > 0 ? delta : 0.0;
+}
+
+}  // namespace QuillfenSDK
+
+namespace QuillfenSDK {
+
+std::string HttpClient::Redacted(const std::string& url) {
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return url;
+    const size_t hostStart = scheme + 3;
+    const size_t pathStart = url.find('/', hostStart);
+    const size_t at = url.rfind('@', pathStart == std::string::npos ? url.size() : pathStart);
+    if (at == std::string::npos || at < hostStart)
+        return url;
+    return url.substr(0, hostStart) + "***@" + url.substr(at + 1);
+}
+
+bool HttpClient::IsHttpUrl(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+}  // namespace QuillfenSDK

@@ -1,0 +1,227 @@
+#include "game/services/remote_services_manager.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
+#include "game/services/qf_data.h"
+#include "game/services/qf_utils.h"
+#include "game/services/remote_config_service.h"
+#include "game/services/remote_value_conversion.h"
+#include "game/services/sdk_manager.h"
+#include "game/services/service_backends.h"
+
+#include <fmt/format.h>
+
+#include <ctime>
+
+namespace QuillfenSDK {
+
+namespace {
+
+std::string LocalTime(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+    return text;
+}
+
+const char* TrueFalse(bool b) { return b ? "True" : "False"; }
+
+}  // namespace
+
+void RemoteServicesManager::ResetForNewRun() {
+    isReady_ = false;
+    onAnalyticsInitSuccess.Clear();
+    OnRemoteConfigFetched.Clear();
+    standInRoot_ = RootConnection{};
+    ResetForTests();
+}
+
+void RemoteServicesManager::Awake() {
+    // A manager made on demand stands in the active scene; it has to outlive scene changes.
+    engine::World::Current().DontDestroyOnLoad(GameObject());
+}
+
+const RemoteConfigData* RemoteServicesManager::GetRemoteConfigData(const std::string& key) const {
+    if (!_remoteConfigData)
+        return nullptr;
+    for (const RemoteConfigData& entry : _remoteConfigData->Data())
+        if (entry.VariableName == key)
+            return &entry;
+    return nullptr;
+}
+
+void RemoteServicesManager::Start() {
+    isReady_ = false;
+    _remoteConfigData = QF_RemoteConfig::Load();
+    if (_remoteConfigData)
+        QF_Utils::Log("Remote Config setup success");
+    else
+        QF_Utils::Log("Remote Config not set", LogType::Warning);
+    ServiceBackends::Current().CheckDependenciesAsync();
+    StartRoutine(WaitForDependencies());
+}
+
+engine::Routine RemoteServicesManager::WaitForDependencies() {
+    ServiceBackends& backends = ServiceBackends::Current();
+    co_await engine::WaitUntil([&backends] { return backends.DependenciesReady(); });
+    const DependencyStatus status = backends.TakeDependencies();
+    if (status != DependencyStatus::Available) {
+        QF_Utils::Log(
+            std::string("Could not resolve all dependencies: ") + DependencyStatusName(status),
+            LogType::Warning);
+        co_return;
+    }
+    app = true;
+    InitAnalytics();
+    LogSession();
+    onAnalyticsInitSuccess.Invoke();
+}
+
+void RemoteServicesManager::InitAnalytics() {
+    isReady_ = true;
+    StartLoggingEventTemp();
+    ServiceBackends& backends = ServiceBackends::Current();
+    backends.RemoteConfig().SetDefaults({{"draw_theme", 1}});
+    backends.SetSessionTimeout(std::chrono::minutes(30));
+    backends.StartSending();
+    StartRoutine(FetchSequence());
+}
+
+void RemoteServicesManager::LogEvent(const std::string& name) {
+    if (!isReady_) {
+        _listTempEvent.push_back(name);
+        return;
+    }
+    ServiceBackends::Current().Record(EventService::ANALYTICS, name);
+    engine::Log::Info("Analytics event {}", name);
+}
+
+void RemoteServicesManager::StartLoggingEventTemp() {
+    std::vector<std::string> queued;
+    queued.swap(_listTempEvent);
+    for (const std::string& name : queued)
+        SDKManager::AddTrackingEvent(name);
+}
+
+engine::Routine RemoteServicesManager::FetchSequence() {
+    RemoteConfigService& remote = ServiceBackends::Current().RemoteConfig();
+    engine::Log::Info("Fetching data...");
+    remote.FetchAsync();
+    co_await engine::WaitUntil([&remote] { return remote.FetchReady(); });
+    if (remote.CompleteFetch())
+        OnRemoteConfigFetched.Invoke(false);
+    const FetchInfo info = remote.Info();
+    switch (info.status) {
+        case LastFetchStatus::Pending: QF_Utils::Log("Latest Fetch call still pending."); break;
+        case LastFetchStatus::Failure:
+            if (info.reason == FetchFailureReason::Throttled)
+                QF_Utils::Log("Fetch throttled until " + LocalTime(info.throttledEndTime));
+            else if (info.reason == FetchFailureReason::Error)
+                QF_Utils::Log("Fetch failed for unknown reason");
+            break;
+        case LastFetchStatus::Success:
+            remote.Activate();
+            // Activation completes on a later frame, as the service delivers it.
+            co_await engine::NextFrame();
+            QF_Utils::Log(fmt::format("Remote data loaded and ready (last fetch time {}).",
+                                      LocalTime(info.fetchTime)));
+            break;
+    }
+    engine::Log::Info("==========> Get Remote Config");
+    remote.FetchAsync();
+    co_await engine::WaitUntil([&remote] { return remote.FetchReady(); });
+    remote.CompleteFetch();
+    remote.Activate();
+    co_await engine::NextFrame();
+    CopyRemoteValues();
+}
+
+void RemoteServicesManager::CopyRemoteValues() {
+    if (!_remoteConfigData) {
+        QF_Utils::Log("Remote Config not set", LogType::Warning);
+        return;
+    }
+    RemoteConfigService& remote = ServiceBackends::Current().RemoteConfig();
+    engine::PreferenceStore& store = engine::PreferenceStore::Current();
+    for (const RemoteConfigData& entry : _remoteConfigData->Data()) {
+        const std::string& name = entry.VariableName;
+        // A name the service holds nothing for keeps what the store has: an offline first
+        // launch must not turn every value into zero, false or empty text.
+        const std::optional<RemoteValue> value = remote.GetValue(name);
+        if (!value)
+            continue;
+        std::string problem;
+        switch (entry.Type) {
+            case DATA_TYPE::NUMBER: {
+                int number = 0;
+                if (!RemoteValueConversion::ToInt(value->value, number, &problem))
+                    break;
+                store.SetInt(name, number);
+                QF_Utils::Log(
+                    fmt::format("Remote Config fetch success! variable: {}, value: {}, type Number",
+                                name, QF_Data::GetIntData(name)));
+                break;
+            }
+            case DATA_TYPE::BOOLEAN: {
+                bool flag = false;
+                if (!RemoteValueConversion::ToBool(value->value, flag, &problem))
+                    break;
+                store.SetInt(name, flag ? 1 : 0);
+                QF_Utils::Log(fmt::format(
+                    "Remote Config fetch success! variable: {}, value: {}, type Boolean", name,
+                    TrueFalse(QF_Data::GetBoolData(name))));
+                break;
+            }
+            case DATA_TYPE::STRING: {
+                std::string text;
+                if (!RemoteValueConversion::ToText(value->value, text, &problem))
+                    break;
+                store.SetString(name, text);
+                QF_Utils::Log("Remote Config fetch success! variable: " + name + ", value: " +
+                              QF_Data::GetStringData(name).value_or("") + ", type String");
+                break;
+            }
+            case DATA_TYPE::FLOAT: {
+                float number = 0;
+                if (!RemoteValueConversion::ToFloat(value->value, number, &problem))
+                    break;
+                store.SetFloat(name, number);
+                break;
+            }
+        }
+        if (!problem.empty())
+            QF_Utils::Log(
+                fmt::format("Remote value {} refused: {}; the stored value stays", name, problem),
+                LogType::Warning);
+    }
+    OnRemoteConfigFetched.Invoke(true);
+    // Both fields come from the one stored integer. Until some fetch has delivered it, the
+    // root keeps its start values (level 2, switch on): the declared default read as a switch
+    // would turn the connection watch off on every launch that never reached the server.
+    if (store.HasKey("Require_connection_level")) {
+        RootConnection& root = Root();
+        root.RequireConnectLevel = QF_Data::GetIntData("Require_connection_level");
+        root.Require_connection = QF_Data::GetBoolData("Require_connection_level");
+    }
+}
+
+void RemoteServicesManager::LogSession() {
+    static const struct {
+        int minutes;
+        const char* label;
+    } kTimers[] = {{2, "2m"}, {5, "5m"}, {10, "10m"}, {15, "15m"}, {20, "20m"}, {30, "30m"}};
+    for (const auto& t : kTimers)
+        StartRoutine(DelayForSession(t.minutes, t.label));
+}
+
+engine::Routine RemoteServicesManager::DelayForSession(int minutes, std::string label) {
+    // Game time: the wait stands still while a popup holds the time scale at zero.
+    co_await engine::Wait(minutes * 60.0);
+    SDKManager::AddTrackingEvent("session_" + label);
+}
+
+}  // namespace QuillfenSDK

@@ -1,0 +1,74 @@
+#pragma once
+// Brings up the analytics and remote-configuration service for the run: loads the declared
+// remote values, waits for the service's dependency check (it completes on a worker thread; the
+// result is picked up here on the main thread), then marks the service ready, sends the events
+// queued so far, fetches twice, activates and copies every declared value into the preference
+// store, and tells its listeners. Lives for the whole run.
+#include "engine/routine/routine.h"
+#include "game/core/callback_list.h"
+#include "game/core/qf_singleton.h"
+#include "game/services/qf_remote_config.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace QuillfenSDK {
+
+// The persistent root's connection requirement, overwritten by each completed copy.
+struct RootConnection {
+    int RequireConnectLevel = 2;
+    bool Require_connection = true;
+};
+
+class RemoteServicesManager : public QF_Singleton<RemoteServicesManager> {
+  public:
+    // False until the service is usable, then true for the rest of the run.
+    static bool IsReady() { return isReady_; }
+    // Raised once, when the service becomes usable.
+    static inline CallbackList<> onAnalyticsInitSuccess;
+    // Raised after a fetch: false when the first fetch failed, true when the copy is done.
+    static inline CallbackList<bool> OnRemoteConfigFetched;
+
+    // The game's root registers its connection fields here (nullptr: none; the copy then
+    // writes a stand-in the tests can read).
+    static void SetRoot(RootConnection* root) { root_ = root; }
+    static RootConnection& Root() { return root_ ? *root_ : standInRoot_; }
+
+    // The declared entry of key, or nullptr (undeclared, or the declarations are not loaded).
+    const RemoteConfigData* GetRemoteConfigData(const std::string& key) const;
+    const QF_RemoteConfig* Declarations() const { return _remoteConfigData.get(); }
+
+    // Sends the analytics event now when ready, else queues its name.
+    void LogEvent(const std::string& name);
+    // Sends every queued name in arrival order (once, right after the service became ready).
+    void StartLoggingEventTemp();
+    const std::vector<std::string>& QueuedEvents() const { return _listTempEvent; }
+    // The six elapsed-time events of a run, on game time.
+    void LogSession();
+
+    // A new run in the same process (tests, tools): not ready, no listeners, managers
+    // creatable again.
+    static void ResetForNewRun();
+
+  protected:
+    void Awake() override;
+    void Start() override;
+
+  private:
+    engine::Routine WaitForDependencies();
+    void InitAnalytics();
+    engine::Routine FetchSequence();
+    void CopyRemoteValues();
+    engine::Routine DelayForSession(int minutes, std::string label);
+
+    bool app = false;
+    std::vector<std::string> _listTempEvent;
+    std::unique_ptr<QF_RemoteConfig> _remoteConfigData;
+
+    static inline bool isReady_ = false;
+    static inline RootConnection* root_ = nullptr;
+    static inline RootConnection standInRoot_;
+};
+
+}  // namespace QuillfenSDK

@@ -1,0 +1,36 @@
+#pragma once
+// The sending layer the game calls: analytics events (queued until the service is ready, once
+// per install when asked), attribution events, and the start of the second analytics service
+// and of the attribution service's ad-revenue module. Lives for the whole run.
+#include "game/core/qf_singleton.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace QuillfenSDK {
+
+class SDKManager : public QF_Singleton<SDKManager> {
+  public:
+    // An analytics event without parameters.
+    static void AddTrackingEvent(const std::string& name);
+    // The same at most once per install: the guard is the name itself in the preference store.
+    static void AddFirstTrackingEvent(const std::string& name);
+    static void PushAttributionEvent(const std::string& name);
+    // "af_achieved_level" with "complete_level" = level.
+    static void PushAttributionEventAchieved(int level);
+    // An analytics event with parameters, straight to the service (not queued).
+    static void LogAnalyticsEvent(const std::string& name, const nlohmann::json& params);
+
+    // Where the attribution service sends; a prefix of "" keeps its standard host.
+    const std::string& AttributionHost() const { return _attributionHost; }
+
+  protected:
+    void Awake() override;
+    void Start() override;
+
+  private:
+    std::string _attributionHost;
+};
+
+}  // namespace QuillfenSDK

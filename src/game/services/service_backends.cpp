@@ -1,0 +1,140 @@
+#include "game/services/service_backends.h"
+
+#include "game/services/event_sender.h"
+#include "game/services/event_store.h"
+#include "game/services/http_client.h"
+#include "game/services/qf_utils.h"
+#include "game/services/remote_config_service.h"
+#include "game/services/safe_json.h"
+
+#include <fstream>
+#include <random>
+
+namespace QuillfenSDK {
+
+namespace {
+
+std::unique_ptr<ServiceBackends>& Slot() {
+    static std::unique_ptr<ServiceBackends> backends;
+    return backends;
+}
+
+std::string NewSession() {
+    std::mt19937_64 random(std::random_device{}());
+    return EventStore::NewId(random);
+}
+
+}  // namespace
+
+const char* DependencyStatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available: return "Available";
+        case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
+        default: return "UnavailableOther";
+    }
+}
+
+ServiceBackends::ServiceBackends(const ServicesSettings& settings) : settings_(settings) {
+    if (settings_.dataDir.empty())
+        events_ = EventStore::OpenInMemory(settings_.eventsMaxStored);
+    else
+        events_ =
+            EventStore::Open(settings_.dataDir / EventStore::FILE_NAME, settings_.eventsMaxStored);
+    RemoteConfigService::Limits limits{settings_.remoteTimeLimitSeconds, settings_.remoteMaxBytes};
+    remote_ = std::make_unique<RemoteConfigService>(
+        settings_.remoteConfigSource, limits,
+        settings_.dataDir.empty() ? std::filesystem::path()
+                                  : settings_.dataDir / "remote_config_cache.json");
+    session_ = NewSession();
+}
+
+ServiceBackends::~ServiceBackends() {
+    // The sender reads the store through its own connection; it stops first.
+    sender_.reset();
+    if (checkpoint_.Ready() || checkpoint_.Running())
+        checkpoint_.Take();
+}
+
+ServiceBackends& ServiceBackends::Current() {
+    if (!Slot())
+        Slot() = std::make_unique<ServiceBackends>(ServicesSettings::Current());
+    return *Slot();
+}
+
+void ServiceBackends::SetCurrent(std::unique_ptr<ServiceBackends> backends) {
+    Slot() = std::move(backends);
+}
+
+bool ServiceBackends::HasCurrent() { return static_cast<bool>(Slot()); }
+
+std::string ServiceBackends::Record(const std::string& service, const std::string& name,
+                                    const nlohmann::json& params) {
+    const auto now = std::chrono::steady_clock::now();
+    if (lastEvent_ != std::chrono::steady_clock::time_point{} && now - lastEvent_ > sessionTimeout_)
+        session_ = NewSession();
+    lastEvent_ = now;
+    std::string id = events_->Append(service, name, params, session_);
+    if (sender_)
+        sender_->Wake();
+    if (events_->IsPersistent() && ++appendsSinceCheckpoint_ >= 256 && !checkpoint_.Running()) {
+        appendsSinceCheckpoint_ = 0;
+        if (checkpoint_.Ready())
+            checkpoint_.Take();
+        checkpoint_.Start([file = events_->File()](const std::atomic<bool>&) {
+            std::string error;
+            auto store = EventStore::OpenExisting(file, &error);
+            return store && store->Checkpoint();
+        });
+    }
+    return id;
+}
+
+void ServiceBackends::CheckDependenciesAsync() {
+    dependencies_.Start([dir = settings_.dataDir](const std::atomic<bool>&) {
+        std::string error;
+        if (!HttpClient::GlobalInit(&error))
+            return DependencyStatus::UnavailableOther;
+        if (!dir.empty()) {
+            // The data folder must take a file for the caches and the store.
+            const std::filesystem::path probe = dir / ".services-probe";
+            std::ofstream out(probe);
+            out << "ok";
+            const bool ok = out.good();
+            out.close();
+            std::error_code ec;
+            std::filesystem::remove(probe, ec);
+            if (!ok)
+                return DependencyStatus::UnavailableOther;
+        }
+        return DependencyStatus::Available;
+    });
+}
+
+void ServiceBackends::StartSending() {
+    if (sender_ || settings_.eventsEndpoint.empty())
+        return;
+    if (!HttpClient::IsHttpUrl(settings_.eventsEndpoint)) {
+        QF_Utils::Log("Events endpoint " +
+                          SafeJson::Quote(HttpClient::Redacted(settings_.eventsEndpoint)) +
+                          " is not an http:// or https:// URL; nothing is sent",
+                      LogType::Error);
+        return;
+    }
+    if (!events_->IsPersistent()) {
+        QF_Utils::Log(
+            "Events endpoint set, but the event store lives in memory this run; "
+            "nothing is sent",
+            LogType::Warning);
+        return;
+    }
+    EventSender::Options o;
+    o.endpoint = settings_.eventsEndpoint;
+    o.batchSize = settings_.eventsBatchSize;
+    o.timeLimitSeconds = settings_.eventsTimeLimitSeconds;
+    o.retryFirstSeconds = settings_.retryFirstSeconds;
+    o.retryMaxSeconds = settings_.retryMaxSeconds;
+    sender_ = std::make_unique<EventSender>(events_->File(), o);
+    QF_Utils::Log("Sending events to " + HttpClient::Redacted(o.endpoint));
+}
+
+}  // namespace QuillfenSDK

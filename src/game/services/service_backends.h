@@ -1,0 +1,78 @@
+#pragma once
+// The services behind the package, as this run has them: the event store every analytics and
+// attribution event goes to (and its sender, when an endpoint is set), the remote-configuration
+// service, and the dependency check that decides whether they can be used. One set per run,
+// reached through Current() like the preference store; made from ServicesSettings::Current() on
+// first use.
+#include "game/services/background_job.h"
+#include "game/services/services_settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace QuillfenSDK {
+
+class EventStore;
+class EventSender;
+class RemoteConfigService;
+
+enum class DependencyStatus { Available, UnavailableDisabled, UnavailableOther };
+const char* DependencyStatusName(DependencyStatus status);
+
+// Which service an event went to.
+struct EventService {
+    static constexpr const char* ANALYTICS = "analytics";
+    static constexpr const char* ATTRIBUTION = "attribution";
+    // The second analytics service, which records only what it gathers itself.
+    static constexpr const char* TELEMETRY = "telemetry";
+};
+
+class ServiceBackends {
+  public:
+    explicit ServiceBackends(const ServicesSettings& settings);
+    ~ServiceBackends();
+
+    static ServiceBackends& Current();
+    static void SetCurrent(std::unique_ptr<ServiceBackends> backends);
+    static bool HasCurrent();
+
+    const ServicesSettings& Settings() const { return settings_; }
+    EventStore& Events() { return *events_; }
+    RemoteConfigService& RemoteConfig() { return *remote_; }
+    EventSender* Sender() { return sender_.get(); }
+
+    // Appends to the event store (durable before it returns) and wakes the sender.
+    std::string Record(const std::string& service, const std::string& name,
+                       const nlohmann::json& params = nlohmann::json::object());
+
+    // A visit ends after this long without an event; the next event opens a new session id.
+    void SetSessionTimeout(std::chrono::minutes timeout) { sessionTimeout_ = timeout; }
+    const std::string& SessionId() const { return session_; }
+
+    // Checks on a worker thread that the services can run here (the HTTP library starts, the
+    // data folder takes files); the main thread polls DependenciesReady().
+    void CheckDependenciesAsync();
+    bool DependenciesReady() const { return dependencies_.Ready(); }
+    DependencyStatus TakeDependencies() { return dependencies_.Take(); }
+
+    // Starts the sender once the services are usable (nothing is posted before).
+    void StartSending();
+
+  private:
+    ServicesSettings settings_;
+    std::unique_ptr<EventStore> events_;
+    std::unique_ptr<RemoteConfigService> remote_;
+    std::unique_ptr<EventSender> sender_;
+    BackgroundJob<DependencyStatus> dependencies_;
+    // The store's write-ahead log folded back on a worker every so many appends.
+    BackgroundJob<bool> checkpoint_;
+    int appendsSinceCheckpoint_ = 0;
+    std::string session_;
+    std::chrono::minutes sessionTimeout_{30};
+    std::chrono::steady_clock::time_point lastEvent_{};
+};
+
+}  // namespace QuillfenSDK

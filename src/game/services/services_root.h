@@ -1,0 +1,23 @@
+#pragma once
+// Puts the services' managers on one object that survives every scene change, before the first
+// frame, so the declarations are loaded and the ads switch listens before any fetch completes.
+namespace engine {
+class GameObject;
+}
+
+namespace QuillfenSDK {
+
+class ServicesRoot {
+  public:
+    static constexpr const char* NAME = "QuillfenSDK";
+    // The object holding the managers (made once per world).
+    static engine::GameObject* Start();
+    // The views of the services (the privacy question, the test ad), for a run with an
+    // interface a player can answer: without them no consent can be given and no ad starts.
+    static void InstallInterface();
+    // A new run in this process: the managers' run-wide state is forgotten. The backends stay
+    // unless dropBackends (tests that want fresh stores).
+    static void ResetForNewRun(bool dropBackends);
+};
+
+}  // namespace QuillfenSDK

@@ -1,0 +1,122 @@
+#include "game/services/event_store.h"
+#include "support/services_run.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <fstream>
+#include <set>
+
+namespace QuillfenSDK {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Names(const std::vector<StoredEvent>& events) {
+    std::vector<std::string> out;
+    for (const auto& e : events)
+        out.push_back(e.service + ":" + e.name);
+    return out;
+}
+
+TEST(EventStoreTest, AppendsSurviveReopeningInOrderWithUniqueIds) {
+    const fs::path file = ServicesRun::NewDataDir("store") / "events.db";
+    std::set<std::string> ids;
+    {
+        auto store = EventStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        ids.insert(store->Append("analytics", "a", {{"time", 40.0}}, "s1"));
+        ids.insert(store->Append("attribution", "b", nlohmann::json::object(), "s1"));
+        // Text from outside stays data: quotes and SQL in a name are stored as written.
+        ids.insert(store->Append("analytics", "x'); DROP TABLE events; --", {}, "s1"));
+    }
+    auto store = EventStore::Open(file);
+    const auto all = store->Query(std::nullopt, std::nullopt);
+    EXPECT_THAT(Names(all), ::testing::ElementsAre("analytics:a", "attribution:b",
+                                                   "analytics:x'); DROP TABLE events; --"));
+    EXPECT_EQ(ids.size(), 3u);
+    EXPECT_EQ(all[0].params["time"], 40.0);
+    EXPECT_EQ(all[0].session, "s1");
+    EXPECT_THAT(Names(store->Query("attribution", std::nullopt)),
+                ::testing::ElementsAre("attribution:b"));
+    EXPECT_TRUE(store->Query(std::nullopt, all.back().timeMs + 1).empty());
+}
+
+TEST(EventStoreTest, AFullStoreDropsTheOldestAndCountsThem) {
+    auto store = EventStore::OpenInMemory(100);
+    for (int i = 0; i < 101; ++i)
+        store->Append("analytics", "e" + std::to_string(i), {}, "s");
+    const auto all = store->Query(std::nullopt, std::nullopt);
+    // 101 over a limit of 100: the two oldest go at once (one hundredth of the limit extra).
+    EXPECT_EQ(all.front().name, "e2");
+    EXPECT_EQ(all.back().service + ":" + all.back().name, "store:events_dropped");
+    EXPECT_EQ(all.back().params["count"], 2);
+    EXPECT_LE(store->Count(), 100);
+}
+
+TEST(EventStoreTest, ADamagedStoreIsSetAsideAndAFreshOneStarted) {
+    const struct {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+    } cases[] = {
+        {"garbage", [](const fs::path& f) { std::ofstream(f) << std::string(8192, 'x'); }},
+        {"another program's database",
+         [](const fs::path& f) {
+             sqlite3* db = nullptr;
+             sqlite3_open(f.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE scores(a)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = ServicesRun::NewDataDir("damaged");
+        const fs::path file = dir / "events.db";
+        c.make(file);
+        auto store = EventStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        store->Append("analytics", "after", {}, "s");
+        EXPECT_EQ(store->Count(), 1);
+        int aside = 0;
+        for (const auto& entry : fs::directory_iterator(dir))
+            aside += entry.path().filename().string().rfind("events.db.damaged-", 0) == 0;
+        EXPECT_EQ(aside, 1);
+    }
+}
+
+TEST(EventStoreTest, AStoreThatCannotBeOpenedNowIsLeftAloneAndTheRunGoesOnInMemory) {
+    const fs::path dir = ServicesRun::NewDataDir("readonly");
+    const fs::path file = dir / "events.db";
+    { EventStore::Open(file)->Append("analytics", "kept", {}, "s"); }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    fs::permissions(file, fs::perms::owner_read);
+    auto store = EventStore::Open(file);
+    fs::permissions(dir, fs::perms::owner_all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes through permissions";
+    EXPECT_FALSE(store->IsPersistent());
+    store->Append("analytics", "in memory", {}, "s");
+    store.reset();
+    EXPECT_THAT(Names(EventStore::Open(file)->Query(std::nullopt, std::nullopt)),
+                ::testing::ElementsAre("analytics:kept"));
+}
+
+TEST(EventStoreTest, TheSendersLineCarriesEverythingACollectorNeeds) {
+    StoredEvent e;
+    e.id = "id-1";
+    e.service = "analytics";
+    e.name = "win_level_1";
+    e.params = {{"time", 50.0}};
+    e.timeMs = 1798136527123;
+    e.session = "s";
+    const auto line = nlohmann::json::parse(EventStore::ToJsonLine(e));
+    EXPECT_EQ(line["id"], "id-1");
+    EXPECT_EQ(line["time"], "2026-12-24T18:22:07.123Z");
+    EXPECT_EQ(line["params"]["time"], 50.0);
+    EXPECT_EQ(EventStore::ToJsonLine(e).find('\n'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace QuillfenSDK

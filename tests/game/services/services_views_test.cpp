@@ -1,0 +1,112 @@
+// The services' two views in the real interface: the privacy question before any ad, answered
+// by a tap, and the test ad with its countdown and close button. Each is rendered to a PNG in
+// the test's folder (docs/ holds copies).
+#include "engine/render/render_to_png.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/services/consent_view.h"
+#include "game/services/mediation_manager.h"
+#include "game/services/services_root.h"
+#include "game/services/test_ad_provider.h"
+#include "game/services/test_ad_view.h"
+#include "game/ui/ui_manager.h"
+#include "support/board_harness.h"
+#include "support/event_log.h"
+#include "support/services_run.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace QuillfenSDK {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ServicesViewsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ServicesSettings s;
+        s.adLoadMs = 50;
+        ServicesSettings::SetCurrent(s);
+        ServicesRoot::InstallInterface();
+        board = std::make_unique<BoardHarness>();
+    }
+    void TearDown() override {
+        board.reset();
+        ConsentManager::SetFormFactory(nullptr);
+        TestAdProvider::SetPlayerView(nullptr);
+        ServicesSettings::SetCurrent({});
+    }
+    BoardSession& S() { return board->Session(); }
+    template <class V>
+    V* OpenView() {
+        for (V* v : engine::World::Current().FindObjectsOfType<V>())
+            if (v->IsOpen())
+                return v;
+        return nullptr;
+    }
+    void Tap(engine::ui::Button* button) {
+        const glm::vec2 at =
+            engine::ui::RectTransform::Of(button->GameObject())->ScreenRect().Center();
+        S().Drag(at, at);
+    }
+    // Real time passes for the services' workers while the board steps.
+    bool StepUntil(const std::function<bool()>& pred) {
+        for (int i = 0; i < 3000 && !pred(); ++i) {
+            S().Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return pred();
+    }
+    void Shot(const std::string& name) {
+        const fs::path dir = fs::temp_directory_path() / "tollberry-services-views";
+        fs::create_directories(dir);
+        EXPECT_TRUE(engine::RenderToPng(S().World(), (dir / name).string(), 540, 960));
+    }
+    std::unique_ptr<BoardHarness> board;
+};
+
+TEST_F(ServicesViewsTest, ThePrivacyQuestionComesFirstThenATestAdEarnsItsReward) {
+    ASSERT_TRUE(board->Play(1, BoardHarness::Lot({BoardHarness::Car(7, 0, -3)})));
+    // The question opens once the first fetch is told, with the game held.
+    ASSERT_TRUE(StepUntil([&] { return OpenView<ConsentView>() != nullptr; }));
+    ConsentView* consent = OpenView<ConsentView>();
+    EXPECT_EQ(S().World().Clock().timeScale, 0.0);
+    auto* provider = static_cast<TestAdProvider*>(MediationManager::Instance()->Provider());
+    EXPECT_EQ(provider->RequestCount(), 0);
+    ASSERT_TRUE(StepUntil([&] { return consent->IsAllowClick(); }));
+    Shot("consent_form.png");
+    Tap(consent->AcceptButton());
+    EXPECT_EQ(ConsentManager::StoredAnswer(), true);
+    EXPECT_EQ(S().World().Clock().timeScale, 1.0);
+    ASSERT_TRUE(StepUntil([&] { return provider->IsRewardedVideoAvailable(); }));
+    EXPECT_TRUE(provider->Consent());
+
+    std::vector<bool> answers;
+    MediationManager::Instance()->ShowRewarded([&](bool earned) { answers.push_back(earned); });
+    TestAdView* ad = OpenView<TestAdView>();
+    ASSERT_NE(ad, nullptr);
+    S().StepSeconds(2.2);
+    EXPECT_EQ(ad->Countdown()->GetText(), "3");
+    Shot("test_ad.png");
+    S().StepSeconds(TestAdProvider::VIDEO_SECONDS);
+    EXPECT_TRUE(provider->Earned());
+    Tap(ad->CloseButton());
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    ASSERT_TRUE(S().RunUntil([&] { return !ad->IsOpen(); }, 2.0));
+    EXPECT_FALSE(MediationManager::IsShowingAds());
+
+    // The settings' privacy entry asks again; the new answer goes to the provider.
+    ConsentManager::OpenPrivacyForm();
+    ConsentView* again = OpenView<ConsentView>();
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return again->IsAllowClick(); }));
+    Tap(again->DeclineButton());
+    EXPECT_EQ(ConsentManager::StoredAnswer(), false);
+    EXPECT_FALSE(provider->Consent());
+}
+
+}  // namespace
+}  // namespace QuillfenSDK

@@ -1,0 +1,58 @@
+#pragma once
+// What the game sent to the analytics and attribution services, read back from the event store
+// of the run as "service:name" lines ("attribution:af_achieved_level complete_level=1" with its
+// parameters). The second analytics service's own records are left out.
+#include "game/board/board_session.h"
+#include "game/services/event_store.h"
+#include "game/services/remote_services_manager.h"
+#include "game/services/service_backends.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+class EventLog {
+  public:
+    static std::string Line(const QuillfenSDK::StoredEvent& e) {
+        std::string line = e.service + ":" + e.name;
+        for (auto it = e.params.begin(); it != e.params.end(); ++it) {
+            const auto& v = it.value();
+            line += " " + it.key() + "=" + (v.is_string() ? v.get<std::string>() : v.dump());
+        }
+        return line;
+    }
+    static std::vector<std::string> All() {
+        std::vector<std::string> out;
+        for (const auto& e :
+             QuillfenSDK::ServiceBackends::Current().Events().Query(std::nullopt, std::nullopt))
+            if (e.service != QuillfenSDK::EventService::TELEMETRY)
+                out.push_back(Line(e));
+        return out;
+    }
+    // The lines added since the last call (or since construction).
+    std::vector<std::string> Next() {
+        auto all = All();
+        std::vector<std::string> out(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
+        seen_ = all.size();
+        return out;
+    }
+    void Skip() { seen_ = All().size(); }
+
+    // Steps the board until the analytics service is usable: its dependency check completes on
+    // a worker thread, in real time, however fast the board's frames go.
+    static bool WaitUntilReady(BoardSession& session, double realSeconds = 10.0) {
+        const auto until =
+            std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+        while (!QuillfenSDK::RemoteServicesManager::IsReady()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            session.Step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+  private:
+    size_t seen_ = 0;
+};
