@@ -58,15 +58,6 @@ RectTransform* Centred(const std::string& name, engine::Transform* parent, glm::
     return rect;
 }
 
-// A white Material icon filling rect.
-engine::ui::Image* Icon(RectTransform* rect, const std::string& name) {
-    auto* image = rect->GameObject()->AddComponent<engine::ui::Image>();
-    image->SetSprite(std::string("icon/") + name);
-    image->SetColor(Hex(0xFFFFFF));
-    image->SetRaycastTarget(false);
-    return image;
-}
-
 // A round colored button face with a white icon on it, centred at pos in parent.
 RectTransform* RoundIcon(engine::Transform* parent, const std::string& name, glm::vec2 anchor,
                          glm::vec2 pos, unsigned rgb, float size = kIcon) {
