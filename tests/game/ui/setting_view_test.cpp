@@ -173,6 +173,8 @@ class SettingViewGameplayTest : public ::testing::Test {
         board->StepSeconds(0.5);
         sfx = SFXManager::Instance();
         ASSERT_NE(sfx, nullptr);
+        // Events are held back until the services are ready; only then are they in the log.
+        ASSERT_TRUE(EventLog::WaitUntilReady(board.Session()));
         events.Skip();
     }
     int Sounds(Configs::SOUND_INDEX index) const {
