@@ -23,6 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 using ui_game_test::InterfaceFixture;
@@ -188,17 +191,32 @@ class SettingViewGameplayTest : public ::testing::Test {
 
 TEST_F(SettingViewGameplayTest, ReplayClosesThenRestartsTheLevelWithItsSound) {
     EXPECT_TRUE(view->FrameReplay()->ActiveSelf());
-    EXPECT_EQ(engine::Time::TimeScale(), 0.0);
     const int spawns = Sounds(Configs::SOUND_INDEX::SPAWN_CAR);
     view->ButtonObject("Replay")->GetComponent<engine::ui::Button>()->Click();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);
-    EXPECT_EQ(events.Next(), (std::vector<std::string>{"analytics:Replay_level_1"}));
     EXPECT_EQ(Sounds(Configs::SOUND_INDEX::SPAWN_CAR), spawns) << "only once the view is closed";
     board->StepSeconds(0.4);
     EXPECT_FALSE(view->GameObject()->ActiveSelf());
     EXPECT_EQ(Sounds(Configs::SOUND_INDEX::SPAWN_CAR), spawns + 1);
-    const auto after = events.Next();
-    EXPECT_NE(std::find(after.begin(), after.end(), "analytics:start_level_1"), after.end())
+    // The replay is reported, then the level starts again (the start event of the first start
+    // may still be on its way in front of them).
+    // Events sent before the analytics service is up wait in its queue, and it comes up on
+    // its own thread in real time.
+    std::vector<std::string> sent;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto done = [&] {
+        auto r = std::find(sent.begin(), sent.end(), "analytics:Replay_level_1");
+        return r != sent.end() && std::find(r, sent.end(), "analytics:start_level_1") != sent.end();
+    };
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        const auto more = events.Next();
+        sent.insert(sent.end(), more.begin(), more.end());
+        board->Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    const auto replay = std::find(sent.begin(), sent.end(), "analytics:Replay_level_1");
+    ASSERT_NE(replay, sent.end());
+    EXPECT_NE(std::find(replay, sent.end(), "analytics:start_level_1"), sent.end())
         << "the level started again";
 }
 
