@@ -69,9 +69,12 @@ IconFont& IconFont::Shared() {
 }
 
 IconFont::~IconFont() {
-    if (TTF_WasInit())
-        for (auto& [size, font] : fonts_)
+    if (!ttfHeld_)
+        return;
+    for (auto& [size, font] : fonts_)
+        if (font)
             TTF_CloseFont(font);
+    TTF_Quit();
 }
 
 void IconFont::Locate() {
@@ -142,9 +145,14 @@ TTF_Font* IconFont::Font(int sizePx) {
         return nullptr;
     if (auto it = fonts_.find(sizePx); it != fonts_.end())
         return it->second;
-    if (!TTF_WasInit() && TTF_Init() != 0) {
-        Log::Error("Icon font: SDL_ttf did not start: {}", TTF_GetError());
-        return nullptr;
+    // A start of SDL_ttf of our own (it counts them): the text fonts may be torn down first at
+    // exit, and our fonts must still be closed then.
+    if (!ttfHeld_) {
+        if (TTF_Init() != 0) {
+            Log::Error("Icon font: SDL_ttf did not start: {}", TTF_GetError());
+            return nullptr;
+        }
+        ttfHeld_ = true;
     }
     TTF_Font* font = TTF_OpenFont(path_.c_str(), sizePx);
     if (!font)

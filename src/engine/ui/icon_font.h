@@ -55,6 +55,7 @@ class IconFont {
 
     bool located_ = false;
     bool codepointsLoaded_ = false;
+    bool ttfHeld_ = false;
     std::string path_;
     std::unordered_map<std::string, uint32_t> codepoints_;
     std::map<int, TTF_Font*> fonts_;

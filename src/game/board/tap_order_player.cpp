@@ -6,6 +6,7 @@
 #include "game/board/game_controller.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
+#include "game/ui/popup.h"
 #include "game/ui/ui_manager.h"
 
 #include <cstdio>
@@ -45,9 +46,11 @@ TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::ve
         }
         if (!session.RunUntil(
                 [&] {
-                    // A player waits for a banner or popup over the board to go, as its mask
-                    // takes every press meanwhile.
+                    // A player waits for a banner over the board to go, as its mask takes every
+                    // press meanwhile, and closes the rating prompt when it asks.
                     UIManager* ui = session.UI();
+                    if (ui && ui->IsOpen(ui->RateView()) && ui->RateView()->IsAllowClick())
+                        ui->RateView()->OnClickHide(false);
                     return v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
                            session.Game()->Interactable() && !(ui && ui->IsShowPopup());
                 },

@@ -54,8 +54,5 @@ CountryTable CountryTable::Parse(const nlohmann::json& root) {
 }
 
 std::optional<CountryTable> CountryTable::Load() {
-    CountryTable table;
-    if (!RecordFile::Load(RESOURCE, [&](const nlohmann::json& root) { table = Parse(root); }))
-        return std::nullopt;
-    return table;
+    return RecordFile::LoadRecords(RESOURCE, &Parse);
 }

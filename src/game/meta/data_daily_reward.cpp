@@ -32,8 +32,5 @@ std::vector<DataDailyReward> DataDailyReward::Parse(const nlohmann::json& root) 
 }
 
 std::optional<std::vector<DataDailyReward>> DataDailyReward::LoadAll() {
-    std::vector<DataDailyReward> days;
-    if (!RecordFile::Load(RESOURCE, [&](const nlohmann::json& root) { days = Parse(root); }))
-        return std::nullopt;
-    return days;
+    return RecordFile::LoadRecords(RESOURCE, &Parse);
 }

@@ -8,6 +8,4 @@ class MetaRewards {
     static void AddCoins(int amount);
     // One more of a booster.
     static void AddTool(Configs::TYPE_TOOL tool);
-    // a + b, held at the ends of int instead of wrapping.
-    static int SaturatingAdd(int a, int b);
 };

@@ -2,7 +2,6 @@
 
 #include "game/core/configs.h"
 #include "game/core/user_data.h"
-#include "game/meta/meta_rewards.h"
 
 #include <algorithm>
 
@@ -19,7 +18,7 @@ int GrownScore(const std::string& code, glm::ivec2 base, bool grow, int increase
     if (score == 0)
         score = Draw(random, base.x, base.y);
     if (grow)
-        score = MetaRewards::SaturatingAdd(score, Draw(random, increaseLow, increaseHigh));
+        score = UserData::SaturatingAdd(score, Draw(random, increaseLow, increaseHigh));
     UserData::SetCountryScore(code, score);
     return score;
 }

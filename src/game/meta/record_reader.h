@@ -53,6 +53,15 @@ class RecordFile {
     // refuses it.
     static bool Load(const std::string& resourcePath,
                      const std::function<void(const nlohmann::json&)>& parse);
+    // Load with a parse that returns the records: the records, or empty (and the error line).
+    template <class Records>
+    static std::optional<Records> LoadRecords(const std::string& resourcePath,
+                                              Records (*parse)(const nlohmann::json&)) {
+        Records records{};
+        if (!Load(resourcePath, [&](const nlohmann::json& root) { records = parse(root); }))
+            return std::nullopt;
+        return records;
+    }
     // The same check on an already parsed document: empty when sound, else
     // "<field>: <problem>".
     static std::string Check(const nlohmann::json& root,

@@ -52,9 +52,4 @@ WheelData WheelData::Parse(const nlohmann::json& root) {
     return out;
 }
 
-std::optional<WheelData> WheelData::Load() {
-    WheelData data;
-    if (!RecordFile::Load(RESOURCE, [&](const nlohmann::json& root) { data = Parse(root); }))
-        return std::nullopt;
-    return data;
-}
+std::optional<WheelData> WheelData::Load() { return RecordFile::LoadRecords(RESOURCE, &Parse); }

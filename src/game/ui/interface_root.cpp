@@ -56,12 +56,17 @@ Counter MakeCounter(const std::string& name, engine::Transform* parent, float x,
         UiStyle::Box("Plus", &pill->Transform(), glm::vec2(1.0f, 0.5f),
                      glm::vec2(-kPillSize.y * 0.38f, 0.0f), glm::vec2(kPillSize.y * 0.6f));
     UiStyle::Shape(plus, UiStyle::kPrimary, kPillSize.y * 0.3f);
-    for (float angle : {0.0f, 90.0f}) {
-        engine::ui::RectTransform* bar = UiStyle::Box("Bar", &plus->Transform(), glm::vec2(0.5f),
-                                                      glm::vec2(0.0f), glm::vec2(26.0f, 7.0f));
-        bar->Transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, angle));
-        UiStyle::Shape(bar, 0xFFFFFF, 3.5f);
-    }
+    engine::ui::RectTransform* glyph = UiStyle::Box("Icon", &plus->Transform(), glm::vec2(0.5f),
+                                                    glm::vec2(0.0f), glm::vec2(kPillSize.y * 0.5f));
+    // Two white bars when the icon font is missing.
+    if (!UiStyle::Icon(glyph, "add"))
+        for (float angle : {0.0f, 90.0f}) {
+            engine::ui::RectTransform* bar =
+                UiStyle::Box("Bar", &plus->Transform(), glm::vec2(0.5f), glm::vec2(0.0f),
+                             glm::vec2(26.0f, 7.0f));
+            bar->Transform().SetLocalEulerAngles(glm::vec3(0.0f, 0.0f, angle));
+            UiStyle::Shape(bar, 0xFFFFFF, 3.5f);
+        }
     auto* button = object->AddComponent<engine::ui::Button>();
     return {icon, counter, button};
 }

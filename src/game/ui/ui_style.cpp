@@ -2,7 +2,9 @@
 
 #include "engine/core/random.h"
 #include "engine/object/game_object.h"
+#include "engine/render/sprite_library.h"
 #include "engine/ui/button.h"
+#include "engine/ui/icon_font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -130,6 +132,15 @@ engine::ui::Button* CloseButton(engine::ui::RectTransform* panel) {
     auto* rect = engine::ui::RectTransform::Of(button->GameObject());
     rect->Place(glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(-18.0f, -18.0f), glm::vec2(kSize));
     engine::GameObject* face = button->GameObject()->FindChild("Face");
+    // Round, lip and all.
+    for (const char* part : {"Face", "Lip"})
+        if (engine::GameObject* o = button->GameObject()->FindChild(part))
+            if (auto* image = o->GetComponent<engine::ui::Image>())
+                image->SetCornerRadius(kSize * 0.5f);
+    if (Icon(Box("Icon", &face->Transform(), glm::vec2(0.5f), glm::vec2(0.0f),
+                 glm::vec2(kSize * 0.7f)),
+             "close"))
+        return button;
     for (float angle : {45.0f, -45.0f}) {
         engine::ui::RectTransform* bar =
             Box("Cross", &face->Transform(), glm::vec2(0.5f), glm::vec2(0.0f),
@@ -138,6 +149,22 @@ engine::ui::Button* CloseButton(engine::ui::RectTransform* panel) {
         Shape(bar, 0xFFFFFF, kSize * 0.07f);
     }
     return button;
+}
+
+bool Icon(engine::ui::RectTransform* rect, const std::string& name) {
+    engine::ui::IconFont& icons = engine::ui::IconFont::Shared();
+    if (!icons.Available() || icons.Codepoint(name) == 0)
+        return false;
+    // Installing again only renews the same on-demand maker.
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        icons.InstallSprites(engine::SpriteLibrary::Shared());
+    }
+    auto* image = rect->GameObject()->AddComponent<engine::ui::Image>();
+    image->SetSprite(std::string(engine::ui::IconFont::kSpritePrefix) + name);
+    image->SetRaycastTarget(false);
+    return true;
 }
 
 void CoinIcon(engine::ui::RectTransform* rect) {

@@ -73,6 +73,9 @@ engine::ui::Button* PushButton(const std::string& name, engine::Transform* paren
                                glm::vec2 size, unsigned face, unsigned lip, int labelId);
 // The red round close button with a white cross, at the top right corner of a panel.
 engine::ui::Button* CloseButton(engine::ui::RectTransform* panel);
+// A white icon of the icon font filling rect ("close", "add"); false, with nothing added, when
+// the font is missing (the caller then draws its own shape).
+bool Icon(engine::ui::RectTransform* rect, const std::string& name);
 // A gold coin with its darker rim, or a ticket, filling rect.
 void CoinIcon(engine::ui::RectTransform* rect);
 void TicketIcon(engine::ui::RectTransform* rect);

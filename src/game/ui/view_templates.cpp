@@ -5,6 +5,7 @@
 #include "game/meta/rank_view.h"
 #include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_view.h"
+#include "game/ui/setting_view.h"
 #include "game/ui/ui_style.h"
 #include "game/ui/ui_texts.h"
 
@@ -50,8 +51,7 @@ void ViewTemplates::RegisterGameViews() {
     Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
     Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
           kRibbonOrange, false);
-    Stand("Popups/SettingView", "SettingView", kSettingTitle, kNone, kSettingButton, kRibbonBlue,
-          true, true);
+    Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
     Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
           kRibbonBlue, false);
     Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,

@@ -140,6 +140,8 @@ TEST_F(LevelEventCapsTest, AWinPast100SendsOnlyTheAttributionEvents) {
         board->RunUntil([&] { return !board->UI()->IsOpen(board->UI()->HardLevelView()); }, 10.0));
     EventLog log;
     log.Skip();
+    // Level 150 is a hard level: its banner takes presses until it has gone.
+    ASSERT_TRUE(board->RunUntil([&] { return !board->UI()->IsShowPopup(); }, 10.0));
     board->TapVehicle(board->Vehicles()[0]);
     ASSERT_TRUE(board->RunUntil([] { return UserData::CurrentLevel() == 151; }, 20.0));
     EXPECT_THAT(log.Next(), ElementsAre("analytics:First_tap", "attribution:completed_level_150",

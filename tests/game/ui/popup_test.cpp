@@ -180,25 +180,25 @@ TEST_F(PopupTest, TheMaskCatchesThePointerOnlyWhileTheViewIsUp) {
 }
 
 TEST_F(PopupTest, ViewsAreBuiltFromTheirRegisteredTemplateOnFirstOpen) {
-    // The settings stand-in until the settings view registers itself.
-    ui->ShowSetting();
-    auto* stand = dynamic_cast<PlaceholderView*>(ui->SettingView());
+    // The rating stand-in until the rating view registers itself.
+    ui->ShowRateView();
+    auto* stand = dynamic_cast<PlaceholderView*>(ui->RateView());
     ASSERT_NE(stand, nullptr);
-    EXPECT_EQ(stand->ViewName(), "SettingView");
+    EXPECT_EQ(stand->ViewName(), "RateView");
     EXPECT_EQ(stand->Transform().Parent(), ui->LayerTransform(UIManager::Layer::Overlay));
 
     // A view registered later under the path is the one a fresh interface opens.
-    ViewTemplates::Register("Popups/SettingView", [] {
-        PopupParts parts = PopupBuilder::Make("RealSettings", {400.0f, 300.0f});
+    ViewTemplates::Register("Popups/RateView", [] {
+        PopupParts parts = PopupBuilder::Make("RealRating", {400.0f, 300.0f});
         PopupBuilder::Wire(parts.root->AddComponent<Popup>(), parts);
         return parts.root;
     });
     world->DestroyAllObjects();
     ui = InterfaceRoot::Ensure();
-    ui->ShowSetting();
-    ASSERT_NE(ui->SettingView(), nullptr);
-    EXPECT_EQ(dynamic_cast<PlaceholderView*>(ui->SettingView()), nullptr);
-    EXPECT_EQ(ui->SettingView()->GameObject()->Name(), "RealSettings");
+    ui->ShowRateView();
+    ASSERT_NE(ui->RateView(), nullptr);
+    EXPECT_EQ(dynamic_cast<PlaceholderView*>(ui->RateView()), nullptr);
+    EXPECT_EQ(ui->RateView()->GameObject()->Name(), "RealRating");
     ViewTemplates::RegisterGameViews();
 }
 

@@ -58,7 +58,8 @@ TEST_F(ShellBoardTest, TheWinViewPaysAndLeadsToTheNextLevel) {
 
 TEST_F(ShellBoardTest, TheLoseViewRetriesTheSameLevel) {
     // Seven cars, seven colors, six slots all open: the head passenger fits none.
-    ASSERT_TRUE(board.Play(7, H::Lot({H::Car(0, -6.6f, -2), H::Car(1, -4.4f, -2),
+    // Level 8: neither a hard level's banner nor the rating prompt opens over the board.
+    ASSERT_TRUE(board.Play(8, H::Lot({H::Car(0, -6.6f, -2), H::Car(1, -4.4f, -2),
                                       H::Car(2, -2.2f, -2), H::Car(3, 0, -2), H::Car(4, 2.2f, -2),
                                       H::Car(5, 4.4f, -2), H::Car(6, 6.6f, -2)})));
     S().Game()->BoardingSlots()[4]->UnlockSLot();
@@ -70,9 +71,9 @@ TEST_F(ShellBoardTest, TheLoseViewRetriesTheSameLevel) {
     EventLog events;
     events.Skip();
     ASSERT_TRUE(ViewButtons::PressMain(S(), UI()->LoseView()));
-    EXPECT_THAT(events.Next(), testing::Contains("analytics:Retry_level_7"));
+    EXPECT_THAT(events.Next(), testing::Contains("analytics:Retry_level_8"));
     EXPECT_TRUE(S().WaitUntilReady());
-    EXPECT_EQ(UserData::CurrentLevel(), 7);
+    EXPECT_EQ(UserData::CurrentLevel(), 8);
     EXPECT_EQ(S().Vehicles().size(), 7u);
     EXPECT_TRUE(S().RunUntil([&] { return !UI()->IsOpen(UI()->LoseView()); }, 1.0));
 }

@@ -1,0 +1,213 @@
+// The settings view as the player meets it: opened through the interface manager, its toggles
+// flipping the settings, the language row and its picker, the body's slider and list moving
+// together, and home and replay shown (and working) in the gameplay scene only.
+#include "game/ui/setting_view.h"
+
+#include "engine/core/time.h"
+#include "engine/object/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "game/board/game_controller.h"
+#include "game/core/user_data.h"
+#include "game/core/utils.h"
+#include "game/ui/btn_localize.h"
+#include "game/ui/setting_button.h"
+#include "game/ui/sfx_manager.h"
+#include "support/board_harness.h"
+#include "support/event_log.h"
+#include "ui_fixture_game.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui_game_test::InterfaceFixture;
+
+class SettingViewTest : public InterfaceFixture {
+  protected:
+    void SetUp() override {
+        InterfaceFixture::SetUp();
+        Utils::SetVibrator([this](int ms) {
+            vibrations.push_back(ms);
+            return true;
+        });
+        sfx = world->CreateObject("SFXManager")->AddComponent<SFXManager>();
+    }
+    void TearDown() override {
+        Utils::SetVibrator(nullptr);
+        InterfaceFixture::TearDown();
+    }
+    // Opens the view and lets its pop-in finish.
+    SettingView* Open() {
+        ui->ShowSetting();
+        auto* view = dynamic_cast<SettingView*>(ui->SettingView());
+        Seconds(0.5);
+        return view;
+    }
+    static void Press(SettingView* view, const std::string& name) {
+        engine::GameObject* button = view->ButtonObject(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->GetComponent<engine::ui::Button>()->Click();
+    }
+    int Sounds(Configs::SOUND_INDEX index) const {
+        return sfx->PlayCounts()[static_cast<int>(index)];
+    }
+
+    SFXManager* sfx = nullptr;
+    std::vector<int> vibrations;
+};
+
+}  // namespace
+
+TEST_F(SettingViewTest, OpensOnTheOverlayShowingEverySettingAndNoHomeOrReplay) {
+    UserData::SetIsSound(false);
+    SettingView* view = Open();
+    ASSERT_NE(view, nullptr) << "the real view is registered as Popups/SettingView";
+    EXPECT_EQ(view->Transform().Parent(), ui->LayerTransform(UIManager::Layer::Overlay));
+    EXPECT_TRUE(view->IsPause());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0);
+    const auto buttons = view->Buttons();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_EQ(buttons[0]->State(), Configs::SETTING_BUTTON::MUSIC);
+    EXPECT_EQ(buttons[1]->State(), Configs::SETTING_BUTTON::SOUND);
+    EXPECT_EQ(buttons[2]->State(), Configs::SETTING_BUTTON::VIBRATE);
+    EXPECT_TRUE(buttons[0]->ShowsOn());
+    EXPECT_FALSE(buttons[1]->ShowsOn());
+    EXPECT_TRUE(buttons[2]->ShowsOn());
+    // Not the gameplay scene: no home or replay.
+    EXPECT_FALSE(view->FrameReplay()->ActiveSelf());
+    EXPECT_FALSE(view->Picker()->GameObject()->ActiveSelf());
+    EXPECT_EQ(view->TxtLanguage()->GetText(), "English");
+
+    Press(view, "Close");
+    Seconds(0.4);
+    EXPECT_FALSE(view->GameObject()->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+}
+
+TEST_F(SettingViewTest, TogglesFlipTheirSettingsAndIgnorePressesWhileTheViewAnimates) {
+    ui->ShowSetting();
+    auto* view = dynamic_cast<SettingView*>(ui->SettingView());
+    ASSERT_NE(view, nullptr);
+    Frame();
+    Press(view, "Music");  // still popping in
+    EXPECT_TRUE(UserData::IsMusic());
+    Seconds(0.5);
+    Press(view, "Music");
+    EXPECT_FALSE(UserData::IsMusic());
+    EXPECT_FALSE(view->Buttons()[0]->ShowsOn());
+    Press(view, "Sound");
+    EXPECT_FALSE(UserData::IsSound());
+    vibrations.clear();
+    Press(view, "Vibrate");
+    EXPECT_FALSE(UserData::IsVibrate());
+    EXPECT_EQ(vibrations, (std::vector<int>{50}));
+    // Reopened, the view shows what is stored.
+    Press(view, "Close");
+    Seconds(0.4);
+    view = Open();
+    for (SettingButton* b : view->Buttons())
+        EXPECT_FALSE(b->ShowsOn()) << static_cast<int>(b->State());
+}
+
+TEST_F(SettingViewTest, LanguageRowOpensThePickerAndAChoiceRenamesIt) {
+    SettingView* view = Open();
+    const int clicks = Sounds(Configs::SOUND_INDEX::BUTTON_UI);
+    Press(view, "Language");
+    EXPECT_EQ(Sounds(Configs::SOUND_INDEX::BUTTON_UI), clicks + 1);
+    ViewLanguage* picker = view->Picker();
+    ASSERT_TRUE(picker->GameObject()->ActiveSelf());
+    ASSERT_EQ(picker->Buttons().size(), 5u);
+    EXPECT_TRUE(picker->Buttons()[0]->IsTickShown());
+    picker->Buttons()[1]->OnclickLocalize();
+    EXPECT_FALSE(picker->GameObject()->ActiveSelf());
+    EXPECT_EQ(UserData::LanguageId(), 1);
+    EXPECT_EQ(view->TxtLanguage()->GetText(), "Tiếng Việt");
+    // Closing and reopening hides the picker and keeps the name.
+    Press(view, "Language");
+    Press(view, "Close");
+    Seconds(0.4);
+    view = Open();
+    EXPECT_FALSE(view->Picker()->GameObject()->ActiveSelf());
+    EXPECT_EQ(view->TxtLanguage()->GetText(), "Tiếng Việt");
+}
+
+TEST_F(SettingViewTest, SliderAndListMoveTogetherWhenTheBodyDoesNotFit) {
+    // A tall screen has room for the whole body: nothing to scroll, no slider.
+    SettingView* view = Open();
+    EXPECT_FALSE(view->GetSlider()->GameObject()->ActiveSelf());
+    Press(view, "Close");
+    Seconds(0.4);
+
+    // A wide, short window leaves less room than the body needs.
+    world->SetScreenSize(1280, 720);
+    Frame();
+    view = Open();
+    engine::ui::Slider* slider = view->GetSlider();
+    engine::ui::ScrollRect* scroll = view->Scroll();
+    ASSERT_TRUE(slider->GameObject()->ActiveSelf());
+    EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1.0f) << "opens at the top";
+    EXPECT_FLOAT_EQ(slider->Value(), 0.0f);
+    slider->SetValue(0.4f);
+    EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0.6f, 1e-4f);
+    scroll->SetVerticalNormalizedPosition(0.25f);
+    Frame();
+    EXPECT_NEAR(slider->Value(), 0.75f, 1e-4f);
+}
+
+// The gameplay scene ("Main"): the board with its managers and the interface over it.
+class SettingViewGameplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(board.Play(
+            1, BoardHarness::Lot({BoardHarness::Car(0, 0, 4), BoardHarness::Car(1, 2, 4)})));
+        UIManager* manager = UIManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        manager->ShowSetting();
+        view = dynamic_cast<SettingView*>(manager->SettingView());
+        ASSERT_NE(view, nullptr);
+        board->StepSeconds(0.5);
+        sfx = SFXManager::Instance();
+        ASSERT_NE(sfx, nullptr);
+        // Events are held back until the services are ready; only then are they in the log.
+        ASSERT_TRUE(EventLog::WaitUntilReady(board.Session()));
+        events.Skip();
+    }
+    int Sounds(Configs::SOUND_INDEX index) const {
+        return sfx->PlayCounts()[static_cast<int>(index)];
+    }
+    BoardHarness board;
+    EventLog events;
+    SettingView* view = nullptr;
+    SFXManager* sfx = nullptr;
+};
+
+TEST_F(SettingViewGameplayTest, ReplayClosesThenRestartsTheLevelWithItsSound) {
+    EXPECT_TRUE(view->FrameReplay()->ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0);
+    const int spawns = Sounds(Configs::SOUND_INDEX::SPAWN_CAR);
+    view->ButtonObject("Replay")->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+    EXPECT_EQ(events.Next(), (std::vector<std::string>{"analytics:Replay_level_1"}));
+    EXPECT_EQ(Sounds(Configs::SOUND_INDEX::SPAWN_CAR), spawns) << "only once the view is closed";
+    board->StepSeconds(0.4);
+    EXPECT_FALSE(view->GameObject()->ActiveSelf());
+    EXPECT_EQ(Sounds(Configs::SOUND_INDEX::SPAWN_CAR), spawns + 1);
+    const auto after = events.Next();
+    EXPECT_NE(std::find(after.begin(), after.end(), "analytics:start_level_1"), after.end())
+        << "the level started again";
+}
+
+TEST_F(SettingViewGameplayTest, HomeClosesThenGoesToTheHomeScene) {
+    engine::SceneManager& scenes = board->World().Scenes();
+    scenes.Register(static_cast<int>(Configs::SCENE_INDEX::HOME), "Home", [](engine::Scene&) {});
+    view->ButtonObject("Home")->GetComponent<engine::ui::Button>()->Click();
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0);
+    board->StepSeconds(0.5);
+    ASSERT_NE(board->World().ActiveScene(), nullptr);
+    EXPECT_EQ(board->World().ActiveScene()->Name(), "Home");
+}
