@@ -1,6 +1,7 @@
 // The services' two views in the real interface: the privacy question before any ad, answered
-// by a tap, and the test ad with its countdown and close button. Each is rendered to a PNG in
-// the test's folder (docs/ holds copies).
+// by a tap, and the test ad with its countdown and close button. With TOLLBERRY_SHOTS_DIR set,
+// each is rendered to a PNG there (docs/ holds copies); the GL driver that takes is left out of
+// the ordinary run.
 #include "engine/render/render_to_png.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -64,7 +65,10 @@ class ServicesViewsTest : public ::testing::Test {
         return pred();
     }
     void Shot(const std::string& name) {
-        const fs::path dir = fs::temp_directory_path() / "tollberry-services-views";
+        const char* shots = std::getenv("TOLLBERRY_SHOTS_DIR");
+        if (!shots)
+            return;
+        const fs::path dir = shots;
         fs::create_directories(dir);
         EXPECT_TRUE(engine::RenderToPng(S().World(), (dir / name).string(), 540, 960));
     }
