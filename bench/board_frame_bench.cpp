@@ -67,7 +67,7 @@ class Driver {
             }
             if (TapOrderPlayer::Settled(*session_)) {
                 Vehicle* v = actors_[Busiest().order[next_]].Get();
-                if (v && v->Interactable() && session_->Game()->Interactable()) {
+                if (TapOrderPlayer::ReadyForTap(*session_, v)) {
                     session_->TapVehicle(v);
                     ++next_;
                     continue;

@@ -26,6 +26,16 @@ bool TapOrderPlayer::Settled(BoardSession& session) {
     return true;
 }
 
+bool TapOrderPlayer::ReadyForTap(BoardSession& session, const Vehicle* v) {
+    // A player waits for a banner over the board to go, as its mask takes every press
+    // meanwhile, and closes the rating prompt when it asks.
+    UIManager* ui = session.UI();
+    if (ui && ui->IsOpen(ui->RateView()) && ui->RateView()->IsAllowClick())
+        ui->RateView()->OnClickHide(false);
+    return v && v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
+           session.Game()->Interactable() && !(ui && ui->IsShowPopup());
+}
+
 TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::vector<int>& order,
                                             bool verbose) {
     Result out;
@@ -44,17 +54,7 @@ TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::ve
             out.failure = tap + ": no such vehicle on the board";
             break;
         }
-        if (!session.RunUntil(
-                [&] {
-                    // A player waits for a banner over the board to go, as its mask takes every
-                    // press meanwhile, and closes the rating prompt when it asks.
-                    UIManager* ui = session.UI();
-                    if (ui && ui->IsOpen(ui->RateView()) && ui->RateView()->IsAllowClick())
-                        ui->RateView()->OnClickHide(false);
-                    return v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
-                           session.Game()->Interactable() && !(ui && ui->IsShowPopup());
-                },
-                20.0)) {
+        if (!session.RunUntil([&] { return ReadyForTap(session, v); }, 20.0)) {
             out.failure = tap + ": the vehicle never became tappable";
             break;
         }

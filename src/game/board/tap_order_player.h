@@ -7,6 +7,7 @@
 #include <vector>
 
 class BoardSession;
+class Vehicle;
 
 class TapOrderPlayer {
   public:
@@ -23,4 +24,7 @@ class TapOrderPlayer {
 
     // Nothing moving, nobody boarding, nobody about to leave: where the next tap goes.
     static bool Settled(BoardSession& session);
+    // v accepts a tap now and nothing covers the board (closing the rating prompt if it asks,
+    // as a player would).
+    static bool ReadyForTap(BoardSession& session, const Vehicle* v);
 };
