@@ -11,8 +11,7 @@
 //
 // While each order plays, every frame is watched: every passenger of the line stands at its place
 // or walks toward it and none stands on the lot, and every vehicle not yet leaving (on the lot,
-// driving to its slot or parked) is wholly inside the picture. The order is played on a phone's
-// 9:16 screen and again on a tablet's 3:4.
+// driving to its slot or parked) is wholly inside the picture of a phone's 9:16 screen.
 //
 // One row per level; the exit status is non-zero when any level cannot be won.
 #include "engine/core/log.h"
@@ -55,7 +54,9 @@ struct Screen {
     int width;
     int height;
 };
-constexpr Screen kScreens[] = {{"9:16", 540, 960}, {"3:4", 768, 1024}};
+// The camera frames a fixed height, so a wider screen only adds picture at the sides: what stays
+// in the phone's 9:16 picture stays in a tablet's 3:4 one (LevelPathsTest checks both anyway).
+constexpr Screen kScreens[] = {{"9:16", 540, 960}};
 
 // The first vehicle not on its way out whose body reaches past the picture's edge, or empty.
 // Leaving vehicles drive off at the lot's exit, the right end of the road, and may go.

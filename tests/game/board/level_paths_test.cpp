@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/scene/scene_manager.h"
 #include "game/board/board_session.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
@@ -13,7 +14,9 @@
 #include "game/board/vehicle.h"
 #include "game/board/vehicle_factory.h"
 #include "game/core/configs.h"
+#include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/scenes/gameplay_scene.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -138,14 +141,15 @@ TEST(LevelPathsTest, EveryVehicleStaysInThePictureOnItsWayToEverySlot) {
         const char* name;
         int width, height;
     } screens[] = {{"9:16", 540, 960}, {"3:4", 768, 1024}};
-    for (const auto& screen : screens) {
-        for (int n = 1; n <= Configs::TOTAL_LEVEL; ++n) {
+    for (int n = 1; n <= Configs::TOTAL_LEVEL; ++n) {
+        BoardSession session;
+        // The layout only: its vehicles stand where they were put from the first frame.
+        UserData::SetCurrentLevel(n);
+        ASSERT_TRUE(session.World().Scenes().LoadScene(GameplayScene::BUILD_INDEX));
+        ASSERT_TRUE(session.RunUntil([&] { return session.Level() != nullptr; }, 2.0));
+        for (const auto& screen : screens) {
             SCOPED_TRACE(fmt::format("level {} on {}", n, screen.name));
-            BoardSession::Options options;
-            options.screenWidth = screen.width;
-            options.screenHeight = screen.height;
-            BoardSession session(options);
-            ASSERT_TRUE(session.LoadLevel(n));
+            session.World().SetScreenSize(screen.width, screen.height);
             EXPECT_EQ(FirstFault(session), "");
         }
     }
