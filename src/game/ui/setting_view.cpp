@@ -1,5 +1,7 @@
 #include "game/ui/setting_view.h"
 
+#include "game/services/consent_manager.h"
+
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/board/game_controller.h"
 #include "game/core/user_data.h"
+#include "game/services/consent_manager.h"
 #include "game/services/sdk_manager.h"
 #include "game/ui/language.h"
 #include "game/ui/localization.h"
@@ -221,6 +224,22 @@ engine::GameObject* SettingView::Build() {
         view->txtLanguage = text;
         auto* button = row->GameObject()->AddComponent<engine::ui::Button>();
         button->onClick.AddListener([view] { view->OnClickLanguage(); });
+        top += kRowGap;
+    }
+
+    // The privacy row: the player can see the privacy question again and change the answer.
+    {
+        RectTransform* row = Row("BtnPrivacy", content, top);
+        top += kRow;
+        RoundIcon(&row->Transform(), "verified_user", glm::vec2(0.0f, 0.5f),
+                  glm::vec2(16.0f + kIcon * 0.5f, 0.0f), kSecondary);
+        RowLabel(row, TextId::PRIVACY_TITLE, 16.0f + kIcon + 20.0f,
+                 kPanelWidth - 2 * kSide - 2 * kSliderWidth - (16.0f + kIcon + 20.0f) - 16.0f);
+        auto* button = row->GameObject()->AddComponent<engine::ui::Button>();
+        button->onClick.AddListener([view] {
+            if (view->IsAllowClick())
+                QuillfenSDK::ConsentManager::OpenPrivacyForm();
+        });
     }
     view->txtLocalize = {TextId::NAME_ENGLISH, TextId::NAME_VIETNAMESE, TextId::NAME_RUSSIAN,
                          TextId::NAME_SPANISH, TextId::NAME_PORTUGUESE};
@@ -319,7 +338,8 @@ void SettingView::Layout() {
     if (!face || !content)
         return;
     const bool withFrame = _frameReplay && _frameReplay->ActiveSelf();
-    const float rows = 4 * kRow + 3 * kRowGap;
+    // Three toggles, the language row and the privacy row.
+    const float rows = 5 * kRow + 4 * kRowGap;
     const float contentHeight = rows + (withFrame ? kFrameGap + kFrameHeight : 0.0f);
     content->SetSizeDelta(glm::vec2(0.0f, contentHeight));
     // The panel hugs its body, but never reaches past the screen's safe margins.

@@ -14,6 +14,7 @@
 #include "game/services/services_root.h"
 #include "game/services/test_ad_provider.h"
 #include "game/services/test_ad_view.h"
+#include "game/ui/setting_view.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 #include "support/event_log.h"
@@ -110,7 +111,12 @@ TEST_F(ServicesViewsTest, ThePrivacyQuestionComesFirstThenATestAdEarnsItsReward)
     EXPECT_FALSE(MediationManager::IsShowingAds());
 
     // The settings' privacy entry asks again; the new answer goes to the provider.
-    ConsentManager::OpenPrivacyForm();
+    UIManager* ui = S().UI();
+    ui->ShowSetting();
+    auto* settings = dynamic_cast<SettingView*>(ui->SettingView());
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return settings->IsAllowClick(); }));
+    Tap(settings->ButtonObject("Privacy")->GetComponent<engine::ui::Button>());
     ConsentView* again = OpenView<ConsentView>();
     ASSERT_NE(again, nullptr);
     ASSERT_TRUE(StepUntil([&] { return again->IsAllowClick(); }));
