@@ -32,6 +32,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_fit_scan.h"
+#include "game/boosters/tool_data.h"
 #include "game/core/event_manager.h"
 #include "game/meta/reward_box_data.h"
 #include "game/ui/interface_root.h"
@@ -46,6 +47,8 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -199,11 +202,6 @@ void CheckTexts(GameObject* view, const std::string& viewName, const char* langu
 using Opener = std::function<Popup*(UIManager&)>;
 std::map<std::string, Opener> Openers() {
     return {
-        {"Popups/ToolView",
-         [](UIManager& ui) {
-             ui.ShowToolView(DataTool{}, nullptr);
-             return ui.ToolView();
-         }},
         {"Popups/HardLevelView",
          [](UIManager& ui) {
              ui.ShowHardLevelView();
@@ -255,6 +253,24 @@ std::map<std::string, Opener> Openers() {
              return ui.ShopView();
          }},
     };
+}
+
+// Views shown in several forms, each its own shot "<View>_<form>": the offer view once per
+// authored offer, since each brings its own texts and picture.
+std::map<std::string, std::vector<std::pair<std::string, Opener>>> Forms() {
+    auto offer = [](const DataTool& data) {
+        return [data](UIManager& ui) {
+            ui.ShowToolView(data, nullptr);
+            return ui.ToolView();
+        };
+    };
+    const ToolData& tools = ToolData::Shared();
+    return {{"Popups/ToolView",
+             {{"Shuffle", offer(tools.boosters[0])},
+              {"Sort", offer(tools.boosters[1])},
+              {"VipSlot", offer(tools.boosters[2])},
+              {"UnlockSlot", offer(tools.unlockSlot)},
+              {"Continue", offer(tools.continueOffer)}}}};
 }
 
 // One GL context, renderer and picture for every shot of a run (making a renderer compiles its
@@ -314,10 +330,29 @@ int Views(const std::filesystem::path& outDir) {
             return 1;
     }
     std::map<std::string, Opener> openers = Openers();
-    std::vector<Problem> problems;
-    int failures = 0, views = 0, pictures = 0, texts = 0;
+    std::map<std::string, std::vector<std::pair<std::string, Opener>>> forms = Forms();
+    // Every registered view, once or once per form, with the way it is opened.
+    struct Shot {
+        std::string path, name;
+        Opener open;
+    };
+    std::vector<Shot> shots;
     for (const std::string& path : ViewTemplates::Views().Paths("Popups/")) {
         std::string name = path.substr(std::string("Popups/").size());
+        if (auto it = forms.find(path); it != forms.end()) {
+            for (auto& [form, open] : it->second)
+                shots.push_back({path, name + "_" + form, open});
+        } else if (auto op = openers.find(path); op != openers.end()) {
+            shots.push_back({path, name, op->second});
+        } else {
+            shots.push_back({path, name, nullptr});
+        }
+    }
+    std::vector<Problem> problems;
+    int failures = 0, views = 0, pictures = 0, texts = 0;
+    for (const Shot& shot : shots) {
+        const std::string& path = shot.path;
+        const std::string& name = shot.name;
         bool opened = true;
         // Opened in each language in turn, as a player of that language opens it: texts a view
         // writes when it opens are in the language too.
@@ -325,8 +360,8 @@ int Views(const std::filesystem::path& outDir) {
             Localization::Get()->ChangeLanguage(lang.id);
             world.RunFrames(1);
             Popup* view = nullptr;
-            if (auto it = openers.find(path); it != openers.end()) {
-                view = it->second(*ui);
+            if (shot.open) {
+                view = shot.open(*ui);
             } else {
                 engine::Handle<Popup> cache;
                 view = ui->OpenView(cache, path, UIManager::Layer::Popups,

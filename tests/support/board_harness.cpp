@@ -18,11 +18,13 @@ BoardHarness::BoardHarness() {
     fs::create_directories(root_ / "levels");
     previousRoot_ = engine::Resources::ContentRoot();
     // The game's own texts come along, so the board's labels read as a player sees them, and
-    // its authored records (remote-value declarations, service settings).
+    // its authored records (remote-value declarations, service settings, offers) and the rigs
+    // its views play.
     std::error_code ignored;
     fs::copy_file(previousRoot_ / "localization.json", root_ / "localization.json", ignored);
-    if (fs::exists(previousRoot_ / "data", ignored))
-        fs::copy(previousRoot_ / "data", root_ / "data", fs::copy_options::recursive, ignored);
+    for (const char* folder : {"data", "rigs"})
+        if (fs::exists(previousRoot_ / folder, ignored))
+            fs::copy(previousRoot_ / folder, root_ / folder, fs::copy_options::recursive, ignored);
     engine::Resources::SetContentRoot(root_);
     session_ = std::make_unique<BoardSession>();
 }

@@ -36,6 +36,7 @@
 #include "game/board/timed_destroy.h"
 #include "game/board/tutorial.h"
 #include "game/board/world_space_button.h"
+#include "game/boosters/tool_data.h"
 #include "game/core/game_layers.h"
 #include "game/services/event_time_level.h"
 #include "game/ui/board_canvas.h"
@@ -197,13 +198,7 @@ BoardingSlot* BuildSlot(Transform* parent, const std::string& name, glm::vec3 po
     slot->SetEntry(entry);
     slot->SetIcons(park, lock);
     slot->SetIsVip(vip);
-    DataTool unlock;
-    unlock.IdTool = 3;  // a new bay for a video
-    unlock.TitleTool = "UnlockSlot";
-    unlock.Preview = "slot_unlock";
-    unlock.IdLanguageTitle = TextId::EXTRA_SLOT_TITLE;
-    unlock.IdLanguageDescription = TextId::EXTRA_SLOT_DESCRIPTION;
-    slot->SetDataUnlock(unlock);
+    slot->SetDataUnlock(ToolData::Shared().unlockSlot);  // a new bay for a video
     if (withButton) {
         GameObject* buttonObject =
             Make("BtnUnlock", &object->Transform(), glm::vec3(0, 0.6f, -1.6f));
@@ -382,12 +377,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     wiring.vipSlot = vip;
     wiring.portal = portal;
     wiring.envMeshs = BuildEnvironments();
-    wiring.dataLose.IdTool = 4;
-    wiring.dataLose.TitleTool = "Revive";
-    wiring.dataLose.Preview = "revive";
-    wiring.dataLose.Prices = 150;
-    wiring.dataLose.IdLanguageTitle = TextId::CONTINUE_TITLE;
-    wiring.dataLose.IdLanguageDescription = TextId::CONTINUE_DESCRIPTION;
+    wiring.dataLose = ToolData::Shared().continueOffer;
     wiring.tutorial = tutorial;
     wiring.fxWinGame = fxWin;
     wiring.warning = warning;

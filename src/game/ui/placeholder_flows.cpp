@@ -102,39 +102,6 @@ void PlaceholderFlows::Lose(PlaceholderView* view) {
     });
 }
 
-void PlaceholderFlows::Tool(PlaceholderView* view, const DataTool& data,
-                            std::function<void(bool)> callback) {
-    SetDetail(view, "");
-    view->SetTitleId(data.IdLanguageTitle);
-    view->SetBodyId(data.IdLanguageDescription);
-    view->SetButtonId(data.IdTool == 4 ? UiTexts::kContinueButton : UiTexts::kToolButton);
-    Self self(view);
-    auto shared = std::make_shared<std::function<void(bool)>>(std::move(callback));
-    view->SetActions(
-        [self, shared] {
-            if (!self)
-                return;
-            // As a watched video would: the offer is granted, nothing is charged.
-            if (*shared)
-                (*shared)(true);
-            Sound(Configs::SOUND_INDEX::REWARD_HIDE);
-            self->OnClickHide(true);
-        },
-        [self, idTool = data.IdTool] {
-            if (!self)
-                return;
-            Sound(Configs::SOUND_INDEX::BUTTON_UI);
-            if (idTool == 4) {
-                self->OnHide([] {
-                    if (UIManager* ui = UIManager::Instance())
-                        ui->ShowLoseView();
-                });
-            } else {
-                self->OnClickHide(true);
-            }
-        });
-}
-
 void PlaceholderFlows::Rate(PlaceholderView* view) {
     SetDetail(view, "");
     Self self(view);

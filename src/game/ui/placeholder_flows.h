@@ -25,9 +25,6 @@ class PlaceholderFlows {
     static void Win(PlaceholderView* view);
     // Retries the same level.
     static void Lose(PlaceholderView* view);
-    // Takes the offer (callback), or closes it; a closed continue offer leads to the lose view.
-    static void Tool(PlaceholderView* view, const DataTool& data,
-                     std::function<void(bool)> callback);
     static void Rate(PlaceholderView* view);
     // Grants one of each booster and brings the HUD back.
     static void ClaimTool(PlaceholderView* view, std::vector<engine::Transform*> pos);

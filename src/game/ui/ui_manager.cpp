@@ -118,8 +118,6 @@ void UIManager::ShowToolView(const DataTool& data, std::function<void(bool)> cal
     _toolData = data;
     if (auto* real = dynamic_cast<ViewHandOver::ToolView*>(view))
         real->InitData(data, std::move(callback));
-    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::Tool(stand, data, std::move(callback));
 }
 
 void UIManager::ShowHardLevelView() {

@@ -1,5 +1,6 @@
 #include "game/ui/view_templates.h"
 
+#include "game/boosters/tool_view.h"
 #include "game/meta/daily_reward_view.h"
 #include "game/meta/lucky_wheel_view.h"
 #include "game/meta/rank_view.h"
@@ -46,8 +47,7 @@ void ViewTemplates::RegisterGameViews() {
     // Stand-ins until each real view lands; a real view replaces its line here.
     Stand("Popups/WinView", "WinView", kWinTitle, kNone, kWinButton, kRibbonOrange, false);
     Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseBody, kLoseButton, kRibbonBlue, false);
-    // The offer's own title and description are set when it opens.
-    Stand("Popups/ToolView", "ToolView", kNone, kNone, kToolButton, kRibbonBlue, true, true);
+    Register(ToolView::PATH, [] { return ToolView::Build(); });
     Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
     Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
           kRibbonOrange, false);
