@@ -40,6 +40,7 @@
 #include "game/core/game_layers.h"
 #include "game/services/event_time_level.h"
 #include "game/ui/board_canvas.h"
+#include "game/ui/hud_settings_button.h"
 #include "game/ui/interface_root.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/text_id.h"
@@ -328,6 +329,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     Make("SFXManager", nullptr)->AddComponent<SFXManager>();
     // The interface outlives the scene; a new scene starts with its views closed.
     InterfaceRoot::EnterScene();
+    HudSettingsButton::Create();
     auto* eventTime = Make("EventTimeLevel", nullptr)->AddComponent<EventTimeLevel>();
 
     GameObject* slotsRoot = Make("Slots", nullptr);

@@ -89,16 +89,21 @@ UIManager* InterfaceRoot::EnterScene() {
     return ui;
 }
 
-UIManager* InterfaceRoot::Create() {
-    engine::World& world = engine::World::Current();
-    engine::GameObject* root = world.CreateObject("Interface");
-    world.DontDestroyOnLoad(root);
-    auto* canvas = root->AddComponent<engine::ui::Canvas>();
+void InterfaceRoot::ScaleLikeTheInterface(engine::ui::Canvas* canvas) {
+    const engine::World& world = engine::World::Current();
     canvas->SetReferenceResolution(glm::vec2(REFERENCE_WIDTH, REFERENCE_HEIGHT));
     // Tall phones keep the design width across the screen; squarer tablets keep its height.
     const float ratio = static_cast<float>(world.ScreenHeight()) /
                         static_cast<float>(std::max(world.ScreenWidth(), 1));
     canvas->SetMatch(ratio <= 1.7f ? 1.0f : 0.0f);
+}
+
+UIManager* InterfaceRoot::Create() {
+    engine::World& world = engine::World::Current();
+    engine::GameObject* root = world.CreateObject("Interface");
+    world.DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<engine::ui::Canvas>();
+    ScaleLikeTheInterface(canvas);
     canvas->SetSortOrder(SORT_ORDER);
 
     engine::ui::RectTransform* popups = UiStyle::Fill("Popups", &root->Transform());

@@ -4,6 +4,9 @@
 // counters with the coin burst, and the toast template. The root survives scene changes; each
 // scene that is built asks for it, and it is made the first time.
 class UIManager;
+namespace engine::ui {
+class Canvas;
+}
 
 class InterfaceRoot {
   public:
@@ -17,6 +20,9 @@ class InterfaceRoot {
     static UIManager* Ensure();
     // For a scene being built: the interface, with every view of the last scene closed.
     static UIManager* EnterScene();
+    // Gives a canvas the interface's design frame and scaling rule, so a scene's own canvas
+    // (the level's HUD) lines up with the interface.
+    static void ScaleLikeTheInterface(engine::ui::Canvas* canvas);
 
   private:
     static UIManager* Create();

@@ -125,22 +125,35 @@ engine::ui::Button* PushButton(const std::string& name, engine::Transform* paren
     return button;
 }
 
-engine::ui::Button* CloseButton(engine::ui::RectTransform* panel) {
-    constexpr float kSize = 96.0f;
-    engine::ui::Button* button = PushButton("BtnClose", &panel->Transform(), glm::vec2(0.0f),
-                                            glm::vec2(kSize), kClose, kCloseLip, -1);
-    auto* rect = engine::ui::RectTransform::Of(button->GameObject());
-    rect->Place(glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(-18.0f, -18.0f), glm::vec2(kSize));
-    engine::GameObject* face = button->GameObject()->FindChild("Face");
+engine::ui::Button* RoundButton(const std::string& name, engine::Transform* parent, float size,
+                                unsigned face, unsigned lip, const std::string& icon,
+                                bool* iconShown) {
+    engine::ui::Button* button =
+        PushButton(name, parent, glm::vec2(0.0f), glm::vec2(size), face, lip, -1);
     // Round, lip and all.
     for (const char* part : {"Face", "Lip"})
         if (engine::GameObject* o = button->GameObject()->FindChild(part))
             if (auto* image = o->GetComponent<engine::ui::Image>())
-                image->SetCornerRadius(kSize * 0.5f);
-    if (Icon(Box("Icon", &face->Transform(), glm::vec2(0.5f), glm::vec2(0.0f),
-                 glm::vec2(kSize * 0.7f)),
-             "close"))
+                image->SetCornerRadius(size * 0.5f);
+    engine::GameObject* faceObject = button->GameObject()->FindChild("Face");
+    const bool shown = Icon(Box("Icon", &faceObject->Transform(), glm::vec2(0.5f), glm::vec2(0.0f),
+                                glm::vec2(size * 0.7f)),
+                            icon);
+    if (iconShown)
+        *iconShown = shown;
+    return button;
+}
+
+engine::ui::Button* CloseButton(engine::ui::RectTransform* panel) {
+    constexpr float kSize = 96.0f;
+    bool iconShown = false;
+    engine::ui::Button* button =
+        RoundButton("BtnClose", &panel->Transform(), kSize, kClose, kCloseLip, "close", &iconShown);
+    auto* rect = engine::ui::RectTransform::Of(button->GameObject());
+    rect->Place(glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(-18.0f, -18.0f), glm::vec2(kSize));
+    if (iconShown)
         return button;
+    engine::GameObject* face = button->GameObject()->FindChild("Face");
     for (float angle : {45.0f, -45.0f}) {
         engine::ui::RectTransform* bar =
             Box("Cross", &face->Transform(), glm::vec2(0.5f), glm::vec2(0.0f),

@@ -71,6 +71,11 @@ engine::ui::Text* Label(engine::ui::RectTransform* rect, int textId, int size, b
 // squash. The face's rect is the button's.
 engine::ui::Button* PushButton(const std::string& name, engine::Transform* parent, glm::vec2 pos,
                                glm::vec2 size, unsigned face, unsigned lip, int labelId);
+// A round pressable button with a white icon of the icon font on its face, centred in parent;
+// iconShown (when given) says whether the font had the icon.
+engine::ui::Button* RoundButton(const std::string& name, engine::Transform* parent, float size,
+                                unsigned face, unsigned lip, const std::string& icon,
+                                bool* iconShown = nullptr);
 // The red round close button with a white cross, at the top right corner of a panel.
 engine::ui::Button* CloseButton(engine::ui::RectTransform* panel);
 // A white icon of the icon font filling rect ("close", "add"); false, with nothing added, when

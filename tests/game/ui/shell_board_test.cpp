@@ -2,7 +2,9 @@
 // a loss to a retry), the hard-level announcement closes itself so the slot buttons work
 // again, and a view's mask keeps taps off the board.
 #include "engine/object/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
@@ -153,6 +155,28 @@ TEST_F(ShellBoardTest, TheInterfaceSurvivesANewSceneWithItsViewsClosed) {
     EXPECT_FALSE(ui->IsOpen(ui->SettingView()));
     EXPECT_FALSE(ui->IsShowPopup());
     EXPECT_EQ(S().World().Clock().timeScale, 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ShellBoardTest, TheHudGearOpensTheSettings) {
+    ASSERT_TRUE(board.Play(1, OneCar()));
+    ASSERT_TRUE(S().WaitUntilReady());
+    engine::GameObject* gear = nullptr;
+    for (engine::ui::Button* b : engine::World::Current().FindObjectsOfType<engine::ui::Button>())
+        if (b->GameObject()->Name() == "BtnSetting")
+            gear = b->GameObject();
+    ASSERT_NE(gear, nullptr);
+    const glm::vec2 at = engine::ui::RectTransform::Of(gear)->ScreenRect().Center();
+    // Top right, inside the screen.
+    EXPECT_GT(at.x, S().World().ScreenWidth() * 0.75f);
+    EXPECT_GT(at.y, S().World().ScreenHeight() * 0.8f);
+    S().Drag(at, at);
+    S().Step();
+    EXPECT_TRUE(UI()->IsOpen(UI()->SettingView()));
+    EXPECT_TRUE(UI()->IsShowPopup());
 }
 
 }  // namespace
