@@ -18,6 +18,7 @@ struct UiDrawContext {
     UiDrawList* list = nullptr;
     float alpha = 1.0f;        // the canvas groups' alpha above the graphic
     UiClip clip;               // the masks above it
+    UiClip view;               // the clip within the screen: items wholly outside are dropped
     float scaleFactor = 1.0f;  // the canvas's units to pixels
     int sortOrder = 0;
     bool renderText = true;  // rasterize text bitmaps (off for layout-only tools and tests)

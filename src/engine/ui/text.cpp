@@ -138,6 +138,26 @@ TextFit Text::CheckFit() {
     return fit;
 }
 
+// Whether the text cannot reach the view at whatever size best fit would pick, judged up the
+// screen before any glyph is shaped, so a row scrolled far out of a long list costs no layout
+// at all. Only for an upright text that is not wrapped: its height is its line count times the
+// font's line metrics, which never shrink as the size grows, so the largest size bounds every
+// block it can draw, and the alignment keeps each smaller block inside that one.
+bool Text::SurelyOutOfView(const UiDrawContext& ctx, float scale) const {
+    const glm::mat4& m = ctx.toScreen;
+    if (wrap_ || lineSpacing_ < 0.0f || !ctx.view.enabled || m[0].y != 0.0f || m[1].x != 0.0f)
+        return false;
+    TextStyle style = StyleFor(bestFit_ ? bestMax_ : fontSize_, scale, 0.0f);
+    float h = static_cast<float>(TextRasterizer::Shared().UnwrappedHeight(text_, style)) / scale;
+    float pad = static_cast<float>(style.outlinePx) / scale;
+    const UiRect& r = ctx.rect;
+    int row = static_cast<int>(alignment_) / 3;
+    float lo = row == 0 ? r.max.y - h : row == 1 ? r.Center().y - h * 0.5f : r.min.y;
+    float a = m[1].y * (lo - pad) + m[3].y;
+    float b = m[1].y * (lo + h + pad) + m[3].y;
+    return UiSpanOutside(std::min(a, b), std::max(a, b), ctx.view.min.y, ctx.view.max.y);
+}
+
 void Text::BuildDrawItems(UiDrawContext& ctx) {
     float alpha = Color().a * ctx.alpha;
     if (text_.empty() || alpha <= 0.0f)
@@ -145,9 +165,30 @@ void Text::BuildDrawItems(UiDrawContext& ctx) {
     const UiRect& r = ctx.rect;
     const glm::mat4& m = ctx.toScreen;
     float scale = ctx.scaleFactor > 0 ? ctx.scaleFactor : 1.0f;
+    if (SurelyOutOfView(ctx, scale))
+        return;
     TextStyle style = StyleFor(ResolvedFontSizeFor(r.Size(), scale), scale, r.Width());
     TextRasterizer& raster = TextRasterizer::Shared();
     TextMetrics metrics = raster.Measure(text_, style);
+
+    // The block sits in the rectangle by the alignment; the bitmap adds the outline around it.
+    glm::vec2 block = glm::vec2(metrics.width, metrics.height) / scale;
+    int column = static_cast<int>(alignment_) % 3;
+    int row = static_cast<int>(alignment_) / 3;
+    glm::vec2 origin;
+    origin.x = column == 0   ? r.min.x
+               : column == 1 ? r.Center().x - block.x * 0.5f
+                             : r.max.x - block.x;
+    origin.y = row == 0 ? r.max.y - block.y : row == 1 ? r.Center().y - block.y * 0.5f : r.min.y;
+    {
+        // Out of view, it is not rasterized at all: after a change of language a long list
+        // would otherwise render every row anew. The bitmap's border is at most the outline.
+        UiDrawItem bounds;
+        glm::vec2 outline(static_cast<float>(style.outlinePx) / scale);
+        PlaceQuad(bounds, m, UiRect{origin - outline, origin + block + outline});
+        if (UiQuadOutside(bounds.corners, ctx.view))
+            return;
+    }
 
     UiDrawItem& item = ctx.list->items.emplace_back();
     item.kind = UiDrawKind::Text;
@@ -165,15 +206,6 @@ void Text::BuildDrawItems(UiDrawContext& ctx) {
     if (ctx.renderText)
         item.bitmap = raster.Render(text_, style);
 
-    // The block sits in the rectangle by the alignment; the bitmap adds the outline around it.
-    glm::vec2 block = glm::vec2(metrics.width, metrics.height) / scale;
-    int column = static_cast<int>(alignment_) % 3;
-    int row = static_cast<int>(alignment_) / 3;
-    glm::vec2 origin;
-    origin.x = column == 0   ? r.min.x
-               : column == 1 ? r.Center().x - block.x * 0.5f
-                             : r.max.x - block.x;
-    origin.y = row == 0 ? r.max.y - block.y : row == 1 ? r.Center().y - block.y * 0.5f : r.min.y;
     float pad = (item.bitmap ? item.bitmap->padding : style.outlinePx) / scale;
     UiRect quad{origin - glm::vec2(pad), origin + block + glm::vec2(pad)};
     PlaceQuad(item, m, quad);

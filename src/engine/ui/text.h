@@ -85,6 +85,7 @@ class Text : public Graphic {
     float CanvasScale() const;
     TextStyle StyleFor(int size, float scale, float wrapWidthUnits) const;
     bool FitsAt(int size, float scale, glm::vec2 box) const;
+    bool SurelyOutOfView(const UiDrawContext& ctx, float scale) const;
 
     std::string text_;
     std::string font_ = "Noto Sans";

@@ -194,21 +194,33 @@ TextMetrics TextRasterizer::Measure(std::string_view text, const TextStyle& styl
     TextMetrics m;
     if (!text.empty()) {
         auto lines = BreakLines(text, style);
-        TTF_Font* font = FontLibrary::Shared().Get(style.sizePx, style.bold, 0);
-        int lineSkip = font ? TTF_FontLineSkip(font)
-                            : static_cast<int>(std::lround(style.sizePx * kFallbackLineSkip));
-        int fontHeight = font ? TTF_FontHeight(font) : lineSkip;
-        int step = static_cast<int>(std::lround(lineSkip * style.lineSpacing));
-        m.lineHeight = lineSkip;
-        m.lineCount = static_cast<int>(lines.size());
+        m = LinesBlock(static_cast<int>(lines.size()), style);
         for (const std::string& l : lines)
             m.width = std::max(m.width, LineWidth(l, style));
-        m.height = step * (m.lineCount - 1) + fontHeight;
     }
     if (measures_.size() > 8192)
         measures_.clear();
     measures_.emplace(std::move(key), m);
     return m;
+}
+
+TextMetrics TextRasterizer::LinesBlock(int lineCount, const TextStyle& style) {
+    TextMetrics m;
+    TTF_Font* font = FontLibrary::Shared().Get(style.sizePx, style.bold, 0);
+    int lineSkip = font ? TTF_FontLineSkip(font)
+                        : static_cast<int>(std::lround(style.sizePx * kFallbackLineSkip));
+    int fontHeight = font ? TTF_FontHeight(font) : lineSkip;
+    int step = static_cast<int>(std::lround(lineSkip * style.lineSpacing));
+    m.lineHeight = lineSkip;
+    m.lineCount = lineCount;
+    m.height = step * (lineCount - 1) + fontHeight;
+    return m;
+}
+
+int TextRasterizer::UnwrappedHeight(std::string_view text, const TextStyle& style) {
+    if (text.empty())
+        return 0;
+    return LinesBlock(static_cast<int>(SplitParagraphs(text).size()), style).height;
 }
 
 std::shared_ptr<const TextBitmap> TextRasterizer::Render(std::string_view text,

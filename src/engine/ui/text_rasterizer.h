@@ -46,6 +46,9 @@ class TextRasterizer {
 
     TextMetrics Measure(std::string_view text, const TextStyle& style);
     std::vector<std::string> BreakLines(std::string_view text, const TextStyle& style);
+    // The height Measure gives the text when it is not wrapped, from the font's line metrics
+    // alone: no glyph is shaped, so it is cheap enough to ask before deciding to lay a text out.
+    int UnwrappedHeight(std::string_view text, const TextStyle& style);
     // Null for empty text or when no font is available.
     std::shared_ptr<const TextBitmap> Render(std::string_view text, const TextStyle& style);
 
@@ -63,6 +66,8 @@ class TextRasterizer {
     };
     static std::string Key(std::string_view text, const TextStyle& style, bool forRender);
     int LineWidth(std::string_view line, const TextStyle& style);
+    // A block of that many lines: its height and line height (no width).
+    static TextMetrics LinesBlock(int lineCount, const TextStyle& style);
     std::shared_ptr<const TextBitmap> Rasterize(std::string_view text, const TextStyle& style);
 
     std::list<Entry> lru_;

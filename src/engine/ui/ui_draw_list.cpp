@@ -42,4 +42,18 @@ bool UiFillCovers(const UiDrawItem& item, glm::vec2 uv) {
     return true;
 }
 
+bool UiSpanOutside(float lo, float hi, float viewMin, float viewMax) {
+    constexpr float kSlackPx = 1.0f;
+    return hi < viewMin - kSlackPx || lo > viewMax + kSlackPx;
+}
+
+bool UiQuadOutside(const std::array<glm::vec2, 4>& corners, const UiClip& view) {
+    if (!view.enabled)
+        return false;
+    glm::vec2 lo = glm::min(glm::min(corners[0], corners[1]), glm::min(corners[2], corners[3]));
+    glm::vec2 hi = glm::max(glm::max(corners[0], corners[1]), glm::max(corners[2], corners[3]));
+    return UiSpanOutside(lo.x, hi.x, view.min.x, view.max.x) ||
+           UiSpanOutside(lo.y, hi.y, view.min.y, view.max.y);
+}
+
 }  // namespace engine::ui

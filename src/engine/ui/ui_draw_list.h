@@ -33,6 +33,9 @@
 // what was asked for (tests and tools read them).
 //
 // clip: when enabled, draw only inside [min, max] (scissor box; it is upright).
+//
+// Items that could put no pixel on screen (wholly outside their clip or the screen) are left
+// out, so a long scroll list costs only the rows in view.
 #include <glm/glm.hpp>
 
 #include <array>
@@ -119,5 +122,13 @@ struct UiDrawList {
 // Whether the point at uv of a filled quad is drawn. Radial360 sweeps around the centre from
 // the origin side, clockwise or not, over fillAmount of a full turn.
 bool UiFillCovers(const UiDrawItem& item, glm::vec2 uv);
+
+// Whether a quad lies wholly outside view (where anything drawn can show: the clip within the
+// screen; a disabled view holds everything), so drawing it would change no pixel. It
+// keeps a pixel of slack: the renderer rounds the clip to whole pixels for its scissor, so a
+// quad just outside the exact box may still reach a pixel that is kept.
+bool UiQuadOutside(const std::array<glm::vec2, 4>& corners, const UiClip& view);
+// The same rule on one axis: whether [lo, hi] lies wholly outside [viewMin, viewMax].
+bool UiSpanOutside(float lo, float hi, float viewMin, float viewMax);
 
 }  // namespace engine::ui

@@ -6,12 +6,17 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/ui_tree.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace engine::ui {
 
 void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
     out.items.clear();
     out.screenSize = glm::ivec2(world.ScreenWidth(), world.ScreenHeight());
     LayoutRebuilder::RebuildAll(world);
+    const glm::vec2 screen(out.screenSize);
+    const bool screenKnown = out.screenSize.x > 0 && out.screenSize.y > 0;
     for (Canvas* canvas : UiTree::RootCanvases(world)) {
         UiDrawContext ctx;
         ctx.list = &out;
@@ -25,9 +30,17 @@ void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
                 return;  // masked away entirely
             ctx.alpha = v.group.alpha;
             ctx.clip = v.clip;
+            ctx.view = screenKnown ? UiTree::Intersect(v.clip, glm::vec2(0.0f), screen) : v.clip;
             ctx.toScreen = *v.toScreen;
             ctx.rect = v.rect;
+            const size_t first = out.items.size();
             v.graphic->BuildDrawItems(ctx);
+            // A row scrolled out of its list or a panel parked off screen changes no pixel:
+            // leave its items out (text skips its rasterizing itself, before this).
+            auto kept = std::remove_if(
+                out.items.begin() + static_cast<std::ptrdiff_t>(first), out.items.end(),
+                [&](const UiDrawItem& item) { return UiQuadOutside(item.corners, ctx.view); });
+            out.items.erase(kept, out.items.end());
         });
     }
 }

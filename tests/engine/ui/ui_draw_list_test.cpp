@@ -2,9 +2,15 @@
 
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_rasterizer.h"
 #include "engine/ui/ui_draw_list_builder.h"
 #include "ui_fixture.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace ui_test;
 
@@ -145,8 +151,9 @@ TEST_F(UiDrawListTest, MasksClipTheirSubtree) {
         ->Rect()
         ->Transform()
         .SetParent(&inner->Transform(), true);
+    // "Gone" lies wholly outside the inner mask: it is left out of the list.
     UiDrawList list = Build();
-    ASSERT_EQ(list.items.size(), 4u);
+    ASSERT_EQ(list.items.size(), 3u);
     EXPECT_FALSE(list.items[0].clip.enabled);  // the mask's own image is not clipped
     EXPECT_TRUE(list.items[1].clip.enabled);
     EXPECT_EQ(list.items[1].clip.min, glm::vec2(440, 860));
@@ -205,4 +212,143 @@ TEST_F(UiDrawListTest, TextItemsSayWhatToDrawAndWhere) {
     // The same text next frame is the same bitmap.
     UiDrawList again = Build(true);
     EXPECT_EQ(again.items[0].bitmap.get(), item.bitmap.get());
+}
+
+TEST(UiQuadOutsideTest, OnlyQuadsThatCanReachNoPixelAreOutside) {
+    UiClip view;
+    view.enabled = true;
+    view.min = {100, 200};
+    view.max = {300, 400};
+    auto box = [](glm::vec2 lo, glm::vec2 hi) {
+        return std::array<glm::vec2, 4>{lo, glm::vec2(lo.x, hi.y), hi, glm::vec2(hi.x, lo.y)};
+    };
+    struct Case {
+        std::array<glm::vec2, 4> corners;
+        bool outside;
+    } cases[] = {
+        {box({150, 250}, {200, 300}), false},  // inside
+        {box({50, 250}, {120, 300}), false},   // across the left edge
+        {box({0, 0}, {1000, 1000}), false},    // around the whole view
+        // Within a pixel of the box the scissor's rounding may still keep a pixel of it.
+        {box({40, 250}, {99.5f, 300}), false},
+        {box({300.5f, 250}, {350, 300}), false},
+        {box({40, 250}, {98, 300}), true},
+        {box({302, 250}, {350, 300}), true},
+        {box({150, 100}, {200, 198}), true},
+        {box({150, 402}, {200, 500}), true},
+        // A diamond judged by its bounds: its corner pokes into the box.
+        {{glm::vec2(80, 300), glm::vec2(90, 310), glm::vec2(110, 300), glm::vec2(90, 290)}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UiQuadOutside(c.corners, view), c.outside)
+            << c.corners[0].x << "," << c.corners[0].y << " .. " << c.corners[2].x << ","
+            << c.corners[2].y;
+    view.enabled = false;  // no known view: everything may show
+    EXPECT_FALSE(UiQuadOutside(box({5000, 5000}, {6000, 6000}), view));
+}
+
+// A 400 x 400 list view at the screen's centre over ten 140-unit rows, each an image and a
+// label. At the top rows 0 to 2 show (row 2 in part); at the bottom rows 7 to 9.
+class UiDrawListScrollTest : public UiDrawListTest {
+  protected:
+    void SetUp() override {
+        UiDrawListTest::SetUp();
+        Image* view = ImageBox("View", Root(), {0, 0}, {400, 400});
+        scroll = view->GameObject()->AddComponent<ScrollRect>();
+        scroll->horizontal = false;
+        GameObject* c = world->CreateObject("Content", &view->Transform());
+        RectTransform* content = RectTransform::Of(c);
+        content->SetAnchors({0, 1}, {1, 1});
+        content->SetPivot({0.5f, 1});
+        content->SetSizeDelta({0, 1400});
+        scroll->SetContent(content);
+        for (int i = 0; i < 10; ++i) {
+            GameObject* row = world->CreateObject("Row", &content->Transform());
+            RectTransform::Of(row)->Place({0.5f, 1}, {0.5f, 1}, {0, -140.0f * i}, {400, 140});
+            row->AddComponent<Image>()->SetColor({0.2f, 0.3f, 0.9f, 1});
+            GameObject* label = world->CreateObject("Label", &row->Transform());
+            RectTransform::Of(label)->Stretch();
+            auto* text = label->AddComponent<Text>();
+            text->SetText("Row " + std::to_string(i));
+            text->SetFontSize(40);
+            text->SetOutline({0, 0, 0, 1}, 3);
+        }
+        TextRasterizer::Shared().ClearCache();
+    }
+    // The labels drawn, in order, and how many bitmaps were rasterized for them.
+    std::vector<std::string> DrawnLabels(const UiDrawList& list) {
+        std::vector<std::string> out;
+        for (const UiDrawItem& item : list.items)
+            if (item.kind == UiDrawKind::Text)
+                out.push_back(item.text);
+        return out;
+    }
+    ScrollRect* scroll = nullptr;
+};
+
+TEST_F(UiDrawListScrollTest, RowsOutOfViewAreNeitherEmittedNorRasterized) {
+    TextRasterizer& raster = TextRasterizer::Shared();
+    const uint64_t before = raster.RenderCount();
+    UiDrawList list = Build(true);
+    EXPECT_EQ(DrawnLabels(list), (std::vector<std::string>{"Row 0", "Row 1", "Row 2"}));
+    EXPECT_EQ(raster.RenderCount() - before, 3u);
+    // The view's own image and an image and a label for each row in view.
+    EXPECT_EQ(list.items.size(), 1u + 3u * 2u);
+    for (const UiDrawItem& item : list.items)
+        if (item.clip.enabled)  // every row item is cut to the view, and reaches into it
+            EXPECT_GT(std::max({item.corners[0].y, item.corners[1].y}), item.clip.min.y);
+
+    // Scrolled to the end, the rows brought in draw in that same build, text and all.
+    scroll->SetVerticalNormalizedPosition(0.0f);
+    const uint64_t atTop = raster.RenderCount();
+    list = Build(true);
+    EXPECT_EQ(DrawnLabels(list), (std::vector<std::string>{"Row 7", "Row 8", "Row 9"}));
+    EXPECT_EQ(raster.RenderCount() - atTop, 3u);
+    EXPECT_EQ(list.items.size(), 1u + 3u * 2u);
+    for (const UiDrawItem& item : list.items) {
+        if (item.kind != UiDrawKind::Text)
+            continue;
+        ASSERT_TRUE(item.bitmap != nullptr) << "fonts-noto-core must be installed";
+        EXPECT_GT(item.bitmap->InkPixels(), 0);
+        EXPECT_NEAR(item.sizePx.x, item.bitmap->width, 1e-3f);
+        EXPECT_EQ(item.clip.min, glm::vec2(340, 760));
+        EXPECT_EQ(item.clip.max, glm::vec2(740, 1160));
+    }
+
+    // Back at the top, the first rows draw again from the bitmaps already made.
+    scroll->SetVerticalNormalizedPosition(1.0f);
+    const uint64_t atBottom = raster.RenderCount();
+    EXPECT_EQ(DrawnLabels(Build(true)), (std::vector<std::string>{"Row 0", "Row 1", "Row 2"}));
+    EXPECT_EQ(raster.RenderCount(), atBottom);
+}
+
+TEST_F(UiDrawListTest, ElementsOffScreenAreLeftOutButTextSpillingOntoItStays) {
+    TextRasterizer& raster = TextRasterizer::Shared();
+    raster.ClearCache();
+    ImageBox("Parked", Root(), {2000, 0}, {200, 200});  // off the right edge
+    auto label = [&](const std::string& name, glm::vec2 pos, const std::string& s) {
+        auto* t = Box(name, Root(), pos, {40, 60})->GameObject()->AddComponent<Text>();
+        t->SetText(s);
+        t->SetFontSize(40);
+        t->SetWrap(false);
+        t->SetAlignment(TextAnchor::MiddleLeft);
+        return t;
+    };
+    // Both rectangles lie wholly left of the screen; only the first one's text reaches it.
+    label("Spills", {-600, 0}, "A long label that runs on");
+    label("Hidden", {-600, 300}, "Hi");
+    // Below the bottom edge, lines stacked up from the rectangle's foot climb onto the screen;
+    // the same lines hung from its top stay below it.
+    label("Climbs", {0, -1010}, "One\nTwo\nThree")->SetAlignment(TextAnchor::LowerLeft);
+    label("Hangs", {200, -1010}, "One\nTwo\nThree")->SetAlignment(TextAnchor::UpperLeft);
+    const uint64_t before = raster.RenderCount();
+    UiDrawList list = Build(true);
+    ASSERT_EQ(list.items.size(), 2u);
+    EXPECT_EQ(list.items[0].text, "A long label that runs on");
+    EXPECT_LT(list.items[0].rectCorners[2].x, 0.0f);
+    EXPECT_GT(list.items[0].corners[2].x, 0.0f);
+    EXPECT_EQ(list.items[1].text, "One\nTwo\nThree");
+    EXPECT_LT(list.items[1].rectCorners[1].y, 0.0f);
+    EXPECT_GT(list.items[1].corners[1].y, 0.0f);
+    EXPECT_EQ(raster.RenderCount() - before, 2u);
 }
