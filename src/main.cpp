@@ -8,6 +8,7 @@
 #include "engine/resource/log_text.h"
 #include "game/app/game_app.h"
 #include "game/app/option_checks.h"
+#include "game/app/option_validator.h"
 #include "game/services/service_backends.h"
 #include "game/services/services_commands.h"
 #include "game/services/services_settings.h"
@@ -22,18 +23,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// A whole-number option checked as text, before the option library converts it, so the
-// message names the game's range instead of the type's.
-CLI::Validator WholeNumber(int64_t min, int64_t max, std::string what) {
-    return CLI::Validator(
-        [=](std::string& text) { return OptionChecks::WholeNumber(text, min, max, what); },
-        std::to_string(min) + ".." + std::to_string(max));
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     CLI::App cli{"Tollberry - tap the cars, fill the buses, clear the queue."};
     GameOptions options;
@@ -44,20 +33,23 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")
-        ->check(WholeNumber(1, OptionChecks::kMaxLevel, "a level number"));
+        ->check(WholeNumberOption(1, OptionChecks::kMaxLevel, "a level number"));
     cli.add_option("--frames", options.frames,
                    "Headless or screenshot: stop after this many 60 Hz frames (0: at the "
                    "level's end)")
-        ->check(WholeNumber(0, OptionChecks::kMaxFrames, "a number of frames (an hour at most)"));
+        ->check(
+            WholeNumberOption(0, OptionChecks::kMaxFrames, "a number of frames (an hour at most)"));
     cli.add_option("--screenshot", options.screenshot,
                    "Play --frames frames headless (with --tap), then write this PNG");
     std::vector<std::string> taps;
     cli.add_option("--tap", taps,
                    "Scripted tap FRAME:X,Y (pixel from the top-left) or FRAME:vN (vehicle N)");
     cli.add_option("--width", options.width, "Window or screenshot width")
-        ->check(WholeNumber(OptionChecks::kMinSize, OptionChecks::kMaxSize, "a width in pixels"));
+        ->check(
+            WholeNumberOption(OptionChecks::kMinSize, OptionChecks::kMaxSize, "a width in pixels"));
     cli.add_option("--height", options.height, "Window or screenshot height")
-        ->check(WholeNumber(OptionChecks::kMinSize, OptionChecks::kMaxSize, "a height in pixels"));
+        ->check(WholeNumberOption(OptionChecks::kMinSize, OptionChecks::kMaxSize,
+                                  "a height in pixels"));
     std::string now;
     cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
     // The services: where remote values and events go for this run, and the two log views.

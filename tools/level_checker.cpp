@@ -17,6 +17,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
+#include "game/app/option_validator.h"
 #include "game/board/board_session.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
@@ -141,8 +142,10 @@ int main(int argc, char** argv) {
     long maxStates = 2000000;
     bool verbose = false;
     bool noPlay = false;
-    app.add_option("--level", only, "check only this level (1-20)");
-    app.add_option("--max-states", maxStates, "boards the search may visit per level");
+    app.add_option("--level", only, "check only this level (1-20)")
+        ->check(WholeNumberOption(1, 20, "a level number"));
+    app.add_option("--max-states", maxStates, "boards the search may visit per level")
+        ->check(WholeNumberOption(1, 1000000000, "a number of boards"));
     app.add_flag("-v,--verbose", verbose, "print the order and the board after every tap");
     app.add_flag("--search-only", noPlay, "skip the play through the real game");
     CLI11_PARSE(app, argc, argv);
