@@ -51,17 +51,22 @@ ToolData ToolData::Parse(const nlohmann::json& root) {
 
 std::optional<ToolData> ToolData::Load() { return RecordFile::LoadRecords(RESOURCE, &Parse); }
 
+ToolData ToolData::BuiltIn() {
+    ToolData out;
+    out.boosters[0] = {0, "ShuffleVehicles", "", "tool_shuffle", 100, 30, 31};
+    out.boosters[1] = {1, "OnSortData", "", "tool_sort", 120, 32, 33};
+    out.boosters[2] = {2, "VIPSLOT", "", "tool_vip", 150, 34, 35};
+    out.unlockSlot = {ID_VIDEO_ONLY, "UnlockSlot", "", "local_parking", 0, 36, 37};
+    out.continueOffer = {ID_CONTINUE, "Revive", "", "local_parking", 150, 38, 39};
+    return out;
+}
+
 const ToolData& ToolData::Shared() {
+    // A refused file must not make every booster free: the offers keep the shipped prices.
     static const ToolData shared = [] {
         if (std::optional<ToolData> loaded = Load())
             return *loaded;
-        ToolData fallback;
-        for (int i = 0; i < BOOSTERS; ++i)
-            fallback.boosters[i].IdTool = i;
-        fallback.unlockSlot.IdTool = ID_VIDEO_ONLY;
-        // The continue offer must still lead to the lose view when closed.
-        fallback.continueOffer.IdTool = ID_CONTINUE;
-        return fallback;
+        return BuiltIn();
     }();
     return shared;
 }

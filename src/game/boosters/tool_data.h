@@ -29,9 +29,11 @@ struct ToolData {
     // Reads a parsed file; throws RecordError.
     static ToolData Parse(const nlohmann::json& root);
 
-    // The shipped records, read once. A refused file leaves every offer at its plain defaults
-    // (the error line says why) so the level still plays.
+    // The shipped records, read once. A refused file (the error line says why) leaves the
+    // built-in copy of the shipped offers, so the level still plays at the same prices.
     static const ToolData& Shared();
+    // The built-in copy of the shipped offers (a test keeps it in step with the file).
+    static ToolData BuiltIn();
     // The booster of that TYPE_TOOL value (0..2).
     static const DataTool& Booster(int idTool);
 };

@@ -44,6 +44,26 @@ TEST(ToolDataTest, TheShippedOffersLoadWithTheirFixedIdsAndRigs) {
     }
 }
 
+// When the file is refused the game plays on the built-in copy; it must not drift from the
+// file (a free booster, a continue without its lose view).
+TEST(ToolDataTest, TheBuiltInOffersAreTheShippedOnes) {
+    std::optional<ToolData> data = ToolData::Load();
+    ASSERT_TRUE(data);
+    const ToolData builtIn = ToolData::BuiltIn();
+    auto same = [](const DataTool& a, const DataTool& b) {
+        EXPECT_EQ(a.IdTool, b.IdTool) << a.TitleTool;
+        EXPECT_EQ(a.TitleTool, b.TitleTool);
+        EXPECT_EQ(a.Preview, b.Preview) << a.TitleTool;
+        EXPECT_EQ(a.Prices, b.Prices) << a.TitleTool;
+        EXPECT_EQ(a.IdLanguageTitle, b.IdLanguageTitle) << a.TitleTool;
+        EXPECT_EQ(a.IdLanguageDescription, b.IdLanguageDescription) << a.TitleTool;
+    };
+    for (int i = 0; i < ToolData::BOOSTERS; ++i)
+        same(data->boosters[i], builtIn.boosters[i]);
+    same(data->unlockSlot, builtIn.unlockSlot);
+    same(data->continueOffer, builtIn.continueOffer);
+}
+
 TEST(ToolDataTest, AMalformedRecordIsRefusedNamingFieldAndProblem) {
     nlohmann::json good = *engine::Resources::LoadJson(ToolData::RESOURCE);
     auto parse = [](const nlohmann::json& j) { ToolData::Parse(j); };
