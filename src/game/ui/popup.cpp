@@ -87,13 +87,7 @@ void Popup::OnShow() {
             });
     else
         _isAllowClick = true;
-    Track(Tweens::Fade(
-        this, [self] { return self ? self->MaskAlpha() : 0.0f; },
-        [self](float a) {
-            if (self)
-                self->SetMaskAlpha(a);
-        },
-        _targetAlpha, kShowDuration));
+    FadeMask(_targetAlpha, kShowDuration);
 }
 
 void Popup::OnFadeIn() {
@@ -111,19 +105,11 @@ void Popup::OnFadeIn() {
                 if (self)
                     self->_isAllowClick = true;
             });
-        Track(Tweens::Fade(
-            panel, [panel] { return panel->Alpha(); }, [panel](float a) { panel->SetAlpha(a); },
-            1.0f, kFadeDuration));
+        FadePanel(1.0f, kFadeDuration);
     } else {
         _isAllowClick = true;
     }
-    Track(Tweens::Fade(
-        this, [self] { return self ? self->MaskAlpha() : 0.0f; },
-        [self](float a) {
-            if (self)
-                self->SetMaskAlpha(a);
-        },
-        _targetAlpha, kFadeDuration));
+    FadeMask(_targetAlpha, kFadeDuration);
 }
 
 void Popup::OnClickHide(bool isFade) {
@@ -161,14 +147,7 @@ void Popup::Close(bool destroy, std::function<void()> callBack) {
         Track(Tweens::Scale(_panel->Transform(), 0.0f, kHideDuration))
             .SetEase(Ease::InBack)
             .OnComplete(done);
-    Track(Tweens::Fade(
-              this, [self] { return self ? self->MaskAlpha() : 0.0f; },
-              [self](float a) {
-                  if (self)
-                      self->SetMaskAlpha(a);
-              },
-              0.0f, kHideDuration))
-        .OnComplete(done);
+    FadeMask(0.0f, kHideDuration).OnComplete(done);
 }
 
 void Popup::OnFadeOut(std::function<void()> callBack) {
@@ -187,19 +166,27 @@ void Popup::OnFadeOut(std::function<void()> callBack) {
         Track(Tweens::Scale(panel->Transform(), kFadeScale, kFadeDuration))
             .SetEase(Ease::OutSine)
             .OnComplete(done);
-        Track(Tweens::Fade(
-                  panel, [panel] { return panel->Alpha(); },
-                  [panel](float a) { panel->SetAlpha(a); }, 0.0f, kFadeDuration))
-            .OnComplete(done);
+        FadePanel(0.0f, kFadeDuration).OnComplete(done);
     }
-    Track(Tweens::Fade(
-              this, [self] { return self ? self->MaskAlpha() : 0.0f; },
-              [self](float a) {
-                  if (self)
-                      self->SetMaskAlpha(a);
-              },
-              0.0f, kFadeDuration))
-        .OnComplete(done);
+    FadeMask(0.0f, kFadeDuration).OnComplete(done);
+}
+
+engine::Tween& Popup::FadeMask(float to, float duration) {
+    engine::Handle<Popup> self(this);
+    return Track(Tweens::Fade(
+        this, [self] { return self ? self->MaskAlpha() : 0.0f; },
+        [self](float a) {
+            if (self)
+                self->SetMaskAlpha(a);
+        },
+        to, duration));
+}
+
+engine::Tween& Popup::FadePanel(float to, float duration) {
+    engine::ui::CanvasGroup* panel = _panel.Get();
+    return Track(Tweens::Fade(
+        panel, [panel] { return panel->Alpha(); }, [panel](float a) { panel->SetAlpha(a); }, to,
+        duration));
 }
 
 void Popup::OnEnable() {

@@ -79,6 +79,9 @@ class Popup : public engine::Behaviour {
     void SetPanelScale(float scale);
     // Keeps a tween of this view so StopAnimations can find it.
     engine::Tween& Track(engine::Tween& tween);
+    // Tracked fades of the mask, and of the panel (which must exist), to alpha `to`.
+    engine::Tween& FadeMask(float to, float duration);
+    engine::Tween& FadePanel(float to, float duration);
 
   private:
     // Runs done once every tracked tween of one animation has finished.

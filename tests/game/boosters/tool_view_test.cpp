@@ -77,8 +77,9 @@ TEST_F(ToolViewTest, EachOfferShowsItsTextsPictureAndPrice) {
             ASSERT_NE(rig, nullptr);
             EXPECT_EQ(rig->GameObject()->ActiveInHierarchy(), c.rig && i == c.data.IdTool) << i;
         }
-        if (c.rig)
+        if (c.rig) {
             EXPECT_EQ(view->Animation(c.data.IdTool)->Animator().Current(0), "active");
+        }
         ASSERT_NE(view->Preview(), nullptr);
         EXPECT_EQ(view->Preview()->GameObject()->ActiveInHierarchy(), !c.rig);
         EXPECT_EQ(view->FrameCoins()->ActiveInHierarchy(), c.coins);

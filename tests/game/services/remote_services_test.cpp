@@ -117,8 +117,9 @@ TEST(RemoteValueConversionTest, NumbersTruncateTowardZeroAndWrongTypesAreRefused
         SCOPED_TRACE(c.value.dump());
         bool out = false;
         EXPECT_EQ(RemoteValueConversion::ToBool(c.value, out, nullptr), c.ok);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(out, c.expected);
+        }
     }
 }
 
