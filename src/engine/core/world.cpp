@@ -128,7 +128,12 @@ void World::WalkBehaviours(void (Behaviour::*call)()) {
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = behaviours_[i];
-        if (b && b->started_ && b->IsAlive() && b->IsActiveAndEnabled())
+        // OnEnable has run and OnDisable has not exactly while the behaviour is enabled and
+        // active in the hierarchy (every change of either runs one of them), so that flag
+        // answers without walking up the parents. An object on its way out no longer runs
+        // them, so it is asked in full.
+        if (b && b->started_ && b->IsAlive() && b->enabledCalled_ &&
+            (!b->GameObject()->IsDestroying() || b->IsActiveAndEnabled()))
             (b->*call)();
     }
     walkingBehaviours_ = false;
