@@ -195,10 +195,10 @@ TEST(EventSenderTest, AKillMidUploadLosesNothingAndRepeatsCarryTheirIds) {
 }
 
 TEST(EventSenderChild, Sends) {
-    const char* spec = std::getenv("TOLLBERRY_SENDER_CHILD");
-    if (!spec)
+    const char* setup = std::getenv("TOLLBERRY_SENDER_CHILD");
+    if (!setup)
         GTEST_SKIP() << "run by the kill test in a process of its own";
-    const std::string text = spec;
+    const std::string text = setup;
     const size_t bar = text.find('|');
     EventSender sender(text.substr(0, bar), Quick(text.substr(bar + 1)));
     std::this_thread::sleep_for(60s);
