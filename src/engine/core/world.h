@@ -128,13 +128,14 @@ class World {
         std::function<void()> fn;
     };
 
-    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(Registered{b}); }
     void QueueStart(Behaviour* b) { pendingStart_.push_back(b); }
     void QueueDestroy(GameObject* o) { pendingDestroy_.push_back(o); }
     void QueueDestroy(Component* c) { pendingComponentDestroy_.push_back(c); }
     void RunHooks(FramePhase phase);
     void RunStarts();
-    void WalkBehaviours(void (Behaviour::*call)());
+    // Update (or, when late, LateUpdate) of every started, enabled and active behaviour.
+    void WalkBehaviours(bool late);
     void FlushDestroyed();
     // Runs the tear-down callbacks of the subtrees and frees them now.
     void DestroyNow(const std::vector<GameObject*>& roots);
@@ -143,7 +144,15 @@ class World {
 
     FrameTime clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // Every behaviour in the order it was added. The two flags are copies of what a behaviour
+    // told the first time it was called (that it has no Update or LateUpdate of its own), kept
+    // here so the frame passes over those without reading the behaviour itself.
+    struct Registered {
+        Behaviour* b;
+        bool skipUpdate = false;
+        bool skipLateUpdate = false;
+    };
+    std::vector<Registered> behaviours_;
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<Handle<Component>> pendingComponentDestroy_;

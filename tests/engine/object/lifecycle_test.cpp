@@ -115,6 +115,50 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(world.FindObjectOfType<Probe>(true), p);
 }
 
+TEST_F(LifecycleTest, BehavioursWithoutUpdatesLeaveTheOthersUpdatingInOrder) {
+    // The frame stops calling behaviours that have no Update or LateUpdate of their own; the
+    // ones that have them keep their turns, also after others around them are removed.
+    struct Plain : Behaviour {};
+    struct Late : Behaviour {
+        explicit Late(std::string tag) : tag(std::move(tag)) {}
+        void LateUpdate() override { calls.push_back(tag + ".LateUpdate"); }
+        std::string tag;
+    };
+    struct Both : Probe {
+        Both() : Probe("both") {}
+        void LateUpdate() override { calls.push_back("both.LateUpdate"); }
+    };
+    std::vector<GameObject*> plains;
+    auto plain = [&] {
+        plains.push_back(GameObject::Create("plain"));
+        plains.back()->AddComponent<Plain>();
+    };
+    plain();
+    GameObject::Create("a")->AddComponent<Probe>("a");
+    plain();
+    GameObject::Create("l")->AddComponent<Late>("l");
+    plain();
+    GameObject::Create("both")->AddComponent<Both>();
+    plain();
+    const std::vector<std::string> frame{"a.Update", "both.Update", "l.LateUpdate",
+                                         "both.LateUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        world.Step(1.0 / 60);
+        calls.erase(calls.begin(), calls.end() - static_cast<long>(frame.size()));
+        EXPECT_EQ(calls, frame) << "frame " << i;
+    }
+    for (GameObject* o : plains)
+        o->Destroy();
+    world.Step(1.0 / 60);
+    calls.clear();
+    GameObject::Create("b")->AddComponent<Probe>("b");
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    calls.erase(calls.begin(), calls.end() - 5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "both.Update", "b.Update",
+                                               "l.LateUpdate", "both.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     struct Spawner : Behaviour {
         bool spawned = false;
