@@ -132,17 +132,18 @@ void World::WalkBehaviours(bool late) {
         if (!r.b || (late ? r.skipLateUpdate : r.skipUpdate))
             continue;
         Behaviour* b = r.b;
-        // OnEnable has run and OnDisable has not exactly while the behaviour is enabled and
-        // active in the hierarchy (every change of either runs one of them), so that flag
-        // answers without walking up the parents. An object on its way out no longer runs
-        // them, so it is asked in full.
-        if (!b->started_ || !b->enabledCalled_ || !b->IsAlive() ||
-            (b->GameObject()->IsDestroying() && !b->IsActiveAndEnabled()))
-            continue;
         if (late ? b->noLateUpdate_ : b->noUpdate_) {
             (late ? r.skipLateUpdate : r.skipUpdate) = true;
             continue;
         }
+        // OnEnable has run and OnDisable has not exactly while the behaviour is enabled and
+        // active in the hierarchy (every change of either runs one of them), so that flag
+        // answers without walking up the parents. An object on its way out no longer runs
+        // them, so it is asked in full. (A dead behaviour is never met here: its entry is
+        // cleared in the same step that marks it dead.)
+        if (!b->started_ || !b->enabledCalled_ ||
+            (b->GameObject()->IsDestroying() && !b->IsActiveAndEnabled()))
+            continue;
         if (late)
             b->LateUpdate();
         else
