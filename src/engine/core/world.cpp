@@ -4,6 +4,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
@@ -23,9 +24,18 @@ World::World()
 World::~World() {
     DestroyAllObjects();
     // Services go last-made first: later ones may lean on earlier ones.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        // Unlisted first: a service going away is no longer found, as with the search.
+        void* gone = services_.at(*it).get();
+        std::replace(serviceSlots_.begin(), serviceSlots_.end(), gone, static_cast<void*>(nullptr));
         services_.erase(*it);
+    }
     current = previous_;
+}
+
+size_t World::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World& World::Current() {

@@ -88,19 +88,22 @@ class World {
     // --- services: one instance of T per world, made on first use, destroyed after objects ---
     template <class T>
     T& Get() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end())
-            return *static_cast<T*>(it->second.get());
+        if (T* found = Find<T>())
+            return *found;
         auto holder = std::make_unique<Holder<T>>();
         T& ref = holder->value;
         serviceOrder_.push_back(std::type_index(typeid(T)));
         services_.emplace(std::type_index(typeid(T)), Erased{&ref, std::move(holder)});
+        const size_t slot = ServiceSlot<T>();
+        if (serviceSlots_.size() <= slot)
+            serviceSlots_.resize(slot + 1, nullptr);
+        serviceSlots_[slot] = &ref;
         return ref;
     }
     template <class T>
     T* Find() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
     }
 
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
@@ -160,8 +163,19 @@ class World {
     int nextHookId_ = 1;
     // While the frame walks behaviours_, removals leave holes instead of shifting it.
     bool walkingBehaviours_ = false;
+    // Every kind of service gets a number the first time any world asks for it. Tweens,
+    // routines, cameras and the interface look their services up many times a frame, and a
+    // search of services_ by type compares type names; a world finds its own by that number.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+
     std::map<std::type_index, Erased> services_;
     std::vector<std::type_index> serviceOrder_;
+    std::vector<void*> serviceSlots_;  // by ServiceSlot<T>(); null where this world has none
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<SceneManager> scenes_;
     Scene* activeScene_ = nullptr;

@@ -259,3 +259,33 @@ TEST_F(LifecycleTest, AnObjectMovedUnderAnInactiveParentStopsItsRoutinesAndAwake
     EXPECT_EQ(ticks, before) << "a shelved object's routines end";
     EXPECT_EQ(p->updates, 2);
 }
+
+namespace {
+// Notes, as it goes, whether it could still find itself and an older service of its world.
+struct OlderService {
+    int value = 0;
+};
+struct NewerService {
+    ~NewerService() {
+        foundSelfWhileGoing = World::Current().Find<NewerService>() != nullptr;
+        foundOlderWhileGoing = World::Current().Find<OlderService>() != nullptr;
+    }
+    static inline bool foundSelfWhileGoing = true;
+    static inline bool foundOlderWhileGoing = false;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ServicesAreOnePerWorldAndGoNewestFirst) {
+    EXPECT_EQ(world.Find<OlderService>(), nullptr) << "none until asked for";
+    world.Get<OlderService>().value = 7;
+    EXPECT_EQ(world.Find<OlderService>(), &world.Get<OlderService>());
+    {
+        World other;  // current while it lives
+        EXPECT_EQ(other.Find<OlderService>(), nullptr) << "another world has its own";
+        EXPECT_EQ(other.Get<OlderService>().value, 0);
+        other.Get<NewerService>();
+    }
+    EXPECT_FALSE(NewerService::foundSelfWhileGoing);
+    EXPECT_TRUE(NewerService::foundOlderWhileGoing);
+    EXPECT_EQ(world.Get<OlderService>().value, 7) << "the first world's is untouched";
+}
