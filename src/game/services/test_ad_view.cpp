@@ -105,8 +105,10 @@ void TestAdView::Update() {
     TestAdProvider* provider = provider_.Get();
     if (!provider)
         return;
-    // Real time: the ad plays while the game stands still behind it.
-    clock_ += engine::Time::UnscaledDeltaTime();
+    // Real time: the ad plays while the game stands still behind it, and stands still itself
+    // while the app is paused.
+    if (!provider->AppPaused())
+        clock_ += engine::Time::UnscaledDeltaTime();
     if (_countdown)
         _countdown->SetText(std::to_string(static_cast<int>(std::ceil(provider->SecondsLeft()))));
     if (_earned && provider->Earned() && !_earned->ActiveSelf()) {
