@@ -71,7 +71,7 @@ void EventSender::Run() {
         HttpRequest request;
         request.url = options_.endpoint;
         request.method = "POST";
-        request.headers = {"Content-Type: application/x-ndjson"};
+        request.headers = {"Content-Type: " + options_.contentType};
         request.timeLimitSeconds = options_.timeLimitSeconds;
         request.maxResponseBytes = 64 * 1024;
         std::vector<int64_t> seqs;
