@@ -143,6 +143,7 @@ void World::NotifyApplicationFocus(bool hasFocus) {
     if (hasFocus_ == hasFocus)
         return;
     hasFocus_ = hasFocus;
+    Log::Info("application {} the focus", hasFocus ? "has" : "lost");
     TellApplicationState(&Behaviour::OnApplicationFocus, hasFocus);
 }
 
@@ -150,6 +151,7 @@ void World::NotifyApplicationPause(bool paused) {
     if (paused_ == paused)
         return;
     paused_ = paused;
+    Log::Info("application {}", paused ? "paused (in the background)" : "resumed");
     TellApplicationState(&Behaviour::OnApplicationPause, paused);
 }
 
