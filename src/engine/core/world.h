@@ -106,6 +106,14 @@ class World {
         return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
     }
 
+    // --- the application's focus and pause, as the platform reports them ---
+    // Tells every awake, enabled and active behaviour, in creation order, when the state
+    // changes; a repeat of the current state tells no one. A run starts focused and not paused.
+    void NotifyApplicationFocus(bool hasFocus);
+    void NotifyApplicationPause(bool paused);
+    bool ApplicationHasFocus() const { return hasFocus_; }
+    bool ApplicationPaused() const { return paused_; }
+
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
 
@@ -139,6 +147,7 @@ class World {
     void RunStarts();
     // Update (or, when late, LateUpdate) of every started, enabled and active behaviour.
     void WalkBehaviours(bool late);
+    void TellApplicationState(void (Behaviour::*call)(bool), bool value);
     void FlushDestroyed();
     // Runs the tear-down callbacks of the subtrees and frees them now.
     void DestroyNow(const std::vector<GameObject*>& roots);
@@ -163,6 +172,8 @@ class World {
     int nextHookId_ = 1;
     // While the frame walks behaviours_, removals leave holes instead of shifting it.
     bool walkingBehaviours_ = false;
+    bool hasFocus_ = true;
+    bool paused_ = false;
     // Every kind of service gets a number the first time any world asks for it. Tweens,
     // routines, cameras and the interface look their services up many times a frame, and a
     // search of services_ by type compares type names; a world finds its own by that number.
