@@ -46,7 +46,7 @@ engine::GameObject* ClaimToolView::Build() {
                                             glm::vec2(0.5f), IconSpot(i), glm::vec2(kIcon));
         ToolLook::Icon(shown, i);
         RectTransform* plus = UiStyle::Box("Plus", &shown->Transform(), glm::vec2(0.5f, 0.0f),
-                                           glm::vec2(0.0f, -34.0f), glm::vec2(kIcon, 56.0f));
+                                           glm::vec2(0.0f, -6.0f), glm::vec2(kIcon, 64.0f));
         plus->SetPivot(glm::vec2(0.5f, 1.0f));
         UiStyle::Label(plus, "+1", UiStyle::kCounterSize + 4)->SetWrap(false);
 
