@@ -69,6 +69,11 @@ void GameUI::ResetUI() {
 void GameUI::SetButtonState() {
     if (_btnTools)
         _btnTools->SetActive(UserData::CurrentLevel() >= Configs::ENABLE_TOOL_LEVEL);
+    // Stocks granted between levels (the reward box, the wheel) show from the level's start,
+    // and a press counts what the player really has.
+    for (const auto& tool : _tools)
+        if (tool)
+            tool->UpdateState();
 }
 
 void GameUI::ToggleIngameUI(bool isEnable) {
@@ -121,10 +126,13 @@ void GameUI::OnTest() {
     if (!_testBox)
         return;
     const std::string& text = _testBox->GetText();
+    // The field ends its edit whenever it loses the focus: an empty one was only looked at.
+    if (text.empty())
+        return;
     int level = 0;
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, level);
-    if (text.empty() || ec != std::errc() || ptr != end) {
+    if (ec != std::errc() || ptr != end) {
         engine::Log::Error("Test level {}: not a whole number", engine::Quoted(text));
         return;
     }

@@ -138,6 +138,16 @@ TEST_F(GameUITest, TheBadgeShowsThePlusAtStockZeroAndTheCountAbove) {
                 EXPECT_EQ(button->TextUseCount()->GetText(), c.text) << tool;
         }
     }
+    // A stock granted between levels shows from the next level's start, and a press uses it.
+    UserData::SetToolBoster(kSort, 0);
+    EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
+    UserData::SetToolBoster(kSort, 1);
+    S().Game()->LoadLevel();
+    ASSERT_TRUE(S().WaitUntilReady());
+    EXPECT_EQ(Hud()->Tool(kSort)->TextUseCount()->GetText(), "1");
+    PressTool(kSort);
+    EXPECT_FALSE(OfferOpen());
+    EXPECT_EQ(UserData::GetToolBoster(kSort), 0);
 }
 
 TEST_F(GameUITest, UsingABoosterTakesOneAndHidesTheHudForItsEffect) {
