@@ -262,6 +262,22 @@ TEST_F(GameUITest, APickedCarGoesToTheVipSlotAndThenTheVipBoosterSaysTheSlotIsTa
     EXPECT_TRUE(HudShown());
 }
 
+TEST_F(GameUITest, AVipPickLeftOpenEndsWithTheLevel) {
+    ASSERT_TRUE(PlayLevel());
+    UserData::SetToolBoster(kVip, 1);
+    EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
+    PressTool(kVip);
+    ASSERT_TRUE(S().Game()->IsUseVipSlot());
+    // As a retry after a loss does.
+    S().Game()->LoadLevel();
+    ASSERT_TRUE(S().WaitUntilReady());
+    EXPECT_FALSE(S().Game()->IsUseVipSlot());
+    EXPECT_FALSE(Hud()->ToolUI()->ActiveSelf());
+    S().TapVehicle(S().Vehicles()[0]);
+    S().StepSeconds(3.0);
+    EXPECT_FALSE(S().Game()->VipSlot()->GameObject()->ActiveSelf());
+}
+
 TEST_F(GameUITest, ATogglingOfTheHudHidesThePickPanel) {
     ASSERT_TRUE(PlayLevel());
     for (bool on : {true, false}) {
@@ -299,14 +315,14 @@ TEST_F(GameUITest, ClaimingAddsOneToEachStockAndTheIconsFlyIntoTheButtons) {
     S().StepSeconds(0.25);
     for (int tool = 0; tool < 3; ++tool)
         EXPECT_TRUE(claim->IconPreview(tool)->ActiveSelf()) << tool;
-    const glm::vec3 target = Hud()->PosIcons()[kVip]->Position();
-    S().StepSeconds(0.15);
-    const glm::vec3 nearly = claim->IconPreview(kVip)->Transform().Position();
-    EXPECT_LT(glm::distance(glm::vec2(nearly), glm::vec2(target)),
-              glm::distance(glm::vec2(0.0f), glm::vec2(target)));
-    S().StepSeconds(0.2);
-    for (int tool = 0; tool < 3; ++tool)
+    // Each lands on its button and hides there (read before the closing view grows).
+    ASSERT_TRUE(S().RunUntil([&] { return !claim->IconPreview(kVip)->ActiveSelf(); }, 0.5));
+    for (int tool = 0; tool < 3; ++tool) {
         EXPECT_FALSE(claim->IconPreview(tool)->ActiveSelf()) << tool;
+        const glm::vec3 landed = claim->IconPreview(tool)->Transform().Position();
+        const glm::vec3 button = Hud()->PosIcons()[tool]->Position();
+        EXPECT_LT(glm::distance(glm::vec2(landed), glm::vec2(button)), 1.0f) << tool;
+    }
     // Then the HUD comes back showing the new stocks, and the view closes.
     ASSERT_TRUE(S().RunUntil([&] { return !UI()->IsOpen(claim); }, 1.0));
     EXPECT_TRUE(HudShown());
