@@ -311,7 +311,7 @@ TEST_F(GameUITest, ClaimingAddsOneToEachStockAndTheIconsFlyIntoTheButtons) {
     Press(claim->BtnClaim());
     EXPECT_EQ(UserData::GetToolBoster(kShuffle), 1);
 
-    // Mid-flight each icon is on its way; at the end it has landed on its button and hides.
+    // Mid-flight each icon is on its way.
     S().StepSeconds(0.25);
     for (int tool = 0; tool < 3; ++tool)
         EXPECT_TRUE(claim->IconPreview(tool)->ActiveSelf()) << tool;
@@ -341,6 +341,15 @@ TEST_F(GameUITest, TheGearOpensTheSettingsOnlyWithNoPopupAndTheBoardTakingTaps) 
 
     Hud()->OnClickSetting();
     EXPECT_TRUE(UI()->IsOpen(UI()->SettingView()));
+    UI()->HideAllViews();
+
+    // Every car sent: the board takes no more taps while the last passengers board.
+    for (Vehicle* car : S().Vehicles())
+        S().TapVehicle(car);
+    ASSERT_TRUE(S().RunUntil([&] { return !S().Game()->Interactable(); }, 5.0));
+    ASSERT_TRUE(S().IsPlaying());
+    Hud()->OnClickSetting();
+    EXPECT_FALSE(UI()->IsOpen(UI()->SettingView()));
 }
 
 TEST_F(GameUITest, TheHardLevelBannerPlaysHoldsAndHidesItself) {
