@@ -10,6 +10,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rig_graphic.h"
 #include "engine/ui/text.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
@@ -17,6 +18,7 @@
 #include "game/board/vehicle.h"
 #include "game/boosters/btn_tools.h"
 #include "game/boosters/claim_tool_view.h"
+#include "game/boosters/hard_level_view.h"
 #include "game/boosters/tool_data.h"
 #include "game/boosters/tool_view.h"
 #include "game/boosters/ui_hard_level.h"
@@ -360,11 +362,18 @@ TEST_F(GameUITest, TheHardLevelBannerPlaysHoldsAndHidesItself) {
     EventManager::EmitEvent(EVENT_TYPE::HARD_LEVEL);
     EXPECT_TRUE(banner->GameObject()->ActiveInHierarchy());
     EXPECT_EQ(banner->Cv()->Alpha(), 1.0f);
+    EXPECT_EQ(banner->Skeleton()->Animator().Current(0), "animation");
     S().StepSeconds(UIHardLevel::kHold - 0.1);
     EXPECT_TRUE(banner->GameObject()->ActiveInHierarchy());
     EXPECT_EQ(banner->Cv()->Alpha(), 1.0f);
     S().StepSeconds(0.1 + UIHardLevel::kFadeOut + 0.1);
     EXPECT_FALSE(banner->GameObject()->ActiveSelf());
+
+    // The view a hard level opens plays the same badge.
+    UI()->ShowHardLevelView();
+    auto* view = dynamic_cast<HardLevelView*>(UI()->HardLevelView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Skeleton()->Animator().Current(0), "animation");
 }
 
 TEST_F(GameUITest, TheTestInputsExistOnlyInADebugRun) {
