@@ -464,9 +464,10 @@ int Views(const std::filesystem::path& outDir) {
     }
     // The HUD stands over the board alone: views opened through the common procedure above
     // are not the manager's to close.
-    if (Transform* popups = ui->LayerTransform(UIManager::Layer::Popups))
-        for (Transform* child : popups->Children())
-            child->GameObject()->SetActive(false);
+    for (UIManager::Layer layer : {UIManager::Layer::Popups, UIManager::Layer::Overlay})
+        if (Transform* views = ui->LayerTransform(layer))
+            for (Transform* child : views->Children())
+                child->GameObject()->SetActive(false);
     for (auto& [form, show] : HudForms()) {
         const std::string name = "GameHud_" + form;
         for (const Language& lang : kLanguages) {
