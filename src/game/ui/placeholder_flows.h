@@ -30,7 +30,6 @@ class PlaceholderFlows {
     static void ClaimTool(PlaceholderView* view, std::vector<engine::Transform*> pos);
     static void Setting(PlaceholderView* view, bool isGamePlay);
     static void Rank(PlaceholderView* view);
-    static void Internet(PlaceholderView* view);
     // Grants the box's coins and tool, closes, then runs callback.
     static void Reward(PlaceholderView* view, glm::vec3 posgift, const RewardBoxData& data,
                        std::function<void()> callback);

@@ -5,6 +5,7 @@
 #include "game/meta/lucky_wheel_view.h"
 #include "game/meta/rank_view.h"
 #include "game/ui/hard_level_placeholder.h"
+#include "game/ui/internet_view.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/setting_view.h"
 #include "game/ui/ui_style.h"
@@ -52,8 +53,7 @@ void ViewTemplates::RegisterGameViews() {
     Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
           kRibbonOrange, false);
     Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
-    Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
-          kRibbonBlue, false);
+    Register(InternetView::PATH, [] { return InternetView::Build(); });
     Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
           false);
     Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
