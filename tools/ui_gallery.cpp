@@ -6,7 +6,7 @@
 //                               whether it fits its box, and each one that overflows it, is
 //                               shrunk below its best-fit minimum or is cut off by the screen
 //                               or a mask is reported in one line naming view, element,
-//                               language and text
+//                               language and text; the loading screen, mid-fill, likewise
 //   ui_gallery --check          the same check without writing pictures
 //   ui_gallery --rigs out/      every rig's animations as contact sheets (rig_<name>.png) and
 //                               every icon on a round button (icons.png)
@@ -34,6 +34,8 @@
 #include "engine/ui/text_fit_scan.h"
 #include "game/boosters/tool_data.h"
 #include "game/core/event_manager.h"
+#include "game/core/loading.h"
+#include "game/core/loading_look.h"
 #include "game/meta/reward_box_data.h"
 #include "game/ui/interface_root.h"
 #include "game/ui/localization.h"
@@ -384,6 +386,9 @@ int Views(const std::filesystem::path& outDir) {
                     ++failures;
             }
             ui->HideAllViews();
+            // Views the home screen opens itself are not the manager's to close.
+            if (view->GameObject()->ActiveSelf())
+                view->GameObject()->SetActive(false);
             world.RunFrames(2);
         }
         if (opened)
@@ -391,6 +396,26 @@ int Views(const std::filesystem::path& outDir) {
         else
             ++failures;
     }
+    // The loading screen is no popup: it is shown on a canvas of its own, mid-fill, as a
+    // launch shows it.
+    for (const Language& lang : kLanguages) {
+        Localization::Get()->ChangeLanguage(lang.id);
+        world.RunFrames(1);
+        Loading* loading = LoadingLook::Build(nullptr);
+        loading->GameObject()->SetActive(true);
+        world.RunFrames(120);
+        texts += static_cast<int>(loading->GameObject()->GetComponentsInChildren<Text>().size());
+        CheckTexts(loading->GameObject(), "LoadingScreen", lang.code, problems);
+        if (!outDir.empty()) {
+            if (camera.Shoot(world, outDir / (std::string("LoadingScreen_") + lang.code + ".png")))
+                ++pictures;
+            else
+                ++failures;
+        }
+        loading->GameObject()->Destroy();
+        world.RunFrames(1);
+    }
+    ++views;
     for (const Problem& p : problems)
         std::fprintf(stderr, "%s: %s [%s] \"%s\" %s\n", p.view.c_str(), p.element.c_str(),
                      p.language.c_str(), p.text.c_str(), p.why.c_str());

@@ -30,7 +30,7 @@ engine::GameObject* InternetView::Build() {
 
     // A round blue badge with the crossed-out signal; a red bar across it without the font.
     engine::ui::RectTransform* badge =
-        UiStyle::Box("Badge", face, glm::vec2(0.5f), glm::vec2(0.0f, 120.0f), glm::vec2(kIcon));
+        UiStyle::Box("Badge", face, glm::vec2(0.5f), glm::vec2(0.0f, 105.0f), glm::vec2(kIcon));
     UiStyle::Shape(badge, UiStyle::kSecondary, kIcon * 0.5f)
         ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.22f), glm::vec2(0.0f, -6.0f), 8.0f);
     engine::ui::RectTransform* glyph = UiStyle::Box("Icon", &badge->Transform(), glm::vec2(0.5f),
