@@ -159,8 +159,10 @@ int RunWindowed(const GameOptions& options) {
             slowest = std::max(slowest, spent);
             late += spent > kFrame ? 1 : 0;
         }
-        if (!scripted && spent < kFrame)
-            SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
+        // Paced to the root's frame rate (60: what the board is tuned for).
+        const double target = 1.0 / std::max(1, engine::FrameSettings::Current().targetFrameRate);
+        if (!scripted && spent < target)
+            SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
     }
     const double seconds = platform->Now() - started;
     const engine::FrameStats& stats = renderer->LastFrame();
