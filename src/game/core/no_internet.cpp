@@ -8,10 +8,11 @@
 bool NoInternet::CheckInternetConnection() { return engine::NetworkReachability::IsReachable(); }
 
 void NoInternet::Update() {
+    // Every frame: the cheap answers first (a device with a network stops at the second).
     GameManager* root = GameManager::Instance();
     if (!root || !root->Require_connection())
         return;
-    if (UserData::CurrentLevel() < root->RequireConnectLevel())
+    if (CheckInternetConnection())
         return;
     UIManager* ui = UIManager::Instance();
     if (!ui)
@@ -20,7 +21,9 @@ void NoInternet::Update() {
     // it again over the new scene.
     if (_isCheckShowNoInternet && !ui->IsOpen(ui->InternetView()))
         _isCheckShowNoInternet = false;
-    if (CheckInternetConnection() || _isCheckShowNoInternet)
+    if (_isCheckShowNoInternet)
+        return;
+    if (UserData::CurrentLevel() < root->RequireConnectLevel())
         return;
     ui->ShowInternetView();
     _isCheckShowNoInternet = true;
