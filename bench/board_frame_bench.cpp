@@ -87,8 +87,10 @@ class Driver {
   private:
     void Restart() {
         session_.reset();
+        // Found first: finding it plays a board of its own, which must not run inside this one.
+        const int number = Busiest().number;
         session_ = std::make_unique<BoardSession>();
-        session_->LoadLevel(Busiest().number);
+        session_->LoadLevel(number);
         actors_.clear();
         for (Vehicle* v : session_->Vehicles())
             actors_.emplace_back(v);

@@ -2,6 +2,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/wall_clock.h"
+#include "engine/platform/network_reachability.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/preference_store.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
     cli.add_option("--height", options.height, "Window or screenshot height")
         ->check(WholeNumberOption(OptionChecks::kMinSize, OptionChecks::kMaxSize,
                                   "a height in pixels"));
+    cli.add_flag("--offline", options.offline,
+                 "Play as if the device had no network (the no-connection view from its level)");
     std::string now;
     cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
     // The services: where remote values and events go for this run, and the two log views.
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
         return cli.exit(e);
     }
     options.headless = headless;
+    if (options.offline)
+        engine::NetworkReachability::SetOverride(false);
     if (!seed.empty()) {
         std::string error;
         std::optional<uint64_t> value = OptionChecks::Seed(seed, error);

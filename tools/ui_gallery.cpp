@@ -6,8 +6,8 @@
 //                               whether it fits its box, and each one that overflows it, is
 //                               shrunk below its best-fit minimum or is cut off by the screen
 //                               or a mask is reported in one line naming view, element,
-//                               language and text
-//                               (the level's HUD too, as GameHud_<form>)
+//                               language and text (the level's HUD too, as
+//                               GameHud_<form>, and the loading screen, mid-fill)
 //   ui_gallery --check          the same check without writing pictures
 //   ui_gallery --rigs out/      every rig's animations as contact sheets (rig_<name>.png) and
 //                               every icon on a round button (icons.png)
@@ -38,6 +38,8 @@
 #include "game/boosters/ui_hard_level.h"
 #include "game/core/event_manager.h"
 #include "game/core/user_data.h"
+#include "game/core/loading.h"
+#include "game/core/loading_look.h"
 #include "game/meta/reward_box_data.h"
 #include "game/services/consent_view.h"
 #include "game/services/services_root.h"
@@ -452,8 +454,8 @@ int Views(const std::filesystem::path& outDir) {
                     ++failures;
             }
             ui->HideAllViews();
-            // Views the manager does not keep (the services' own) are put away here, so they
-            // cover none of the next shots.
+            // Views the manager does not keep (the services' own, those the home screen opens
+            // itself) are put away here, so they cover none of the next shots.
             view->GameObject()->SetActive(false);
             world.RunFrames(2);
         }
@@ -488,6 +490,26 @@ int Views(const std::filesystem::path& outDir) {
         }
         ++views;
     }
+    // The loading screen is no popup: it is shown on a canvas of its own, mid-fill, as a
+    // launch shows it.
+    for (const Language& lang : kLanguages) {
+        Localization::Get()->ChangeLanguage(lang.id);
+        world.RunFrames(1);
+        Loading* loading = LoadingLook::Build(nullptr);
+        loading->GameObject()->SetActive(true);
+        world.RunFrames(120);
+        texts += static_cast<int>(loading->GameObject()->GetComponentsInChildren<Text>().size());
+        CheckTexts(loading->GameObject(), "LoadingScreen", lang.code, problems);
+        if (!outDir.empty()) {
+            if (camera.Shoot(world, outDir / (std::string("LoadingScreen_") + lang.code + ".png")))
+                ++pictures;
+            else
+                ++failures;
+        }
+        loading->GameObject()->Destroy();
+        world.RunFrames(1);
+    }
+    ++views;
     for (const Problem& p : problems)
         std::fprintf(stderr, "%s: %s [%s] \"%s\" %s\n", p.view.c_str(), p.element.c_str(),
                      p.language.c_str(), p.text.c_str(), p.why.c_str());

@@ -6,6 +6,7 @@
 #include "game/board/board_session.h"
 #include "game/boosters/tool_view.h"
 #include "game/meta/meta_services.h"
+#include "game/ui/internet_view.h"
 #include "game/ui/placeholder_view.h"
 
 namespace {
@@ -32,6 +33,8 @@ bool Press(BoardSession& s, Popup* view, bool main) {
         MetaServices::SetRewarded(nullptr);
         return tapped;
     }
+    if (auto* internet = dynamic_cast<InternetView*>(view))
+        return main && Tap(s, view, internet->RetryButton());
     auto* stand = dynamic_cast<PlaceholderView*>(view);
     if (!stand)
         return false;

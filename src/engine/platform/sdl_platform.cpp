@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/device_info.h"
 #include "engine/platform/gl_window.h"
 #include "engine/platform/input.h"
 #include "engine/platform/system_language.h"
@@ -17,6 +18,26 @@ namespace engine {
 namespace {
 // How hard the motor runs; the game only chooses how long.
 constexpr float kRumbleStrength = 0.75f;
+
+// Graphics memory in megabytes as the driver tells it: Mesa's renderer query under GLX, the
+// vendors' memory-info extensions otherwise; 0 when none answers.
+int QueryGraphicsMemory() {
+    using QueryMesa = int (*)(int attribute, unsigned int* value);
+    constexpr int kVideoMemoryMesa = 0x8187;  // GLX_RENDERER_VIDEO_MEMORY_MESA
+    if (auto query = reinterpret_cast<QueryMesa>(
+            SDL_GL_GetProcAddress("glXQueryCurrentRendererIntegerMESA"))) {
+        unsigned int megabytes = 0;
+        if (query(kVideoMemoryMesa, &megabytes) && megabytes > 0)
+            return static_cast<int>(megabytes);
+    }
+    if (epoxy_has_gl_extension("GL_NVX_gpu_memory_info")) {
+        GLint kib = 0;
+        glGetIntegerv(0x9048, &kib);  // GPU_MEMORY_INFO_TOTAL_AVAILABLE_MEMORY_NVX
+        if (kib > 0)
+            return kib / 1024;
+    }
+    return 0;
+}
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, std::string* error) {
@@ -72,6 +93,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
               options.height, size.x, size.y, p->gles_ ? "OpenGL ES" : "OpenGL",
               SDL_GetCurrentVideoDriver(),
               renderer ? reinterpret_cast<const char*>(renderer) : "unknown renderer", gl.samples);
+    DeviceInfo::SetGraphicsMemoryMegabytes(QueryGraphicsMemory());
     p->SyncScreenSize();
     return p;
 }

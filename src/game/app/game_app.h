@@ -24,6 +24,7 @@ struct GameOptions {
     std::string screenshot;  // when set: step `frames`, write this PNG and stop
     std::vector<ScriptedTap> taps;
     bool debug = false;  // --debug: testers' inputs and helpers
+    bool offline = false;  // the network reads as unreachable for the whole run
 };
 
 // Reads "FRAME:X,Y" (a pixel) or "FRAME:vINDEX" (a vehicle); false on anything else, with the

@@ -12,6 +12,9 @@ ScriptedBoard::ScriptedBoard(const GameOptions& options) : options_(options) {
     o.freshStore = options.level > 0;
     o.screenWidth = options.width;
     o.screenHeight = options.height;
+    // A run as a player makes it: the machine's own network, or none with --offline.
+    o.network = options.offline ? BoardSession::Options::Network::Down
+                                : BoardSession::Options::Network::System;
     level_ = options.level > 0 ? options.level : UserData::CurrentLevel();
     session_ = std::make_unique<BoardSession>(o);
 }

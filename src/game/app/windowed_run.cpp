@@ -1,6 +1,7 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/device_info.h"
 #include "engine/platform/process_memory.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/prefs/preference_store.h"
@@ -11,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
 #include "game/app/game_app.h"
+#include "game/app/startup_trace.h"
 #include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
@@ -19,6 +21,7 @@
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/start_scene.h"
 #include "game/services/services_root.h"
 #include "game/ui/localization.h"
 
@@ -87,7 +90,6 @@ int RunWindowed(const GameOptions& options) {
         engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
         UserData::SetCurrentLevel(options.level);
     }
-    UserData::SetSessionCount(UserData::SaturatingAdd(UserData::SessionCount(), 1));
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });
     Localization::SetSystemLanguageSource([p = platform.get()] { return p->SystemLanguage(); });
     // Without a sound device the game plays on silent (the device says so once).
@@ -105,8 +107,13 @@ int RunWindowed(const GameOptions& options) {
     engine::Shader::ReleaseCompiler();
     GameplayScene::Register(world);
     QuillfenSDK::ServicesRoot::InstallInterface();
-    QuillfenSDK::ServicesRoot::Start();
-    world.Scenes().LoadScene(GameplayScene::BUILD_INDEX);
+    // The start scene's root counts the session and loads the first scene: the board at once
+    // for a run that names its level.
+    StartScene::Register(world, options.level > 0 ? GameManager::FirstScene::Gameplay
+                                                  : GameManager::FirstScene::ByProgress);
+    world.Scenes().LoadScene(StartScene::BUILD_INDEX);
+    SDL_GL_SetSwapInterval(engine::FrameSettings::Current().vSyncCount);
+    StartupTrace startup;
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());
 
     // A scripted run (taps or a screenshot) steps exactly 1/60 s a frame so it repeats.
@@ -124,6 +131,7 @@ int RunWindowed(const GameOptions& options) {
         world.Step(scripted ? kFrame : std::clamp(now - last, 0.0, kMaxFrame));
         last = now;
         renderer->Render(world);
+        startup.AfterFrame(frame);
         for (size_t i = 0; i < options.taps.size(); ++i) {
             const ScriptedTap& tap = options.taps[i];
             if (tap.frame == frame && TapPoint(tap, platform->Window(), size, presses[i]))
@@ -151,8 +159,10 @@ int RunWindowed(const GameOptions& options) {
             slowest = std::max(slowest, spent);
             late += spent > kFrame ? 1 : 0;
         }
-        if (!scripted && spent < kFrame)
-            SDL_Delay(static_cast<Uint32>((kFrame - spent) * 1000.0));
+        // Paced to the root's frame rate (60: what the board is tuned for).
+        const double target = 1.0 / std::max(1, engine::FrameSettings::Current().targetFrameRate);
+        if (!scripted && spent < target)
+            SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
     }
     const double seconds = platform->Now() - started;
     const engine::FrameStats& stats = renderer->LastFrame();

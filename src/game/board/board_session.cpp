@@ -4,6 +4,7 @@
 #include "engine/object/game_object.h"
 #include "engine/physics/box_collider.h"
 #include "engine/platform/input.h"
+#include "engine/platform/network_reachability.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
@@ -12,10 +13,14 @@
 #include "game/board/level_controller.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
+#include "game/core/configs.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_layers.h"
+#include "game/core/game_manager.h"
+#include "game/core/loading.h"
 #include "game/core/user_data.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/start_scene.h"
 #include "game/services/services_root.h"
 #include "game/ui/ui_manager.h"
 
@@ -34,9 +39,17 @@ BoardSession::BoardSession(const Options& options) {
     world_->SetScreenSize(options.screenWidth, options.screenHeight);
     GameLayers::Register(world_->Layers());
     GameplayScene::Register(*world_);
-    // Each session is a run of its own: the services start with it, as at a launch.
+    switch (options.network) {
+        case Options::Network::Up: engine::NetworkReachability::SetOverride(true); break;
+        case Options::Network::Down: engine::NetworkReachability::SetOverride(false); break;
+        case Options::Network::System: break;
+    }
+    // Each session is a run of its own: the start scene makes the persistent root with the
+    // loading screen and the services, as at a launch; LoadLevel chooses the scenes.
     QuillfenSDK::ServicesRoot::ResetForNewRun(options.freshStore);
-    QuillfenSDK::ServicesRoot::Start();
+    StartScene::Register(*world_, GameManager::FirstScene::None);
+    world_->Scenes().LoadScene(StartScene::BUILD_INDEX);
+    root_ = world_->FindObjectOfType<GameManager>();
 }
 
 BoardSession::~BoardSession() {
@@ -48,9 +61,19 @@ BoardSession::~BoardSession() {
 
 bool BoardSession::LoadLevel(int level, double maxSeconds) {
     UserData::SetCurrentLevel(level);
-    if (!world_->Scenes().LoadScene(GameplayScene::BUILD_INDEX))
+    if (!root_)
+        return false;
+    root_->LoadScene(Configs::SCENE_INDEX::GAMEPLAY, false);
+    if (!RunUntil([this] { return !root_->IsChangingScene(); }, maxSeconds))
         return false;
     return WaitUntilReady(maxSeconds);
+}
+
+GameManager* BoardSession::Root() const { return root_; }
+
+bool BoardSession::LoadingShowing() const {
+    Loading* loading = root_ ? root_->GetLoading() : nullptr;
+    return loading && loading->IsShowing();
 }
 
 bool BoardSession::WaitUntilReady(double maxSeconds) {
@@ -59,7 +82,7 @@ bool BoardSession::WaitUntilReady(double maxSeconds) {
             GameController* game = Game();
             QueueController* queue = Queue();
             LevelController* level = Level();
-            if (!game || !queue || !level || !game->IsPlaying())
+            if (!game || !queue || !level || !game->IsPlaying() || LoadingShowing())
                 return false;
             const int expected = std::min(queue->QueueLength(), level->TotalPerson());
             if (queue->StandingCount() < expected)

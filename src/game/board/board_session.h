@@ -15,6 +15,7 @@ namespace engine {
 class World;
 }
 class GameController;
+class GameManager;
 class LevelController;
 class QueueController;
 class UIManager;
@@ -30,6 +31,10 @@ class BoardSession {
         bool freshStore = true;
         int screenWidth = 540;
         int screenHeight = 960;
+        // What the connection watch finds: a network (the default, so no run depends on the
+        // machine's), none, or whatever the machine has.
+        enum class Network { Up, Down, System };
+        Network network = Network::Up;
     };
 
     BoardSession();
@@ -40,9 +45,10 @@ class BoardSession {
 
     engine::World& World() { return *world_; }
 
-    // Stores level as the current level, (re)builds the gameplay scene and steps until the level
-    // is in play and its queue has finished filling. False when that does not happen within
-    // maxSeconds of game time.
+    // Stores level as the current level, loads the gameplay scene the way the game changes
+    // scenes (through the persistent root, behind the loading screen) and steps until the level
+    // is in play, its queue has finished filling and the loading screen is gone. False when that
+    // does not happen within maxSeconds of game time.
     bool LoadLevel(int level, double maxSeconds = 10.0);
     // Steps until the level is in play with the queue filled and every vehicle grown in.
     bool WaitUntilReady(double maxSeconds = 10.0);
@@ -75,6 +81,10 @@ class BoardSession {
     QueueController* Queue() const;
     LevelController* Level() const;
     UIManager* UI() const;
+    // The persistent root the session's start scene made.
+    GameManager* Root() const;
+    // The loading screen stands over the game.
+    bool LoadingShowing() const;
     // Vehicles of the level still on the board (lot, tunnels, slots), in the level's order.
     std::vector<Vehicle*> Vehicles() const;
     // Vehicles a tap could send now: on the lot (not in a tunnel, not sent), accepting taps.
@@ -91,6 +101,7 @@ class BoardSession {
     };
 
     std::unique_ptr<engine::World> world_;
+    GameManager* root_ = nullptr;  // lives as long as world_ (persistent)
     std::vector<PointerEvent> pending_;
     std::function<void()> watch_;
 };

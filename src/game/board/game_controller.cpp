@@ -22,6 +22,7 @@
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
+#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/services/event_time_level.h"
@@ -467,14 +468,10 @@ void GameController::OnGoToHome() {
     _isPlaying = false;
     _isUseVipSlot = false;
     StopAllRoutines();
-    // The scene flow's loading screen comes with the start scene; until then the home scene is
-    // loaded directly when it is there.
-    engine::SceneManager& scenes = engine::World::Current().Scenes();
-    const int home = static_cast<int>(Configs::SCENE_INDEX::HOME);
-    if (scenes.IsRegistered(home))
-        scenes.LoadSceneAsync(home);
+    if (GameManager* root = GameManager::Instance())
+        root->LoadScene(Configs::SCENE_INDEX::HOME, false);
     else
-        engine::Log::Warn("Home scene is not registered; staying in the level");
+        engine::Log::Warn("No game root to change scenes with; staying in the level");
 }
 
 // --- VIP booster ---

@@ -27,13 +27,14 @@ bool TapOrderPlayer::Settled(BoardSession& session) {
 }
 
 bool TapOrderPlayer::ReadyForTap(BoardSession& session, const Vehicle* v) {
-    // A player waits for a banner over the board to go, as its mask takes every press
-    // meanwhile, and closes the rating prompt when it asks.
+    // A player waits for a banner over the board (or the loading screen) to go, as its mask
+    // takes every press meanwhile, and closes the rating prompt when it asks.
     UIManager* ui = session.UI();
     if (ui && ui->IsOpen(ui->RateView()) && ui->RateView()->IsAllowClick())
         ui->RateView()->OnClickHide(false);
     return v && v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
-           session.Game()->Interactable() && !(ui && ui->IsShowPopup());
+           session.Game()->Interactable() && !(ui && ui->IsShowPopup()) &&
+           !session.LoadingShowing();
 }
 
 TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::vector<int>& order,

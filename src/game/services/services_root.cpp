@@ -16,11 +16,11 @@
 
 namespace QuillfenSDK {
 
-engine::GameObject* ServicesRoot::Start() {
+engine::GameObject* ServicesRoot::Start(engine::Transform* parent) {
     engine::World& world = engine::World::Current();
     if (engine::GameObject* existing = world.Find(NAME))
         return existing;
-    engine::GameObject* root = world.CreateObject(NAME);
+    engine::GameObject* root = world.CreateObject(NAME, parent);
     world.DontDestroyOnLoad(root);
     CheckQC::SetEnableQC(ServicesSettings::Current().showAdsOnFreshInstall);
     // The order is the order of their set-up: the ads switch and the consent manager listen

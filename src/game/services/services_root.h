@@ -3,15 +3,17 @@
 // frame, so the declarations are loaded and the ads switch listens before any fetch completes.
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace QuillfenSDK {
 
 class ServicesRoot {
   public:
     static constexpr const char* NAME = "QuillfenSDK";
-    // The object holding the managers (made once per world).
-    static engine::GameObject* Start();
+    // The object holding the managers (made once per world), under parent when given (the
+    // game's persistent root) or a root of its own.
+    static engine::GameObject* Start(engine::Transform* parent = nullptr);
     // The views of the services (the privacy question, the test ad), for a run with an
     // interface a player can answer: without them no consent can be given and no ad starts.
     static void InstallInterface();

@@ -1,14 +1,13 @@
 #include "game/ui/interface_root.h"
 
 #include "engine/core/world.h"
-
-#include <algorithm>
 #include "engine/object/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/ui_scaler.h"
 #include "game/ui/animate_text.h"
 #include "game/ui/coin_burst.h"
 #include "game/ui/toast.h"
@@ -90,12 +89,8 @@ UIManager* InterfaceRoot::EnterScene() {
 }
 
 void InterfaceRoot::ScaleLikeTheInterface(engine::ui::Canvas* canvas) {
-    const engine::World& world = engine::World::Current();
-    canvas->SetReferenceResolution(glm::vec2(REFERENCE_WIDTH, REFERENCE_HEIGHT));
     // Tall phones keep the design width across the screen; squarer tablets keep its height.
-    const float ratio = static_cast<float>(world.ScreenHeight()) /
-                        static_cast<float>(std::max(world.ScreenWidth(), 1));
-    canvas->SetMatch(ratio <= 1.7f ? 1.0f : 0.0f);
+    UIScaler::Apply(canvas);
 }
 
 UIManager* InterfaceRoot::Create() {
@@ -103,7 +98,7 @@ UIManager* InterfaceRoot::Create() {
     engine::GameObject* root = world.CreateObject("Interface");
     world.DontDestroyOnLoad(root);
     auto* canvas = root->AddComponent<engine::ui::Canvas>();
-    ScaleLikeTheInterface(canvas);
+    root->AddComponent<UIScaler>();
     canvas->SetSortOrder(SORT_ORDER);
 
     engine::ui::RectTransform* popups = UiStyle::Fill("Popups", &root->Transform());

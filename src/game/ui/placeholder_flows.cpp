@@ -10,6 +10,7 @@
 #include "game/board/game_controller.h"
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
+#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/services/sdk_manager.h"
 #include "game/ui/localization.h"
@@ -48,10 +49,11 @@ engine::Routine WinClaim(Self view) {
     if (UIManager* again = UIManager::Instance())
         again->UpdateCoin(true, true);
     co_await engine::Wait(1.0);
-    engine::SceneManager& scenes = engine::World::Current().Scenes();
-    const int home = static_cast<int>(Configs::SCENE_INDEX::HOME);
-    if (UserData::CurrentLevel() == 3 && scenes.IsRegistered(home))
-        scenes.LoadSceneAsync(home);
+    GameManager* root = GameManager::Instance();
+    const bool home = engine::World::Current().Scenes().IsRegistered(
+        static_cast<int>(Configs::SCENE_INDEX::HOME));
+    if (UserData::CurrentLevel() == 3 && home && root)
+        root->LoadScene(Configs::SCENE_INDEX::HOME, false);
     else if (GameController* game = GameController::Instance())
         game->LoadLevel();
     if (view)
@@ -121,19 +123,6 @@ void PlaceholderFlows::Setting(PlaceholderView* view, bool isGamePlay) {
 void PlaceholderFlows::Rank(PlaceholderView* view) {
     SetDetail(view, "");
     view->SetActions(nullptr);
-}
-
-void PlaceholderFlows::Internet(PlaceholderView* view) {
-    SetDetail(view, "");
-    Self self(view);
-    view->SetActions([self] {
-        if (!self)
-            return;
-        Sound(Configs::SOUND_INDEX::BUTTON_UI);
-        self->OnClickHide(true);
-        if (UIManager* ui = UIManager::Instance())
-            ui->SetIsShowPopup(false);
-    });
 }
 
 void PlaceholderFlows::Reward(PlaceholderView* view, glm::vec3 posgift, const RewardBoxData& data,

@@ -28,7 +28,6 @@ class PlaceholderFlows {
     static void Rate(PlaceholderView* view);
     static void Setting(PlaceholderView* view, bool isGamePlay);
     static void Rank(PlaceholderView* view);
-    static void Internet(PlaceholderView* view);
     // Grants the box's coins and tool, closes, then runs callback.
     static void Reward(PlaceholderView* view, glm::vec3 posgift, const RewardBoxData& data,
                        std::function<void()> callback);

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/board/game_controller.h"
 #include "game/core/configs.h"
+#include "game/core/loading.h"
 #include "game/core/user_data.h"
 #include "game/ui/animate_text.h"
 #include "game/ui/coin_burst.h"
@@ -176,10 +177,7 @@ void UIManager::ShowRankView() {
 }
 
 void UIManager::ShowInternetView() {
-    Popup* view =
-        OpenView(_internetView, "Popups/InternetView", Layer::Popups, OpenAnimation::FadeIn);
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::Internet(stand);
+    OpenView(_internetView, "Popups/InternetView", Layer::Popups, OpenAnimation::FadeIn);
 }
 
 void UIManager::ShowRewardView(glm::vec3 posgift, const RewardBoxData& data,
@@ -238,10 +236,15 @@ void UIManager::OnClickCurrency() {
 }
 
 void UIManager::ShowLoading(bool isShow, std::function<void()> callback) {
-    engine::Log::Info("{} loading screen", isShow ? "Show" : "Hide");
+    if (Loading* loading = _loadingScreen.Get()) {
+        loading->ShowLoading(isShow, std::move(callback));
+        return;
+    }
     if (callback)
         callback();
 }
+
+void UIManager::SetLoadingScreen(Loading* loading) { _loadingScreen = loading; }
 
 // --- toasts ---
 

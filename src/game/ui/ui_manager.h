@@ -33,6 +33,7 @@ class RectTransform;
 }
 class AnimateText;
 class CoinBurst;
+class Loading;
 class Popup;
 class Toast;
 
@@ -98,8 +99,12 @@ class UIManager : public Singleton<UIManager> {
     void ShowToast(const std::string& message);
     // The currency display's button: the shop.
     void OnClickCurrency();
-    // Shows or hides the loading screen; the callback runs when done.
+    // Shows or hides the loading screen; the callback runs when done. Without a loading screen
+    // (a world built without the start scene) the callback runs at once.
     void ShowLoading(bool isShow, std::function<void()> callback);
+    // The persistent root's loading screen, reached through here by every scene.
+    void SetLoadingScreen(Loading* loading);
+    Loading* LoadingScreen() const { return _loadingScreen.Get(); }
 
     // --- state ---
     bool IsShowPopup() const { return _isShowPopup; }
@@ -160,6 +165,7 @@ class UIManager : public Singleton<UIManager> {
     engine::Handle<CoinBurst> _coinParticle;
     engine::Handle<engine::GameObject> _currencyOverlay;
     std::function<Toast*(engine::Transform*)> _toast;
+    engine::Handle<Loading> _loadingScreen;
 
     bool _isShowPopup = false;
     bool _allowToast = true;

@@ -6,6 +6,7 @@
 #include "game/meta/daily_reward_view.h"
 #include "game/meta/lucky_wheel_view.h"
 #include "game/meta/rank_view.h"
+#include "game/ui/internet_view.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/setting_view.h"
 #include "game/ui/ui_style.h"
@@ -52,8 +53,7 @@ void ViewTemplates::RegisterGameViews() {
     Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
     Register(ClaimToolView::PATH, [] { return ClaimToolView::Build(); });
     Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
-    Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
-          kRibbonBlue, false);
+    Register(InternetView::PATH, [] { return InternetView::Build(); });
     Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
           false);
     Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);

@@ -12,6 +12,8 @@
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
+#include "game/core/game_manager.h"
+#include "game/core/loading.h"
 #include "game/core/user_data.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/ui/ui_manager.h"
@@ -382,10 +384,9 @@ TEST(GameControllerStartUpTest, TheLevelLoadsAtAQuarterSecondAndTheLoadingScreen
     BoardSession& s = board.Session();
     engine::World& world = s.World();
     double hiddenAt = -1.0;
-    const int listener = engine::Log::AddListener([&](engine::LogLevel, const std::string& line) {
-        if (line == "Hide loading screen" && hiddenAt < 0)
-            hiddenAt = world.Clock().time;
-    });
+    // At a launch the hide the board asks for is taken as "ready" by the loading screen.
+    Loading* loading = s.Root()->GetLoading();
+    ASSERT_NE(loading, nullptr);
     // Some frames run first, so the scene is not built at time zero.
     s.Step(7);
     // Built right here, between two frames, as a scene change does.
@@ -397,8 +398,9 @@ TEST(GameControllerStartUpTest, TheLevelLoadsAtAQuarterSecondAndTheLoadingScreen
         s.Step();
         if (loadedAt < 0 && GameController::Instance()->CurrentLevel())
             loadedAt = world.Clock().time;
+        if (hiddenAt < 0 && loading->HideAskedDuringFill())
+            hiddenAt = world.Clock().time;
     }
-    engine::Log::RemoveListener(listener);
     EXPECT_NEAR(loadedAt - builtAt, 0.25, 1e-6);
     EXPECT_NEAR(hiddenAt - builtAt, 0.50, 1e-6);
 }

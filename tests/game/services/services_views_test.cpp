@@ -87,7 +87,8 @@ TEST_F(ServicesViewsTest, ThePrivacyQuestionComesFirstThenATestAdEarnsItsReward)
     EXPECT_EQ(S().World().Clock().timeScale, 0.0);
     auto* provider = static_cast<TestAdProvider*>(MediationManager::Instance()->Provider());
     EXPECT_EQ(provider->RequestCount(), 0);
-    ASSERT_TRUE(StepUntil([&] { return consent->IsAllowClick(); }));
+    // The launch's loading screen goes first: the question waits for the player behind it.
+    ASSERT_TRUE(StepUntil([&] { return consent->IsAllowClick() && !S().LoadingShowing(); }));
     Shot("consent_form.png");
     Tap(consent->AcceptButton());
     EXPECT_EQ(ConsentManager::StoredAnswer(), true);

@@ -225,7 +225,8 @@ TEST_F(SettingViewGameplayTest, HomeClosesThenGoesToTheHomeScene) {
     scenes.Register(static_cast<int>(Configs::SCENE_INDEX::HOME), "Home", [](engine::Scene&) {});
     view->ButtonObject("Home")->GetComponent<engine::ui::Button>()->Click();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);
-    board->StepSeconds(0.5);
+    // The view closes, then the loading screen comes up and the home scene loads behind it.
+    board->StepSeconds(1.0);
     ASSERT_NE(board->World().ActiveScene(), nullptr);
     EXPECT_EQ(board->World().ActiveScene()->Name(), "Home");
 }

@@ -1,0 +1,42 @@
+#include "game/scenes/start_scene.h"
+
+#include "engine/core/world.h"
+#include "engine/object/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "game/core/game_layers.h"
+#include "game/core/loading.h"
+#include "game/core/loading_look.h"
+#include "game/core/no_internet.h"
+#include "game/services/services_root.h"
+#include "game/ui/interface_root.h"
+#include "game/ui/localization.h"
+#include "game/ui/ui_manager.h"
+
+void StartScene::Register(engine::World& world, GameManager::FirstScene first) {
+    world.Scenes().Register(BUILD_INDEX, NAME,
+                            [first](engine::Scene& scene) { Build(scene, first); });
+}
+
+GameManager* StartScene::Build(engine::Scene& /*scene*/, GameManager::FirstScene first) {
+    engine::World& world = engine::World::Current();
+    GameLayers::Register(world.Layers());
+    Localization::Ensure();
+    UIManager* ui = InterfaceRoot::Ensure();
+
+    // Wired asleep, then woken at once: the root's creation step (the session, the first scene)
+    // runs with its loading screen and watch in place.
+    engine::GameObject* root = world.CreateObject(ROOT_NAME);
+    root->SetActive(false);
+    auto* manager = root->AddComponent<GameManager>();
+    manager->SetFirstScene(first);
+    Loading* loading = LoadingLook::Build(&root->Transform());
+    loading->GameObject()->SetActive(true);
+    manager->SetLoading(loading);
+    if (ui)
+        ui->SetLoadingScreen(loading);
+    root->AddComponent<NoInternet>();
+    QuillfenSDK::ServicesRoot::Start(&root->Transform());
+    world.DontDestroyOnLoad(root);
+    root->SetActive(true);
+    return manager;
+}

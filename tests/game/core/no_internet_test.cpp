@@ -1,0 +1,110 @@
+// The connection watch and the no-connection view: from the level that needs a network, a
+// device without one gets the view once; a retry without a network toasts and stays, with a
+// network it closes; a network lost again opens it again. An offline run shows it too.
+#include "game/core/no_internet.h"
+#include "engine/platform/network_reachability.h"
+#include "game/app/scripted_board.h"
+#include "game/board/board_session.h"
+#include "game/core/game_manager.h"
+#include "game/ui/internet_view.h"
+#include "game/ui/localization.h"
+#include "game/ui/text_id.h"
+#include "game/ui/toast.h"
+#include "game/ui/ui_manager.h"
+#include "support/view_buttons.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/core/world.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+using engine::NetworkReachability;
+
+BoardSession::Options Offline() {
+    BoardSession::Options options;
+    options.network = BoardSession::Options::Network::Down;
+    return options;
+}
+
+bool ViewOpen(BoardSession& s) { return s.UI()->IsOpen(s.UI()->InternetView()); }
+
+std::vector<std::string> ToastTexts(BoardSession& s) {
+    std::vector<std::string> out;
+    for (Toast* t : s.World().FindObjectsOfType<Toast>())
+        out.push_back(t->Text()->GetText());
+    return out;
+}
+
+TEST(NoInternetTest, OpensOnceFromTheRequiredLevelAndRetriesUntilTheNetworkIsBack) {
+    BoardSession s(Offline());
+    ASSERT_TRUE(s.LoadLevel(2));
+    ASSERT_TRUE(ViewOpen(s));
+    auto* view = dynamic_cast<InternetView*>(s.UI()->InternetView());
+    ASSERT_NE(view, nullptr) << "the real view, not a stand-in";
+    EXPECT_TRUE(NoInternet::Instance()->IsCheckShowNoInternet());
+    EXPECT_FLOAT_EQ(view->TargetAlpha(), 0.7f);
+
+    // Still offline: a toast, and the view stays.
+    ASSERT_TRUE(ViewButtons::PressMain(s, view));
+    s.StepSeconds(0.1);
+    EXPECT_TRUE(ViewOpen(s));
+    const std::string still = Localization::Get()->GetStr(TextId::TOAST_STILL_OFFLINE);
+    EXPECT_EQ(ToastTexts(s), std::vector<std::string>{still});
+
+    // Back online: the retry closes it and lets the interface go.
+    NetworkReachability::SetOverride(true);
+    ASSERT_TRUE(ViewButtons::PressMain(s, view));
+    s.StepSeconds(0.5);
+    EXPECT_FALSE(ViewOpen(s));
+    EXPECT_FALSE(NoInternet::Instance()->IsCheckShowNoInternet());
+    EXPECT_FALSE(s.UI()->IsShowPopup());
+
+    // Lost again: the watch opens it on the next frame.
+    NetworkReachability::SetOverride(false);
+    s.Step(2);
+    EXPECT_TRUE(ViewOpen(s));
+    NetworkReachability::SetOverride(true);
+}
+
+TEST(NoInternetTest, NeverOpensBelowTheRequiredLevelOrWhenTheRequirementIsOff) {
+    struct Case {
+        const char* name;
+        int level;
+        int requireLevel;
+        bool required;
+        bool opens;
+    } cases[] = {
+        {"level 1 before any fetch", 1, 2, true, false},
+        {"level 2 before any fetch", 2, 2, true, true},
+        {"a fetched level 3 on level 2", 2, 3, true, false},
+        {"the requirement off", 5, 2, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardSession s(Offline());
+        GameManager* root = s.Root();
+        ASSERT_NE(root, nullptr);
+        root->Connection().RequireConnectLevel = c.requireLevel;
+        root->Connection().Require_connection = c.required;
+        ASSERT_TRUE(s.LoadLevel(c.level) || ViewOpen(s));
+        s.StepSeconds(0.5);
+        EXPECT_EQ(ViewOpen(s), c.opens);
+    }
+}
+
+TEST(NoInternetTest, AnOfflineRunShowsTheViewOverTheBoard) {
+    GameOptions options;
+    options.level = 2;
+    options.offline = true;
+    ScriptedBoard board(options);
+    ASSERT_TRUE(board.Start() || ViewOpen(board.Session()));
+    for (int i = 0; i < 30; ++i)
+        board.StepFrame();
+    EXPECT_TRUE(ViewOpen(board.Session()));
+    EXPECT_TRUE(board.Session().UI()->IsShowPopup());
+    NetworkReachability::SetOverride(true);
+}
+
+}  // namespace
