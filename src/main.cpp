@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
         ->check(CLI::Range(0, 60000));
+    cli.add_flag("--debug", options.debug, "Testing aids: a rewarded video is always ready");
     cli.fallthrough();
     CLI::App* eventsCommand = cli.add_subcommand("events", "Print the event log of the saves");
     std::optional<std::string> eventService, eventSince;
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
     if (eventsCommand->parsed())
         return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
                                                           std::cout, std::cerr);
+    if (options.debug) {
+        services.adFill = 1.0;
+        services.adLoadMs = 0;
+    }
     // A scratch-save run (--level) keeps its events in memory, out of the player's log.
     services.dataDir = options.level > 0 ? std::filesystem::path() : options.dataDir;
     QuillfenSDK::ServicesSettings::SetCurrent(services);

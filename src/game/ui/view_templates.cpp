@@ -2,8 +2,11 @@
 
 #include "game/boosters/tool_view.h"
 #include "game/meta/daily_reward_view.h"
+#include "game/meta/lose_view.h"
 #include "game/meta/lucky_wheel_view.h"
 #include "game/meta/rank_view.h"
+#include "game/meta/reward_view.h"
+#include "game/meta/win_view.h"
 #include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/setting_view.h"
@@ -45,8 +48,8 @@ void ViewTemplates::RegisterGameViews() {
     using namespace UiTexts;
     using UiStyle::kRibbonBlue, UiStyle::kRibbonOrange;
     // Stand-ins until each real view lands; a real view replaces its line here.
-    Stand("Popups/WinView", "WinView", kWinTitle, kNone, kWinButton, kRibbonOrange, false);
-    Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseBody, kLoseButton, kRibbonBlue, false);
+    Register(WinView::PATH, [] { return WinView::Build(); });
+    Register(LoseView::PATH, [] { return LoseView::Build(); });
     Register(ToolView::PATH, [] { return ToolView::Build(); });
     Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
     Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
@@ -54,8 +57,7 @@ void ViewTemplates::RegisterGameViews() {
     Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
     Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
           kRibbonBlue, false);
-    Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
-          false);
+    Register(RewardView::PATH, [] { return RewardView::Build(); });
     Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
     Register(RankView::PATH, [] { return RankView::Build(); });
     Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });

@@ -1,0 +1,234 @@
+#include "game/app/campaign_run.h"
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/object/game_object.h"
+#include "engine/scene/scene_manager.h"
+#include "game/app/interface_taps.h"
+#include "game/board/board_session.h"
+#include "game/board/boarding_slot.h"
+#include "game/board/game_controller.h"
+#include "game/board/level_loader.h"
+#include "game/board/level_solver.h"
+#include "game/board/queue_controller.h"
+#include "game/board/tap_order_player.h"
+#include "game/board/world_space_button.h"
+#include "game/boosters/tool_view.h"
+#include "game/core/user_data.h"
+#include "game/core/utils.h"
+#include "game/meta/reward_view.h"
+#include "game/meta/win_view.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/services/services_root.h"
+#include "game/services/services_settings.h"
+#include "game/ui/ui_manager.h"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+std::optional<std::vector<int>> WinningOrder(int level, const LevelSolver::Timing& timing) {
+    std::optional<LevelData> data = LevelLoader::Load("Levels/Level" + Utils::GetMapId(level));
+    if (!data)
+        return std::nullopt;
+    LevelSolver::Result solved = LevelSolver::Solve(LevelSolver::Analyze(*data), timing);
+    if (solved.order.empty())
+        return std::nullopt;
+    return solved.order;
+}
+
+class Runner {
+  public:
+    Runner(const CampaignRun::Plan& plan, BoardSession& session)
+        : plan_(plan), s_(session), taps_(session) {}
+
+    bool Fail(const std::string& why) {
+        out.failure = "level " + std::to_string(level_) + ": " + why;
+        return false;
+    }
+    bool FailTap() { return Fail(taps_.Failure()); }
+    void Say(const std::string& line) {
+        if (plan_.verbose)
+            std::printf("  level %d: %s\n", level_, line.c_str());
+    }
+    UIManager* UI() { return s_.UI(); }
+
+    // The first locked slot opened through its offer, taken by a video.
+    bool UnlockSlot() {
+        BoardingSlot* slot = nullptr;
+        for (BoardingSlot* candidate : s_.Game()->BoardingSlots())
+            if (candidate->Islock()) {
+                slot = candidate;
+                break;
+            }
+        if (!slot || !slot->BtnUnlock())
+            return Fail("no locked slot to open");
+        // A player waits for any banner over the board to go first.
+        if (!s_.RunUntil(
+                [&] { return !UI()->IsShowPopup() && !UI()->IsOpen(UI()->HardLevelView()); }, 10.0))
+            return Fail("the board never came free for the slot button");
+        const glm::vec2 at = s_.ScreenPointOf(slot->BtnUnlock()->Transform().Position());
+        taps_.TapAt(at.x, at.y);
+        auto* offer = dynamic_cast<ToolView*>(UI()->ToolView());
+        if (!offer || !offer->IsOpen())
+            return Fail("the slot button opened no offer");
+        if (!taps_.Tap(offer->BtnAds(), "slot offer: free by video"))
+            return FailTap();
+        if (!taps_.WatchVideo())
+            return FailTap();
+        ++out.videosWatched;
+        if (!s_.RunUntil([&] { return !slot->Islock(); }, 2.0))
+            return Fail("the slot stayed locked after the video");
+        Say("slot opened by its offer");
+        return true;
+    }
+
+    bool ClaimWin() {
+        auto* win = dynamic_cast<WinView*>(UI()->WinView());
+        if (!s_.RunUntil(
+                [&] { return (win = dynamic_cast<WinView*>(UI()->WinView())) && win->IsOpen(); },
+                6.0))
+            return Fail("the win view never opened");
+        const int before = UserData::RewardBoxCount();
+        (void)before;
+        // Winning the last level of a box opens it over the win view.
+        if (win->CurrentRewardData().LevelRange().y == level_) {
+            RewardView* box = nullptr;
+            if (!s_.RunUntil(
+                    [&] {
+                        return (box = dynamic_cast<RewardView*>(UI()->RewardView())) &&
+                               box->IsOpen() && box->IsClickClose();
+                    },
+                    8.0))
+                return Fail("the gift box never opened");
+            if (!taps_.Tap(box->TapArea(), "gift box: tap to continue"))
+                return FailTap();
+            ++out.boxesOpened;
+            Say("gift box taken");
+        }
+        const bool doubled = plan_.doubleByVideo && plan_.doubleByVideo(level_);
+        if (doubled) {
+            if (!taps_.Tap(win->BtnClaimX2(), "win view: claim x2"))
+                return FailTap();
+            if (!taps_.WatchVideo())
+                return FailTap();
+            ++out.videosWatched;
+        } else if (!taps_.Tap(win->BtnClaim(), "win view: claim")) {
+            return FailTap();
+        }
+        Say(doubled ? "claimed twice the reward by video" : "claimed the reward");
+        return true;
+    }
+
+    bool PlayLevel(const std::vector<int>& order) {
+        if (!s_.WaitUntilReady(20.0))
+            return Fail("the level never became ready");
+        if (UserData::CurrentLevel() != level_)
+            return Fail("the saved level is " + std::to_string(UserData::CurrentLevel()));
+        if (level_ == plan_.unlockSlotAtLevel && !UnlockSlot())
+            return false;
+        TapOrderPlayer::Result played = TapOrderPlayer::Play(s_, order);
+        if (!played.won)
+            return Fail(played.failure);
+        Say(fmt::format("won in {} taps, {:.1f} s", order.size(), played.gameSeconds));
+        if (!ClaimWin())
+            return false;
+        ++out.levelsWon;
+        if (!s_.RunUntil(
+                [&] {
+                    return UserData::CurrentLevel() == level_ + 1 && !UI()->IsOpen(UI()->WinView());
+                },
+                12.0))
+            return Fail("the next level never came");
+        return true;
+    }
+
+    bool Run(const std::vector<std::vector<int>>& orders) {
+        UserData::SetCurrentLevel(1);
+        if (!s_.World().Scenes().LoadScene(GameplayScene::BUILD_INDEX))
+            return Fail("the gameplay scene did not load");
+        if (!taps_.AnswerConsent(20.0))
+            return FailTap();
+        for (level_ = 1; level_ <= plan_.levels; ++level_)
+            if (!PlayLevel(orders[level_ - 1]))
+                return false;
+        return true;
+    }
+
+    CampaignRun::Outcome out;
+
+  private:
+    const CampaignRun::Plan& plan_;
+    BoardSession& s_;
+    InterfaceTaps taps_;
+    int level_ = 1;
+};
+
+}  // namespace
+
+CampaignRun::Outcome CampaignRun::Play(const Plan& plan) {
+    Outcome failed;
+    // Every order first: the solver builds its layouts in worlds of its own.
+    LevelSolver::Timing timing;
+    {
+        BoardSession probe;
+        if (!probe.LoadLevel(1)) {
+            failed.failure = "level 1 did not load";
+            return failed;
+        }
+        timing = LevelSolver::SceneTiming(*probe.Game(), *probe.Queue());
+    }
+    std::vector<std::vector<int>> orders;
+    for (int level = 1; level <= plan.levels; ++level) {
+        std::optional<std::vector<int>> order = WinningOrder(level, timing);
+        if (!order) {
+            failed.failure = "level " + std::to_string(level) + ": no winning order found";
+            return failed;
+        }
+        orders.push_back(std::move(*order));
+    }
+
+    // A video is always ready at once, as under --debug.
+    QuillfenSDK::ServicesSettings settings = QuillfenSDK::ServicesSettings::Current();
+    const QuillfenSDK::ServicesSettings saved = settings;
+    settings.adFill = 1.0;
+    settings.adLoadMs = 0;
+    QuillfenSDK::ServicesSettings::SetCurrent(settings);
+    Outcome out;
+    {
+        BoardSession::Options options;
+        options.seed = plan.seed;
+        options.freshStore = true;
+        BoardSession session(options);
+        QuillfenSDK::ServicesRoot::InstallInterface();
+        Runner runner(plan, session);
+        runner.out.ok = runner.Run(orders);
+        out = runner.out;
+        out.coins = UserData::Coin();
+        out.tickets = UserData::Ticket();
+        for (int tool = 0; tool < 3; ++tool)
+            out.tools[tool] = UserData::GetToolBoster(tool);
+        out.rewardBoxCount = UserData::RewardBoxCount();
+        out.lastLevelReceiveReward = UserData::LastLevelReceiveReward();
+        out.currentLevel = UserData::CurrentLevel();
+    }
+    QuillfenSDK::ServicesSettings::SetCurrent(saved);
+    return out;
+}
+
+std::string CampaignRun::Report(const Outcome& o) {
+    std::string text;
+    if (!o.ok)
+        text += "failed " + o.failure + "\n";
+    text += fmt::format(
+        "levels_won {}\ncoins {}\ntickets {}\ntool_shuffle {}\ntool_sort {}\ntool_vip_slot {}\n"
+        "RewardBoxCount {}\nLastLevelReceiveReward {}\nCurrentLevel {}\nboxes_opened {}\n"
+        "videos_watched {}\n",
+        o.levelsWon, o.coins, o.tickets, o.tools[0], o.tools[1], o.tools[2], o.rewardBoxCount,
+        o.lastLevelReceiveReward, o.currentLevel, o.boxesOpened, o.videosWatched);
+    return text;
+}
