@@ -5,15 +5,23 @@
 #include "engine/ui/rect_transform.h"
 #include "game/board/board_session.h"
 #include "game/boosters/tool_view.h"
+#include "game/meta/lose_view.h"
 #include "game/meta/meta_services.h"
+#include "game/meta/reward_view.h"
+#include "game/meta/win_view.h"
 #include "game/ui/placeholder_view.h"
 
 namespace {
 
-bool Tap(BoardSession& s, Popup* view, engine::ui::Button* button) {
-    if (!s.RunUntil([view] { return view->IsAllowClick(); }, 2.0))
-        return false;
-    if (!button || !button->GameObject()->ActiveInHierarchy())
+bool Tap(BoardSession& s, Popup* view, engine::ui::Button* button, double wait = 2.0) {
+    // The view done opening, and the button shown and taking presses (the win view's buttons
+    // come in turn, a few seconds after it opens).
+    if (!s.RunUntil(
+            [view, button] {
+                return view->IsAllowClick() && button &&
+                       button->GameObject()->ActiveInHierarchy() && button->IsInteractable();
+            },
+            wait))
         return false;
     const glm::vec2 at = engine::ui::RectTransform::Of(button->GameObject())->ScreenRect().Center();
     s.Drag(at, at);
@@ -31,6 +39,17 @@ bool Press(BoardSession& s, Popup* view, bool main) {
         const bool tapped = Tap(s, view, offer->BtnAds());
         MetaServices::SetRewarded(nullptr);
         return tapped;
+    }
+    // The win view's main way is the plain claim; the lose view's, the retry; the gift box's,
+    // the tap to go on once it has opened.
+    if (auto* win = dynamic_cast<WinView*>(view))
+        return main && Tap(s, view, win->BtnClaim(), 8.0);
+    if (auto* lose = dynamic_cast<LoseView*>(view))
+        return Tap(s, view, main ? lose->BtnRetry() : lose->BtnHome());
+    if (auto* box = dynamic_cast<RewardView*>(view)) {
+        if (!main || !s.RunUntil([box] { return box->IsClickClose(); }, 6.0))
+            return false;
+        return Tap(s, view, box->TapArea());
     }
     auto* stand = dynamic_cast<PlaceholderView*>(view);
     if (!stand)
