@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     std::string seed;
     bool headless = false;
     cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
+    cli.add_flag("--debug", options.debug, "Testers' inputs in the level (level number, theme)");
     cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")
@@ -62,7 +63,6 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
         ->check(CLI::Range(0, 60000));
-    cli.add_flag("--debug", options.debug, "Testing aids: a rewarded video is always ready");
     cli.fallthrough();
     CLI::App* eventsCommand = cli.add_subcommand("events", "Print the event log of the saves");
     std::optional<std::string> eventService, eventSince;
@@ -116,6 +116,7 @@ int main(int argc, char** argv) {
     if (eventsCommand->parsed())
         return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
                                                           std::cout, std::cerr);
+    // Testers always find a rewarded video ready, at once.
     if (options.debug) {
         services.adFill = 1.0;
         services.adLoadMs = 0;

@@ -3,7 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/button.h"
 #include "game/app/interface_taps.h"
 #include "game/board/board_session.h"
 #include "game/board/boarding_slot.h"
@@ -19,8 +21,10 @@
 #include "game/meta/reward_view.h"
 #include "game/meta/win_view.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/services/consent_manager.h"
 #include "game/services/services_root.h"
 #include "game/services/services_settings.h"
+#include "game/services/test_ad_provider.h"
 #include "game/ui/ui_manager.h"
 
 #include <fmt/format.h>
@@ -56,6 +60,10 @@ class Runner {
             std::printf("  level %d: %s\n", level_, line.c_str());
     }
     UIManager* UI() { return s_.UI(); }
+    bool AtHome() {
+        const engine::Scene* scene = s_.World().Scenes().Active();
+        return scene && scene->BuildIndex() == static_cast<int>(Configs::SCENE_INDEX::HOME);
+    }
 
     // The first locked slot opened through its offer, taken by a video.
     bool UnlockSlot() {
@@ -93,8 +101,6 @@ class Runner {
                 [&] { return (win = dynamic_cast<WinView*>(UI()->WinView())) && win->IsOpen(); },
                 6.0))
             return Fail("the win view never opened");
-        const int before = UserData::RewardBoxCount();
-        (void)before;
         // Winning the last level of a box opens it over the win view.
         if (win->CurrentRewardData().LevelRange().y == level_) {
             RewardView* box = nullptr;
@@ -216,6 +222,9 @@ CampaignRun::Outcome CampaignRun::Play(const Plan& plan) {
         out.lastLevelReceiveReward = UserData::LastLevelReceiveReward();
         out.currentLevel = UserData::CurrentLevel();
     }
+    // The privacy question and the test video were this run's; the process goes on without.
+    QuillfenSDK::ConsentManager::SetFormFactory(nullptr);
+    QuillfenSDK::TestAdProvider::SetPlayerView(nullptr);
     QuillfenSDK::ServicesSettings::SetCurrent(saved);
     return out;
 }
