@@ -24,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -115,6 +117,9 @@ TEST(RewardBoxListTest, TheBarOfAWonLevelAndTheBoxPastTheList) {
     EXPECT_EQ(RewardBoxList::BoxAt(list, 1, 7).LevelRange(), glm::ivec2(8, 9));
     EXPECT_EQ(RewardBoxList::BoxAt(list, 2, 9).LevelRange(), glm::ivec2(10, 14));
     EXPECT_EQ(RewardBoxList::BoxAt(list, 5, 30).LevelRange(), glm::ivec2(31, 35));
+    // A saved level at the top of the range keeps the window there instead of wrapping.
+    const int top = std::numeric_limits<int>::max();
+    EXPECT_EQ(RewardBoxList::BoxAt(list, 2, top - 2).LevelRange(), glm::ivec2(top - 1, top));
     // The granted tool: the first mark that is exactly 1.
     EXPECT_EQ(Box(3, 7, 0, 0, 1, 0).GrantedTool(), 1);
     EXPECT_EQ(Box(3, 7, 0, 0, 2, 0).GrantedTool(), 0);
@@ -304,6 +309,29 @@ TEST_F(LevelEndTest, TheLoseViewRetriesForFreeAndLogsRetriesUpToLevelTwenty) {
                                       "Retry_level_" + std::to_string(level)) != events.end();
         EXPECT_EQ(logged, level <= 20);
     }
+}
+
+TEST_F(LevelEndTest, ClosingTheContinueOfferOpensTheLoseViewWhoseRetryReplaysTheLevel) {
+    // Five cars, five colours, four open slots: the head passenger (colour 0) fits none of the
+    // four parked, and locked slots remain, so the continue offer comes first.
+    ASSERT_TRUE(board.Play(9, H::Lot({H::Car(0, -6, -2), H::Car(1, -3, -2), H::Car(2, 0, -2),
+                                      H::Car(3, 3, -2), H::Car(4, 6, -2)})));
+    for (int i = 1; i <= 4; ++i)
+        S().TapVehicle(S().Vehicles()[i]);
+    ASSERT_TRUE(S().RunUntil([&] { return UI()->IsOpen(UI()->ToolView()); }, 8.0));
+    EXPECT_EQ(UI()->ToolViewData().IdTool, 4);
+    EXPECT_FALSE(UI()->IsOpen(UI()->LoseView()));
+    ASSERT_TRUE(ViewButtons::PressClose(S(), UI()->ToolView()));
+    ASSERT_TRUE(S().RunUntil([&] { return UI()->IsOpen(UI()->LoseView()); }, 1.0));
+    auto* lose = dynamic_cast<LoseView*>(UI()->LoseView());
+    ASSERT_NE(lose, nullptr);
+    EXPECT_EQ(lose->TxtLevel()->AddOnValue(), " 9");
+    ASSERT_TRUE(ViewButtons::PressMain(S(), lose));
+    ASSERT_TRUE(S().WaitUntilReady());
+    EXPECT_EQ(UserData::CurrentLevel(), 9);
+    EXPECT_EQ(S().Game()->ListBoarding().size(), 0u);
+    EXPECT_TRUE(S().IsPlaying());
+    EXPECT_NE(std::find(events.begin(), events.end(), "Retry_level_9"), events.end());
 }
 
 TEST_F(LevelEndTest, HomeFromTheLoseViewKeepsTheLostLevel) {
