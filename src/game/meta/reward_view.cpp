@@ -174,6 +174,7 @@ void RewardView::SetInfo(glm::vec3 posOfGift, const RewardBoxData& boxData,
         t.SetPosition(posOfGift);
         t.SetLocalScale(glm::vec3(1.0f));
     }
+    _posOfGift = posOfGift;
     if (_textCountCoin)
         _textCountCoin->SetText("+" + std::to_string(_boxData.Currency().x));
     StartRoutine(Opening());
@@ -183,6 +184,9 @@ engine::Routine RewardView::Opening() {
     co_await engine::WaitRealtime(0.4);
     if (_gift && _posOrigin) {
         engine::Transform& t = _gift->Transform();
+        // Placed again now the view's fade-in has settled its scale: the box leaves the bar's
+        // end exactly.
+        t.SetPosition(_posOfGift);
         Tweens::Move(t, _posOrigin->Transform().Position(), 0.5f).SetUpdate(true);
         Tweens::Scale(t, kGiftScale, 0.5f).SetUpdate(true);
     }

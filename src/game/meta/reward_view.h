@@ -54,6 +54,7 @@ class RewardView : public Popup, public ViewHandOver::RewardView {
     RewardBoxData _boxData;
     int _type = 0;
     engine::Handle<engine::ui::RectTransform> _gift;
+    glm::vec3 _posOfGift{0.0f};
     engine::Handle<engine::GameObject> _title;
     engine::Handle<engine::GameObject> _frameReward;
     engine::Handle<engine::GameObject> _light;
