@@ -3,6 +3,7 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "game/app/interface_taps.h"
 #include "game/board/board_session.h"
 #include "game/boosters/tool_view.h"
 #include "game/meta/lose_view.h"
@@ -13,19 +14,10 @@
 
 namespace {
 
+// Through the game's own player taps: the button pressable, then the tap at its centre.
 bool Tap(BoardSession& s, Popup* view, engine::ui::Button* button, double wait = 2.0) {
-    // The view done opening, and the button shown and taking presses (the win view's buttons
-    // come in turn, a few seconds after it opens).
-    if (!s.RunUntil(
-            [view, button] {
-                return view->IsAllowClick() && button &&
-                       button->GameObject()->ActiveInHierarchy() && button->IsInteractable();
-            },
-            wait))
-        return false;
-    const glm::vec2 at = engine::ui::RectTransform::Of(button->GameObject())->ScreenRect().Center();
-    s.Drag(at, at);
-    return true;
+    (void)view;
+    return InterfaceTaps(s).Tap(button, "view button", wait);
 }
 
 bool Press(BoardSession& s, Popup* view, bool main) {
