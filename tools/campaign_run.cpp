@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     CampaignRun::Plan plan;
     cli.add_option("--levels", plan.levels, "Play levels 1 to this one")->check(CLI::Range(1, 60));
     cli.add_flag("-v,--verbose", plan.verbose, "One line per step");
+    cli.add_flag("--boosters", plan.boosterRound,
+                 "Then the next level: each booster once, one bought, two losses, a retry");
     CLI11_PARSE(cli, argc, argv);
     engine::Log::SetMinLevel(engine::LogLevel::Error);
     const CampaignRun::Outcome outcome = CampaignRun::Play(plan);

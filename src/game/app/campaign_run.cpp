@@ -12,12 +12,16 @@
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
+#include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/tap_order_player.h"
+#include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
+#include "game/boosters/game_ui.h"
 #include "game/boosters/tool_view.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/meta/lose_view.h"
 #include "game/meta/reward_view.h"
 #include "game/meta/win_view.h"
 #include "game/scenes/gameplay_scene.h"
@@ -29,6 +33,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -153,6 +158,193 @@ class Runner {
         return true;
     }
 
+    GameUI* Hud() { return s_.World().FindObjectOfType<GameUI>(); }
+    int Slots() {
+        int open = 0;
+        for (BoardingSlot* slot : s_.Game()->BoardingSlots())
+            open += slot->Islock() ? 0 : 1;
+        return open;
+    }
+    // Taps a booster button once the HUD is back (a use hides it for its effect).
+    bool PressTool(int tool, const std::string& what) {
+        GameUI* hud = Hud();
+        if (!hud)
+            return Fail("no level HUD");
+        if (!s_.RunUntil([&] { return s_.Game()->Interactable() && !UI()->IsShowPopup(); }, 10.0))
+            return Fail(what + ": the board never took input");
+        if (!taps_.Tap(hud->ToolButton(tool), what))
+            return FailTap();
+        return true;
+    }
+    bool WaitSorted() {
+        if (!s_.RunUntil([&] { return !s_.Queue()->IsSorting() && TapOrderPlayer::Settled(s_); },
+                         20.0))
+            return Fail("the queue never settled after the sort");
+        return true;
+    }
+    // Taps lot vehicles in turn, as a player who does not look, until the level is lost.
+    bool LoseLevel(const std::string& what) {
+        std::vector<engine::Handle<Vehicle>> blocked;
+        for (int taps = 0; taps < 200 && s_.IsPlaying(); ++taps) {
+            Vehicle* next = nullptr;
+            if (!s_.RunUntil(
+                    [&] {
+                        if (!s_.IsPlaying())
+                            return true;
+                        // The car whose passengers stand furthest back in the line (none
+                        // at all is best): it fills a slot for long.
+                        std::vector<Passenger*> line = s_.Queue()->WaitingPassengers();
+                        auto wait = [&](int color) {
+                            for (size_t i = 0; i < line.size(); ++i)
+                                if (line[i] && line[i]->ColorId() == color)
+                                    return static_cast<int>(i);
+                            return static_cast<int>(line.size());
+                        };
+                        Vehicle* fallback = nullptr;
+                        int best = -2;
+                        for (Vehicle* v : s_.LotVehicles()) {
+                            bool tried = false;
+                            for (auto& b : blocked)
+                                tried = tried || b.Get() == v;
+                            if (tried || !TapOrderPlayer::ReadyForTap(s_, v))
+                                continue;
+                            if (wait(v->ColorId()) > best) {
+                                best = wait(v->ColorId());
+                                fallback = v;
+                            }
+                        }
+                        next = fallback;
+                        return next != nullptr;
+                    },
+                    20.0))
+                return Fail(what + ": no car could be tapped");
+            if (!next)
+                break;
+            Say(fmt::format("{}: a car of colour {} to a slot", what, next->ColorId()));
+            s_.TapVehicle(next);
+            if (!s_.RunUntil([&] { return next->GetBoardingSlot() != nullptr; }, 0.5)) {
+                blocked.emplace_back(next);
+                continue;
+            }
+            blocked.clear();
+            if (!s_.RunUntil([&] { return !s_.IsPlaying() || TapOrderPlayer::Settled(s_); }, 60.0))
+                return Fail(what + ": the board never settled");
+        }
+        if (s_.IsPlaying())
+            return Fail(what + ": the level was never lost");
+        if (s_.Queue()->PassengerCount() == 0)
+            return Fail(what + ": the level was won instead");
+        return true;
+    }
+    ToolView* WaitOffer(int idTool, const std::string& what) {
+        ToolView* offer = nullptr;
+        if (!s_.RunUntil(
+                [&] {
+                    offer = dynamic_cast<ToolView*>(UI()->ToolView());
+                    return offer && offer->IsOpen() && offer->IsAllowClick() &&
+                           offer->CurrentDataTool().IdTool == idTool;
+                },
+                5.0)) {
+            Fail(what + ": the offer never opened");
+            return nullptr;
+        }
+        return offer;
+    }
+
+    bool BoosterRound() {
+        CampaignRun::Outcome::Boosters& b = out.boosters;
+        b.level = level_;
+        if (!s_.WaitUntilReady(20.0))
+            return Fail("the level never became ready");
+        if (!s_.RunUntil([&] { return !UI()->IsOpen(UI()->HardLevelView()); }, 6.0))
+            return Fail("the hard-level banner stayed");
+        for (int tool = 0; tool < 3; ++tool)
+            b.stocksBefore[tool] = UserData::GetToolBoster(tool);
+        // Each booster once, from its stock.
+        if (!PressTool(0, "shuffle") || !WaitSorted())
+            return false;
+        b.stocksAfterUse[0] = UserData::GetToolBoster(0);
+        if (!PressTool(1, "sort") || !WaitSorted())
+            return false;
+        b.stocksAfterUse[1] = UserData::GetToolBoster(1);
+        if (!PressTool(2, "VIP slot"))
+            return false;
+        b.stocksAfterUse[2] = UserData::GetToolBoster(2);
+        Vehicle* pick = nullptr;
+        for (Vehicle* v : s_.LotVehicles())
+            if (!pick && v->Interactable())
+                pick = v;
+        if (!pick)
+            return Fail("no car to send to the VIP slot");
+        engine::Handle<Vehicle> picked(pick);
+        s_.TapVehicle(pick);
+        b.vipTeleported = s_.RunUntil(
+            [&] {
+                return picked && picked->GetBoardingSlot() == s_.Game()->VipSlot() &&
+                       s_.Game()->Interactable();
+            },
+            6.0);
+        if (!b.vipTeleported)
+            return Fail("the picked car never reached the VIP slot");
+        if (!s_.RunUntil([&] { return !s_.IsPlaying() || TapOrderPlayer::Settled(s_); }, 30.0))
+            return Fail("the board never settled after the VIP car");
+        Say("each booster used once");
+        // The sort again, bought with coins now that its stock is out.
+        int coins = UserData::Coin();
+        if (!PressTool(1, "sort, none left"))
+            return false;
+        ToolView* offer = WaitOffer(1, "sort offer");
+        if (!offer)
+            return false;
+        if (!taps_.Tap(offer->BtnCoin(), "sort offer: buy with coins"))
+            return FailTap();
+        b.buyPrice = coins - UserData::Coin();
+        if (!WaitSorted())
+            return false;
+        Say("a sort bought with coins");
+        // Lost, continued with coins, lost again, the offer closed, the lose view's retry.
+        if (!LoseLevel("first loss"))
+            return false;
+        const int slotsBefore = Slots();
+        if (!(offer = WaitOffer(4, "continue offer")))
+            return false;
+        coins = UserData::Coin();
+        if (!taps_.Tap(offer->BtnCoin(), "continue offer: pay"))
+            return FailTap();
+        b.continuePrice = coins - UserData::Coin();
+        b.continueRevived =
+            s_.RunUntil([&] { return s_.IsPlaying(); }, 2.0) && Slots() == slotsBefore + 1;
+        if (!b.continueRevived)
+            return Fail("the continue offer did not bring the level back with one more slot");
+        Say("continued with one more slot");
+        if (!LoseLevel("second loss"))
+            return false;
+        if (Slots() < static_cast<int>(s_.Game()->BoardingSlots().size())) {
+            if (!(offer = WaitOffer(4, "second continue offer")))
+                return false;
+            if (!taps_.Tap(offer->BtnClose(), "continue offer: close"))
+                return FailTap();
+        }
+        auto* lose = dynamic_cast<LoseView*>(UI()->LoseView());
+        b.loseViewAfterClose = s_.RunUntil(
+            [&] { return (lose = dynamic_cast<LoseView*>(UI()->LoseView())) && lose->IsOpen(); },
+            3.0);
+        if (!b.loseViewAfterClose)
+            return Fail("no lose view after the offer was closed");
+        if (!taps_.Tap(lose->BtnRetry(), "lose view: retry"))
+            return FailTap();
+        b.retried = s_.WaitUntilReady(20.0) && UserData::CurrentLevel() == level_ &&
+                    s_.Game()->ListBoarding().empty() &&
+                    Slots() == GameController::DEF_UNLOCK_SLOTS;
+        if (!b.retried)
+            return Fail("the retry did not replay the level from its start");
+        Say("lost to the lose view and retried");
+        for (int tool = 0; tool < 3; ++tool)
+            b.stocksAtEnd[tool] = UserData::GetToolBoster(tool);
+        b.played = true;
+        return true;
+    }
+
     bool Run(const std::vector<std::vector<int>>& orders) {
         UserData::SetCurrentLevel(1);
         if (!s_.World().Scenes().LoadScene(GameplayScene::BUILD_INDEX))
@@ -162,6 +354,8 @@ class Runner {
         for (level_ = 1; level_ <= plan_.levels; ++level_)
             if (!PlayLevel(orders[level_ - 1]))
                 return false;
+        if (plan_.boosterRound)
+            return BoosterRound();
         return true;
     }
 
@@ -239,5 +433,11 @@ std::string CampaignRun::Report(const Outcome& o) {
         "videos_watched {}\n",
         o.levelsWon, o.coins, o.tickets, o.tools[0], o.tools[1], o.tools[2], o.rewardBoxCount,
         o.lastLevelReceiveReward, o.currentLevel, o.boxesOpened, o.videosWatched);
+    if (o.boosters.played)
+        text += fmt::format(
+            "booster_round_level {}\nbought_booster_price {}\ncontinue_price {}\n"
+            "lose_view_retried {}\n",
+            o.boosters.level, o.boosters.buyPrice, o.boosters.continuePrice,
+            o.boosters.retried ? 1 : 0);
     return text;
 }

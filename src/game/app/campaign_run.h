@@ -19,6 +19,10 @@ class CampaignRun {
         // The level at whose start the first locked slot is opened by its offer (by video);
         // 0: never.
         int unlockSlotAtLevel = 6;
+        // After the last level, the next one is played for the boosters and a loss: each booster
+        // used once from its button, one bought with coins, the level lost, the continue offer
+        // taken with coins, lost again, the offer closed to the lose view and its retry.
+        bool boosterRound = false;
         bool verbose = false;
         uint64_t seed = 0x70118e77ULL;
     };
@@ -34,6 +38,20 @@ class CampaignRun {
         int currentLevel = 0;
         int boxesOpened = 0;
         int videosWatched = 0;
+        // The booster round: what each booster button did and what the coins paid for.
+        struct Boosters {
+            bool played = false;
+            int level = 0;
+            std::array<int, 3> stocksBefore{};
+            std::array<int, 3> stocksAfterUse{};  // each used once from its stock
+            int buyPrice = 0;                     // coins the bought booster cost
+            int continuePrice = 0;                // coins the continue offer cost
+            bool vipTeleported = false;
+            bool continueRevived = false;     // play went on with one more slot open
+            bool loseViewAfterClose = false;  // closing the second offer opened the lose view
+            bool retried = false;             // the retry replays the level, from the start
+            std::array<int, 3> stocksAtEnd{};
+        } boosters;
     };
 
     static Outcome Play(const Plan& plan);

@@ -1,12 +1,7 @@
 #include "game/ui/placeholder_flows.h"
 
 #include "engine/core/log.h"
-#include "engine/object/game_object.h"
-#include "engine/routine/routine.h"
-#include "engine/ui/button.h"
 #include "game/core/configs.h"
-#include "game/core/event_manager.h"
-#include "game/core/user_data.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/ui_manager.h"
@@ -25,18 +20,6 @@ void Sound(Configs::SOUND_INDEX index) {
 
 void SetDetail(PlaceholderView* view, const std::string& text) { view->SetDetail(text); }
 
-void SetMainEnabled(PlaceholderView* view, bool enabled) {
-    if (engine::ui::Button* main = view->MainButton())
-        main->SetInteractable(enabled);
-}
-
-engine::Routine ClaimBoosters(Self view) {
-    co_await engine::Wait(0.5);
-    EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
-    if (view)
-        view->OnClickHide(true);
-}
-
 }  // namespace
 
 void PlaceholderFlows::Rate(PlaceholderView* view) {
@@ -47,22 +30,6 @@ void PlaceholderFlows::Rate(PlaceholderView* view) {
             return;
         engine::Log::Info("Rate: the store page would open here");
         self->OnClickHide(true);
-    });
-}
-
-void PlaceholderFlows::ClaimTool(PlaceholderView* view, std::vector<engine::Transform*> pos) {
-    SetDetail(view, "");
-    SetMainEnabled(view, true);
-    (void)pos;
-    Self self(view);
-    view->SetActions([self] {
-        if (!self)
-            return;
-        Sound(Configs::SOUND_INDEX::BUTTON_UI);
-        SetMainEnabled(self.Get(), false);
-        for (int tool = 0; tool < 3; ++tool)
-            UserData::SetToolBoster(tool, UserData::GetToolBoster(tool) + 1);
-        self->StartRoutine(ClaimBoosters(self));
     });
 }
 

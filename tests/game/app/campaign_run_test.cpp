@@ -44,3 +44,34 @@ TEST(CampaignRunTest, TwentyOneLevelsThroughTheInterfaceEndWithTheWorkedOutTotal
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CampaignRunTest, AfterTheCampaignEachBoosterOnceABuyAContinueAndARetry) {
+    CampaignRun::Plan plan;
+    plan.boosterRound = true;
+    const CampaignRun::Outcome out = CampaignRun::Play(plan);
+    ASSERT_TRUE(out.ok) << out.failure;
+    const auto& b = out.boosters;
+    ASSERT_TRUE(b.played);
+    // Level 22, with the stocks the four boxes gave: shuffle 2, sort 1, VIP slot 1.
+    EXPECT_EQ(b.level, 22);
+    EXPECT_EQ(b.stocksBefore, (std::array<int, 3>{2, 1, 1}));
+    // Each pressed once with a stock: one less of each.
+    EXPECT_EQ(b.stocksAfterUse, (std::array<int, 3>{1, 0, 0}));
+    EXPECT_TRUE(b.vipTeleported);
+    // The sort pressed again with none left opens its offer: bought for its price in
+    // content/data/tools.json (120) and used at once, so its stock stays 0.
+    EXPECT_EQ(b.buyPrice, 120);
+    // The continue offer's price (150) brings the level back with one more slot.
+    EXPECT_EQ(b.continuePrice, 150);
+    EXPECT_TRUE(b.continueRevived);
+    // Lost again: closing the offer opens the lose view, whose retry replays level 22 afresh.
+    EXPECT_TRUE(b.loseViewAfterClose);
+    EXPECT_TRUE(b.retried);
+    EXPECT_EQ(b.stocksAtEnd, (std::array<int, 3>{1, 0, 0}));
+    EXPECT_EQ(out.currentLevel, 22);
+    EXPECT_EQ(out.tickets, 50);
+}
+
+}  // namespace
