@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
     std::string seed;
     bool headless = false;
     cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
-    cli.add_flag("--debug", options.debug, "Testers' inputs in the level (level number, theme)");
+    cli.add_flag("--debug", options.debug,
+                 "Testers' aids: level number and theme inputs, a rewarded video always ready");
     cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")
@@ -121,6 +122,11 @@ int main(int argc, char** argv) {
     if (eventsCommand->parsed())
         return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
                                                           std::cout, std::cerr);
+    // Testers always find a rewarded video ready, at once.
+    if (options.debug) {
+        services.adFill = 1.0;
+        services.adLoadMs = 0;
+    }
     // A scratch-save run (--level) keeps its events in memory, out of the player's log.
     services.dataDir = options.level > 0 ? std::filesystem::path() : options.dataDir;
     QuillfenSDK::ServicesSettings::SetCurrent(services);

@@ -1,24 +1,21 @@
 #include "support/view_buttons.h"
 
-#include "engine/object/game_object.h"
 #include "engine/ui/button.h"
-#include "engine/ui/rect_transform.h"
+#include "game/app/interface_taps.h"
 #include "game/board/board_session.h"
 #include "game/boosters/tool_view.h"
+#include "game/meta/lose_view.h"
 #include "game/meta/meta_services.h"
+#include "game/meta/reward_view.h"
+#include "game/meta/win_view.h"
 #include "game/ui/internet_view.h"
 #include "game/ui/placeholder_view.h"
 
 namespace {
 
-bool Tap(BoardSession& s, Popup* view, engine::ui::Button* button) {
-    if (!s.RunUntil([view] { return view->IsAllowClick(); }, 2.0))
-        return false;
-    if (!button || !button->GameObject()->ActiveInHierarchy())
-        return false;
-    const glm::vec2 at = engine::ui::RectTransform::Of(button->GameObject())->ScreenRect().Center();
-    s.Drag(at, at);
-    return true;
+// Through the game's own player taps: the button pressable, then the tap at its centre.
+bool Tap(BoardSession& s, engine::ui::Button* button, double wait = 2.0) {
+    return InterfaceTaps(s).Tap(button, "view button", wait);
 }
 
 bool Press(BoardSession& s, Popup* view, bool main) {
@@ -26,19 +23,30 @@ bool Press(BoardSession& s, Popup* view, bool main) {
         return false;
     if (auto* offer = dynamic_cast<ToolView*>(view)) {
         if (!main)
-            return Tap(s, view, offer->BtnClose());
+            return Tap(s, offer->BtnClose());
         // The offer's main way is the video, watched to the end.
         MetaServices::SetRewarded([](std::function<void(bool)> done) { done(true); });
-        const bool tapped = Tap(s, view, offer->BtnAds());
+        const bool tapped = Tap(s, offer->BtnAds());
         MetaServices::SetRewarded(nullptr);
         return tapped;
     }
     if (auto* internet = dynamic_cast<InternetView*>(view))
-        return main && Tap(s, view, internet->RetryButton());
+        return main && Tap(s, internet->RetryButton());
+    // The win view's main way is the plain claim; the lose view's, the retry; the gift box's,
+    // the tap to go on once it has opened.
+    if (auto* win = dynamic_cast<WinView*>(view))
+        return main && Tap(s, win->BtnClaim(), 8.0);
+    if (auto* lose = dynamic_cast<LoseView*>(view))
+        return Tap(s, main ? lose->BtnRetry() : lose->BtnHome());
+    if (auto* box = dynamic_cast<RewardView*>(view)) {
+        if (!main || !s.RunUntil([box] { return box->IsClickClose(); }, 6.0))
+            return false;
+        return Tap(s, box->TapArea());
+    }
     auto* stand = dynamic_cast<PlaceholderView*>(view);
     if (!stand)
         return false;
-    return Tap(s, view, main ? stand->MainButton() : stand->CloseButton());
+    return Tap(s, main ? stand->MainButton() : stand->CloseButton());
 }
 
 }  // namespace

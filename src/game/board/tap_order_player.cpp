@@ -32,9 +32,10 @@ bool TapOrderPlayer::ReadyForTap(BoardSession& session, const Vehicle* v) {
     UIManager* ui = session.UI();
     if (ui && ui->IsOpen(ui->RateView()) && ui->RateView()->IsAllowClick())
         ui->RateView()->OnClickHide(false);
+    // The hard-level banner is asked for itself: a view closing beneath it clears the shown flag.
+    const bool covered = ui && (ui->IsShowPopup() || ui->IsOpen(ui->HardLevelView()));
     return v && v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
-           session.Game()->Interactable() && !(ui && ui->IsShowPopup()) &&
-           !session.LoadingShowing();
+           session.Game()->Interactable() && !covered && !session.LoadingShowing();
 }
 
 TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::vector<int>& order,

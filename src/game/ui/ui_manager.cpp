@@ -137,16 +137,12 @@ void UIManager::ShowLoseView() {
     Popup* view = OpenView(_loseView, "Popups/LoseView", Layer::Popups, OpenAnimation::Show);
     if (auto* real = dynamic_cast<ViewHandOver::InfoView*>(view))
         real->SetInfo();
-    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::Lose(stand);
 }
 
 void UIManager::ShowWinView() {
     Popup* view = OpenView(_winView, "Popups/WinView", Layer::Popups, OpenAnimation::Show);
     if (auto* real = dynamic_cast<ViewHandOver::InfoView*>(view))
         real->SetInfo();
-    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::Win(stand);
 }
 
 void UIManager::ShowClaimToolView(std::vector<engine::Transform*> pos) {
@@ -162,8 +158,6 @@ void UIManager::ShowSetting() {
     const bool isGamePlay = scene && scene->Name() == "Main";
     if (auto* real = dynamic_cast<ViewHandOver::SettingView*>(view))
         real->SetUpSettingPopup(isGamePlay);
-    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::Setting(stand, isGamePlay);
 }
 
 void UIManager::ShowRankView() {
@@ -172,8 +166,6 @@ void UIManager::ShowRankView() {
     // The ranking board is filled once, when the view is first made.
     if (auto* real = dynamic_cast<ViewHandOver::RankView*>(view); real && first)
         real->SetInfo();
-    else if (auto* stand = dynamic_cast<PlaceholderView*>(view); stand && first)
-        PlaceholderFlows::Rank(stand);
 }
 
 void UIManager::ShowInternetView() {
@@ -185,8 +177,6 @@ void UIManager::ShowRewardView(glm::vec3 posgift, const RewardBoxData& data,
     Popup* view = OpenView(_rewardView, "Popups/RewardView", Layer::Popups, OpenAnimation::None);
     if (auto* real = dynamic_cast<ViewHandOver::RewardView*>(view))
         real->SetInfo(posgift, data, std::move(callback));
-    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::Reward(stand, posgift, data, std::move(callback));
 }
 
 void UIManager::ShowShopView() {

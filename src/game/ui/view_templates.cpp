@@ -4,8 +4,11 @@
 #include "game/boosters/hard_level_view.h"
 #include "game/boosters/tool_view.h"
 #include "game/meta/daily_reward_view.h"
+#include "game/meta/lose_view.h"
 #include "game/meta/lucky_wheel_view.h"
 #include "game/meta/rank_view.h"
+#include "game/meta/reward_view.h"
+#include "game/meta/win_view.h"
 #include "game/ui/internet_view.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/setting_view.h"
@@ -47,15 +50,14 @@ void ViewTemplates::RegisterGameViews() {
     using namespace UiTexts;
     using UiStyle::kRibbonBlue, UiStyle::kRibbonOrange;
     // Stand-ins until each real view lands; a real view replaces its line here.
-    Stand("Popups/WinView", "WinView", kWinTitle, kNone, kWinButton, kRibbonOrange, false);
-    Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseBody, kLoseButton, kRibbonBlue, false);
+    Register(WinView::PATH, [] { return WinView::Build(); });
+    Register(LoseView::PATH, [] { return LoseView::Build(); });
     Register(ToolView::PATH, [] { return ToolView::Build(); });
     Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
     Register(ClaimToolView::PATH, [] { return ClaimToolView::Build(); });
     Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
     Register(InternetView::PATH, [] { return InternetView::Build(); });
-    Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
-          false);
+    Register(RewardView::PATH, [] { return RewardView::Build(); });
     Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
     Register(RankView::PATH, [] { return RankView::Build(); });
     Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
