@@ -19,12 +19,12 @@
 #include "game/board/world_space_button.h"
 #include "game/boosters/game_ui.h"
 #include "game/boosters/tool_view.h"
+#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/meta/lose_view.h"
 #include "game/meta/reward_view.h"
 #include "game/meta/win_view.h"
-#include "game/scenes/gameplay_scene.h"
 #include "game/services/consent_manager.h"
 #include "game/services/services_root.h"
 #include "game/services/services_settings.h"
@@ -346,8 +346,14 @@ class Runner {
     }
 
     bool Run(const std::vector<std::vector<int>>& orders) {
+        // The board opens the way the game changes scenes, behind the loading screen; the
+        // privacy question comes up once that screen has gone.
         UserData::SetCurrentLevel(1);
-        if (!s_.World().Scenes().LoadScene(GameplayScene::BUILD_INDEX))
+        GameManager* root = GameManager::Instance();
+        if (!root)
+            return Fail("the game root is missing");
+        root->LoadScene(Configs::SCENE_INDEX::GAMEPLAY, false);
+        if (!s_.RunUntil([&] { return !root->IsChangingScene() && !s_.LoadingShowing(); }, 20.0))
             return Fail("the gameplay scene did not load");
         if (!taps_.AnswerConsent(20.0))
             return FailTap();

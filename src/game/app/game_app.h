@@ -23,7 +23,7 @@ struct GameOptions {
     int height = 960;
     std::string screenshot;  // when set: step `frames`, write this PNG and stop
     std::vector<ScriptedTap> taps;
-    bool debug = false;  // --debug: testers' inputs and helpers
+    bool debug = false;    // --debug: testers' inputs and helpers
     bool offline = false;  // the network reads as unreachable for the whole run
 };
 

@@ -48,7 +48,7 @@ void ViewTemplates::Register(const std::string& path, Registry::Builder builder)
 
 void ViewTemplates::RegisterGameViews() {
     using namespace UiTexts;
-    using UiStyle::kRibbonBlue, UiStyle::kRibbonOrange;
+    using UiStyle::kRibbonBlue;
     // Stand-ins until each real view lands; a real view replaces its line here.
     Register(WinView::PATH, [] { return WinView::Build(); });
     Register(LoseView::PATH, [] { return LoseView::Build(); });
