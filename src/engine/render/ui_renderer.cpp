@@ -46,6 +46,29 @@ unsigned MakeTexture(int width, int height, const uint8_t* straightRgba) {
     return tex;
 }
 
+// Above this many pixels of quads made to run shader parts they do not need, a new batch
+// (one more draw, a few microseconds) is the cheaper choice: about a 128-pixel square.
+constexpr float kMergeSlackPixels = 128.0f * 128.0f;
+
+// The features every set is built with; a set with a part fill has all of them (filled
+// images are few), so nine programs cover every batch.
+bool BuiltSet(unsigned features) {
+    return features < src::kFeatureFill || features == src::kFeatureSets - 1;
+}
+
+unsigned FeaturesOf(const ui::UiDrawItem& item, float mode) {
+    unsigned features = 0;
+    if (item.cornerRadiusPx > 0.0f || item.softnessPx > 0.0f)
+        features |= src::kFeatureShape;
+    if (mode == src::kModeSprite)
+        features |= src::kFeatureSprite;
+    if (mode == src::kModeText)
+        features |= src::kFeatureText;
+    if (item.fill != ui::UiFill::None && item.fillAmount < 1.0f)
+        features |= src::kFeatureFill;
+    return features;
+}
+
 bool SameClip(const ui::UiClip& a, const ui::UiClip& b) {
     if (a.enabled != b.enabled)
         return false;
@@ -136,14 +159,21 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(const Options& options, std::stri
 }
 
 bool UiRenderer::Init(std::string* error) {
-    if (!shader_.Compile(src::kUiVertex, src::kUiFragment, error))
-        return false;
-    screenLoc_ = shader_.Location("uScreen");
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    shader_.Use();
-    shader_.Set("uSprite", 0);
-    shader_.Set("uText", 1);
+    for (unsigned features = 0; features < src::kFeatureSets; ++features) {
+        if (!BuiltSet(features))
+            continue;
+        Shader& shader = programs_[features];
+        if (!shader.Compile(src::kUiVertex, src::FragmentFor(features).c_str(), error)) {
+            glUseProgram(static_cast<GLuint>(program));
+            return false;
+        }
+        screenLocs_[features] = shader.Location("uScreen");
+        shader.Use();
+        shader.Set("uSprite", 0);
+        shader.Set("uText", 1);
+    }
     glUseProgram(static_cast<GLuint>(program));
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -180,16 +210,25 @@ bool UiRenderer::Init(std::string* error) {
 }
 
 void UiRenderer::Prewarm(int width, int height) {
-    // One quad with nothing to show (alpha 0: every pixel is discarded) in the state every
-    // interface draw uses. A software driver builds its pipeline for that state on the first
-    // draw, which takes a tenth of a second on a first launch: here it happens while the game
-    // loads instead of in the middle of the first animation that shows a label.
+    // One quad with nothing to show (alpha 0: it adds nothing) for each program, in the state
+    // every interface draw uses. A software driver builds its pipeline for that state on the
+    // first draw, which takes a tenth of a second on a first launch: here it happens while the
+    // game loads instead of in the middle of the first animation that shows a label.
     warmed_ = true;
     ui::UiDrawItem item;
     item.corners = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)};
     item.color = glm::vec4(0.0f);
     item.sizePx = glm::vec2(1.0f);
-    AddQuad(item, src::kModeText, kWholeTextureUv, white_, white_);
+    for (unsigned features = 0; features < src::kFeatureSets; ++features) {
+        if (!BuiltSet(features))
+            continue;
+        // A batch of its own (an empty one takes the quad), drawn with this program.
+        Batch own;
+        own.firstQuad = static_cast<int>(vertices_.size() / 4);
+        batches_.push_back(own);
+        AddQuad(item, src::kModeText, kWholeTextureUv, white_, white_);
+        batches_.back().features = features;
+    }
     Submit(width, height);
     vertices_.clear();
     batches_.clear();
@@ -222,10 +261,18 @@ unsigned UiRenderer::SpriteTexture(const std::string& name) {
 
 void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
                          const std::array<glm::vec2, 4>& texUv, unsigned sprite, unsigned text) {
+    const unsigned features = FeaturesOf(item, mode);
+    const float area = item.sizePx.x * item.sizePx.y;
     Batch* batch = batches_.empty() ? nullptr : &batches_.back();
     auto fits = [](unsigned have, unsigned want) { return !want || !have || have == want; };
+    // Pixels that would run parts they have no use for if this quad joined the batch.
+    auto slack = [&] {
+        const unsigned merged = ProgramFor(batch->features | features);
+        return (merged != ProgramFor(batch->features) ? batch->area : 0.0f) +
+               (merged != ProgramFor(features) ? area : 0.0f);
+    };
     if (!batch || !SameClip(batch->clip, item.clip) || !fits(batch->sprite, sprite) ||
-        !fits(batch->text, text)) {
+        !fits(batch->text, text) || slack() > kMergeSlackPixels) {
         Batch next;
         next.clip = item.clip;
         next.firstQuad = static_cast<int>(vertices_.size() / 4);
@@ -236,6 +283,8 @@ void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
         batch->sprite = sprite;
     if (text)
         batch->text = text;
+    batch->features |= features;
+    batch->area += area;
     ++batch->quads;
 
     static constexpr glm::vec2 kUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -245,6 +294,10 @@ void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
                          item.fillClockwise ? 1.0f : 0.0f, item.fillAmount);
     for (int i = 0; i < 4; ++i)
         vertices_.push_back({item.corners[i], kUv[i], texUv[i], item.color, shape, fill, mode});
+}
+
+unsigned UiRenderer::ProgramFor(unsigned features) {
+    return features & src::kFeatureFill ? src::kFeatureSets - 1 : features;
 }
 
 void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double now) {
@@ -269,6 +322,9 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
 
     for (const ui::UiDrawItem& item : list.items) {
         if (item.color.a <= 0.0f)
+            continue;
+        // A part fill of nothing draws no pixel.
+        if (item.fill != ui::UiFill::None && item.fillAmount <= 0.0f)
             continue;
         if (item.clip.enabled &&
             (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y))
@@ -304,8 +360,6 @@ void UiRenderer::Submit(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    shader_.Use();
-    glUniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A fresh store each frame, so the driver need not wait for last frame's draws.
@@ -326,7 +380,14 @@ void UiRenderer::Submit(int width, int height) {
                      GL_STATIC_DRAW);
     }
 
+    unsigned used = src::kFeatureSets;
     for (const Batch& b : batches_) {
+        if (const unsigned program = ProgramFor(b.features); program != used) {
+            used = program;
+            programs_[program].Use();
+            glUniform2f(screenLocs_[program], static_cast<float>(width),
+                        static_cast<float>(height));
+        }
         if (b.clip.enabled) {
             // The mask's box on whole pixels, inside the screen.
             const int x0 = std::clamp(static_cast<int>(std::lround(b.clip.min.x)), 0, width);

@@ -6,7 +6,10 @@
 // Sprites come from a SpriteLibrary (the shared one unless told otherwise).
 //
 // Quads are batched: consecutive items that share their clip box, their sprite texture and
-// their text page go out in one draw, so a HUD of plain panels and texts costs a draw or two.
+// their text page go out in one draw, so a HUD of plain panels and texts costs a few draws.
+// Each batch draws with the program built for just the features its quads use (rounding,
+// sprite, text, part fill); a large quad is not merged into a batch that would make it run
+// parts it does not need (a software rasterizer pays for them on every pixel).
 // Texts live in a TextAtlas; a bitmap no frame used for `textKeepSeconds` is dropped.
 //
 // Colours are taken as they are written (sRGB, the way interface colours are picked) and go
@@ -17,8 +20,10 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/text_atlas.h"
+#include "engine/render/ui_shader_sources.h"
 #include "engine/ui/ui_draw_list.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -73,6 +78,8 @@ class UiRenderer {
     struct Batch {
         unsigned sprite = 0;
         unsigned text = 0;
+        unsigned features = 0;
+        float area = 0.0f;  // pixels its quads cover, about
         ui::UiClip clip;
         int firstQuad = 0;
         int quads = 0;
@@ -86,12 +93,14 @@ class UiRenderer {
     void DropSprites();
     void AddQuad(const ui::UiDrawItem& item, float mode, const std::array<glm::vec2, 4>& texUv,
                  unsigned sprite, unsigned text);
+    // The program a batch with these features draws with (one covering them all).
+    static unsigned ProgramFor(unsigned features);
     void Submit(int width, int height);
 
     Options options_;
     TextAtlas atlas_;
-    Shader shader_;
-    int screenLoc_ = -1;
+    std::array<Shader, ui_shader_sources::kFeatureSets> programs_;
+    std::array<int, ui_shader_sources::kFeatureSets> screenLocs_{};
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
     size_t indexQuads_ = 0;
     bool warmed_ = false;

@@ -392,6 +392,24 @@ TEST_P(UiRendererGlTest, PanelsAndTextsOfAHudShareOneDraw) {
     EXPECT_EQ(drawer->LastFrame().drawCalls, 3);
 }
 
+TEST_P(UiRendererGlTest, AScreenWideFlatQuadDrawsApartFromTheRoundedPanelsAroundIt) {
+    // A dimming mask between two rounded panels: merged into their draw, each of its pixels
+    // would run the rounding it has no use for, so it goes in a draw of its own. It is larger
+    // than the target, as a mask over a phone's screen is larger than a 128-pixel square.
+    UiDrawList list;
+    list.items.push_back(Quad({4, 4}, {40, 40}, green, 6.0f));
+    const glm::vec4 dim(0.0f, 0.0f, 0.0f, 0.5f);
+    list.items.push_back(Quad({-100, -100}, {300, 300}, dim));
+    list.items.push_back(Quad({60, 60}, {120, 120}, red, 8.0f));
+    Draw(list);
+    EXPECT_EQ(drawer->LastFrame().drawCalls, 3);
+    // Each is still drawn in order, with its own look: the first panel dimmed, the second not.
+    EXPECT_TRUE(Near(At(20, 20), Over(dim, glm::vec4(green.r, green.g, green.b, 1.0f)), 3));
+    EXPECT_TRUE(Near(At(90, 90), Bytes(red), 3));
+    EXPECT_TRUE(Near(At(60, 60), Over(dim, background), 3));  // the red panel's cut corner
+    EXPECT_TRUE(Near(At(100, 20), Over(dim, background), 3));
+}
+
 TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime) {
     if (!HaveFonts())
         GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
