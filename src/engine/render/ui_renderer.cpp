@@ -1,6 +1,7 @@
 #include "engine/render/ui_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/render/ui_occlusion.h"
 #include "engine/render/ui_shader_sources.h"
 
 #include <epoxy/gl.h>
@@ -226,7 +227,7 @@ void UiRenderer::Prewarm(int width, int height) {
         Batch own;
         own.firstQuad = static_cast<int>(vertices_.size() / 4);
         batches_.push_back(own);
-        AddQuad(item, src::kModeText, kWholeTextureUv, white_, white_);
+        AddQuad(item, UiPiece{}, src::kModeText, kWholeTextureUv, white_, white_);
         batches_.back().features = features;
     }
     Submit(width, height);
@@ -259,10 +260,28 @@ unsigned UiRenderer::SpriteTexture(const std::string& name) {
     return tex;
 }
 
-void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
+void UiRenderer::AddQuad(const ui::UiDrawItem& item, const UiPiece& piece, float mode,
                          const std::array<glm::vec2, 4>& texUv, unsigned sprite, unsigned text) {
+    static constexpr std::array<glm::vec2, 4> kUv = {glm::vec2(0, 0), glm::vec2(0, 1),
+                                                     glm::vec2(1, 1), glm::vec2(1, 0)};
+    std::array<glm::vec2, 4> pos = item.corners, uv = kUv, tex = texUv;
+    if (!piece.whole) {
+        // A strip of an upright quad: the same point of the quad at each of its corners, so
+        // it draws those pixels as the whole quad would.
+        const glm::vec2 origin = item.corners[0];
+        const glm::vec2 span(item.corners[3].x - origin.x, item.corners[1].y - origin.y);
+        pos = {piece.min, glm::vec2(piece.min.x, piece.max.y), piece.max,
+               glm::vec2(piece.max.x, piece.min.y)};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 f = (pos[i] - origin) / span;
+            uv[i] = f;
+            tex[i] =
+                glm::mix(glm::mix(texUv[0], texUv[3], f.x), glm::mix(texUv[1], texUv[2], f.x), f.y);
+        }
+    }
     const unsigned features = FeaturesOf(item, mode);
-    const float area = item.sizePx.x * item.sizePx.y;
+    const float area = piece.whole ? item.sizePx.x * item.sizePx.y
+                                   : (piece.max.x - piece.min.x) * (piece.max.y - piece.min.y);
     Batch* batch = batches_.empty() ? nullptr : &batches_.back();
     auto fits = [](unsigned have, unsigned want) { return !want || !have || have == want; };
     // Pixels that would run parts they have no use for if this quad joined the batch.
@@ -287,13 +306,12 @@ void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
     batch->area += area;
     ++batch->quads;
 
-    static constexpr glm::vec2 kUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const float fillKind = static_cast<float>(item.fill);
     const glm::vec4 shape(item.sizePx, item.cornerRadiusPx, item.softnessPx);
     const glm::vec4 fill(fillKind, static_cast<float>(item.fillOrigin),
                          item.fillClockwise ? 1.0f : 0.0f, item.fillAmount);
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({item.corners[i], kUv[i], texUv[i], item.color, shape, fill, mode});
+        vertices_.push_back({pos[i], uv[i], tex[i], item.color, shape, fill, mode});
 }
 
 unsigned UiRenderer::ProgramFor(unsigned features) {
@@ -320,32 +338,40 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
             atlas_.Ensure(item.bitmap);
     stats_.textUploads = atlas_.Uploads() - uploadsBefore;
 
-    for (const ui::UiDrawItem& item : list.items) {
-        if (item.color.a <= 0.0f)
-            continue;
+    drawn_.assign(list.items.size(), 0);
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const ui::UiDrawItem& item = list.items[i];
         // A part fill of nothing draws no pixel.
-        if (item.fill != ui::UiFill::None && item.fillAmount <= 0.0f)
-            continue;
-        if (item.clip.enabled &&
-            (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y))
-            continue;
-        if (item.kind == ui::UiDrawKind::Text) {
-            if (!item.bitmap)
-                continue;
+        const bool none =
+            item.color.a <= 0.0f || (item.fill != ui::UiFill::None && item.fillAmount <= 0.0f) ||
+            (item.clip.enabled &&
+             (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y)) ||
+            (item.kind == ui::UiDrawKind::Text && (!item.bitmap || !atlas_.Find(item.bitmap->id)));
+        drawn_[i] = none ? 0 : 1;
+    }
+    // What a later opaque quad paints over is not drawn at all.
+    CutHiddenParts(list, drawn_, pieces_);
+    int counted = -1;
+    for (const UiPiece& piece : pieces_) {
+        const ui::UiDrawItem& item = list.items[static_cast<size_t>(piece.item)];
+        const bool text = item.kind == ui::UiDrawKind::Text;
+        if (piece.item != counted) {
+            counted = piece.item;
+            ++stats_.items;
+            stats_.textItems += text ? 1 : 0;
+        }
+        if (text) {
             const AtlasSlot* slot = atlas_.Find(item.bitmap->id);
-            if (!slot)
-                continue;
             // corners BL, TL, TR, BR; the page keeps the bitmap's top row at uvMin.y.
             const std::array<glm::vec2, 4> tex = {
                 glm::vec2(slot->uvMin.x, slot->uvMax.y), slot->uvMin,
                 glm::vec2(slot->uvMax.x, slot->uvMin.y), slot->uvMax};
-            AddQuad(item, src::kModeText, tex, 0, slot->texture);
-            ++stats_.textItems;
+            AddQuad(item, piece, src::kModeText, tex, 0, slot->texture);
         } else {
             const unsigned sprite = SpriteTexture(item.sprite);
-            AddQuad(item, sprite ? src::kModeSprite : src::kModeSolid, kWholeTextureUv, sprite, 0);
+            AddQuad(item, piece, sprite ? src::kModeSprite : src::kModeSolid, kWholeTextureUv,
+                    sprite, 0);
         }
-        ++stats_.items;
     }
     if (!vertices_.empty())
         Submit(width, height);

@@ -410,6 +410,38 @@ TEST_P(UiRendererGlTest, AScreenWideFlatQuadDrawsApartFromTheRoundedPanelsAround
     EXPECT_TRUE(Near(At(100, 20), Over(dim, background), 3));
 }
 
+TEST_P(UiRendererGlTest, WhatAnOpaquePanelHidesIsLeftOutAndTheRestLooksTheSame) {
+    // A soft shadow and a dimming mask under an opaque rounded panel are drawn only where
+    // they show: the strips left of them must show the same pixels as the whole quads did.
+    UiDrawItem shadow = Quad({10, 6}, {118, 114}, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f), 20.0f);
+    shadow.softnessPx = 10.0f;
+    const UiDrawItem mask = Quad({-50, -50}, {200, 200}, glm::vec4(0.0f, 0.0f, 0.0f, 0.3f));
+    const UiDrawItem panel = Quad({24, 20}, {104, 108}, green, 12.0f);
+    UiDrawList under;
+    under.items = {shadow, mask};
+    Draw(under);
+    const std::vector<uint8_t> alone = pixels;
+    UiDrawList covered;
+    covered.items = {shadow, mask, panel};
+    Draw(covered);
+    int same = 0, inside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const size_t i = (static_cast<size_t>(y) * kSize + x) * 4;
+            const bool inPanel = x >= 24 && x < 104 && y >= 20 && y < 108;
+            if (inPanel)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(pixels[i + c], alone[i + c], 1) << x << "," << y;
+            ++same;
+        }
+    for (int y = 34; y < 94; ++y)
+        for (int x = 38; x < 90; ++x)
+            inside += Near(At(x, y), Bytes(green), 1) ? 1 : 0;
+    EXPECT_GT(same, 0);
+    EXPECT_EQ(inside, 52 * 60);
+}
+
 TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime) {
     if (!HaveFonts())
         GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
