@@ -51,8 +51,9 @@ unsigned MakeTexture(int width, int height, const uint8_t* straightRgba) {
 // (one more draw, a few microseconds) is the cheaper choice: about a 128-pixel square.
 constexpr float kMergeSlackPixels = 128.0f * 128.0f;
 
-// The features every set is built with; a set with a part fill has all of them (filled
-// images are few), so nine programs cover every batch.
+// The feature sets built; a set with a part fill has all of them (filled images are few), so
+// five programs cover every batch. Each program is a shader variant the software driver keeps
+// (a few hundred KB each), so there are no more of them than pay.
 bool BuiltSet(unsigned features) {
     return features < src::kFeatureFill || features == src::kFeatureSets - 1;
 }
@@ -61,10 +62,8 @@ unsigned FeaturesOf(const ui::UiDrawItem& item, float mode) {
     unsigned features = 0;
     if (item.cornerRadiusPx > 0.0f || item.softnessPx > 0.0f)
         features |= src::kFeatureShape;
-    if (mode == src::kModeSprite)
-        features |= src::kFeatureSprite;
-    if (mode == src::kModeText)
-        features |= src::kFeatureText;
+    if (mode == src::kModeSprite || mode == src::kModeText)
+        features |= src::kFeatureTextured;
     if (item.fill != ui::UiFill::None && item.fillAmount < 1.0f)
         features |= src::kFeatureFill;
     return features;
@@ -172,8 +171,7 @@ bool UiRenderer::Init(std::string* error) {
         }
         screenLocs_[features] = shader.Location("uScreen");
         shader.Use();
-        shader.Set("uSprite", 0);
-        shader.Set("uText", 1);
+        shader.Set("uTexture", 0);
     }
     glUseProgram(static_cast<GLuint>(program));
 
@@ -283,6 +281,8 @@ void UiRenderer::AddQuad(const ui::UiDrawItem& item, const UiPiece& piece, float
     const float area = piece.whole ? item.sizePx.x * item.sizePx.y
                                    : (piece.max.x - piece.min.x) * (piece.max.y - piece.min.y);
     Batch* batch = batches_.empty() ? nullptr : &batches_.back();
+    // One texture a batch: a sprite or a text page, read once a pixel.
+    const unsigned texture = sprite ? sprite : text;
     auto fits = [](unsigned have, unsigned want) { return !want || !have || have == want; };
     // Pixels that would run parts they have no use for if this quad joined the batch.
     auto slack = [&] {
@@ -290,18 +290,16 @@ void UiRenderer::AddQuad(const ui::UiDrawItem& item, const UiPiece& piece, float
         return (merged != ProgramFor(batch->features) ? batch->area : 0.0f) +
                (merged != ProgramFor(features) ? area : 0.0f);
     };
-    if (!batch || !SameClip(batch->clip, item.clip) || !fits(batch->sprite, sprite) ||
-        !fits(batch->text, text) || slack() > kMergeSlackPixels) {
+    if (!batch || !SameClip(batch->clip, item.clip) || !fits(batch->texture, texture) ||
+        slack() > kMergeSlackPixels) {
         Batch next;
         next.clip = item.clip;
         next.firstQuad = static_cast<int>(vertices_.size() / 4);
         batches_.push_back(next);
         batch = &batches_.back();
     }
-    if (sprite)
-        batch->sprite = sprite;
-    if (text)
-        batch->text = text;
+    if (texture)
+        batch->texture = texture;
     batch->features |= features;
     batch->area += area;
     ++batch->quads;
@@ -428,9 +426,7 @@ void UiRenderer::Submit(int width, int height) {
             glDisable(GL_SCISSOR_TEST);
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.sprite ? b.sprite : white_);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, b.text ? b.text : white_);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white_);
         glDrawElements(
             GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));

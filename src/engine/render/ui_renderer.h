@@ -5,8 +5,8 @@
 //
 // Sprites come from a SpriteLibrary (the shared one unless told otherwise).
 //
-// Quads are batched: consecutive items that share their clip box, their sprite texture and
-// their text page go out in one draw, so a HUD of plain panels and texts costs a few draws.
+// Quads are batched: consecutive items that share their clip box and their texture (a sprite
+// or a text page) go out in one draw, so a HUD of plain panels and texts costs a few draws.
 // Each batch draws with the program built for just the features its quads use (rounding,
 // sprite, text, part fill); a large quad is not merged into a batch that would make it run
 // parts it does not need (a software rasterizer pays for them on every pixel). The parts of
@@ -78,8 +78,7 @@ class UiRenderer {
         float mode;
     };
     struct Batch {
-        unsigned sprite = 0;
-        unsigned text = 0;
+        unsigned texture = 0;  // its sprite or its text page (0: none yet)
         unsigned features = 0;
         float area = 0.0f;  // pixels its quads cover, about
         ui::UiClip clip;

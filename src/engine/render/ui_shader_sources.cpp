@@ -47,8 +47,8 @@ in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vFill;
 flat in float vMode;
-uniform sampler2D uSprite;
-uniform sampler2D uText;
+// The batch's one texture: its sprite or its text page.
+uniform sampler2D uTexture;
 out vec4 fragColor;
 
 #ifdef UI_FILL
@@ -93,17 +93,9 @@ void main() {
         discard;
 #endif
     vec4 color = vColor;
-#if defined(UI_TEXT) && defined(UI_SPRITE)
-    if (vMode > 1.5)
-        color *= texture(uText, vTexUv);
-    else if (vMode > 0.5)
-        color *= texture(uSprite, vTexUv);
-#elif defined(UI_TEXT)
-    if (vMode > 1.5)
-        color *= texture(uText, vTexUv);
-#elif defined(UI_SPRITE)
+#ifdef UI_TEXTURED
     if (vMode > 0.5)
-        color *= texture(uSprite, vTexUv);
+        color *= texture(uTexture, vTexUv);
 #endif
 #ifdef UI_SHAPE
     float radius = vShape.z;
@@ -130,10 +122,8 @@ std::string FragmentFor(unsigned features) {
     std::string defines;
     if (features & kFeatureShape)
         defines += "#define UI_SHAPE\n";
-    if (features & kFeatureSprite)
-        defines += "#define UI_SPRITE\n";
-    if (features & kFeatureText)
-        defines += "#define UI_TEXT\n";
+    if (features & kFeatureTextured)
+        defines += "#define UI_TEXTURED\n";
     if (features & kFeatureFill)
         defines += "#define UI_FILL\n";
     return defines + kUiFragment;

@@ -16,11 +16,10 @@ extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 
 // What a quad needs of the fragment shader, as bits.
-constexpr unsigned kFeatureShape = 1;   // rounded corners or a soft edge
-constexpr unsigned kFeatureSprite = 2;  // sampled from a sprite
-constexpr unsigned kFeatureText = 4;    // sampled from a text page
-constexpr unsigned kFeatureFill = 8;    // drawn in part (progress bars, radial timers)
-constexpr unsigned kFeatureSets = 16;
+constexpr unsigned kFeatureShape = 1;     // rounded corners or a soft edge
+constexpr unsigned kFeatureTextured = 2;  // sampled from a sprite or a text page
+constexpr unsigned kFeatureFill = 4;      // drawn in part (progress bars, radial timers)
+constexpr unsigned kFeatureSets = 8;
 
 // The fragment shader body with only the given features built in.
 std::string FragmentFor(unsigned features);
