@@ -11,7 +11,6 @@
 #include "game/core/user_data.h"
 #include "game/ui/animate_text.h"
 #include "game/ui/coin_burst.h"
-#include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_flows.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/popup.h"
@@ -125,8 +124,6 @@ void UIManager::ShowHardLevelView() {
         OpenView(_hardLevelView, "Popups/HardLevelView", Layer::HardLevel, OpenAnimation::FadeIn);
     if (auto* real = dynamic_cast<ViewHandOver::HardLevelView*>(view))
         real->InitData();
-    else if (auto* stand = dynamic_cast<HardLevelPlaceholder*>(view))
-        stand->InitData();
 }
 
 void UIManager::ShowRateView() {
@@ -156,8 +153,6 @@ void UIManager::ShowClaimToolView(std::vector<engine::Transform*> pos) {
         OpenView(_claimToolView, "Popups/ClaimToolView", Layer::Popups, OpenAnimation::FadeIn);
     if (auto* real = dynamic_cast<ViewHandOver::ClaimToolView*>(view))
         real->InitData(std::move(pos));
-    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::ClaimTool(stand, std::move(pos));
 }
 
 void UIManager::ShowSetting() {
