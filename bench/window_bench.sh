@@ -3,11 +3,21 @@
 # player on a machine without a GPU runs it: Mesa's software rasterizer (llvmpipe) on two cores.
 #
 #   bench/window_bench.sh [--cold] [--runs N] [--build DIR] [--level N] [--frames N]
+#                         [--popup none|consent|settings]
 #
 # --cold gives every run an empty shader cache of its own (a first launch); without it the
 # first run fills a cache the others reuse. Starts an X server of its own (Xvfb) when there is
 # no display. Each run prints the game's own summary line: frames a second, the slowest frame,
 # frames over 1/60 s, and the process's peak resident memory (VmHWM, in MiB).
+#
+# A level run plays on a fresh scratch save, so the privacy question comes up first and holds
+# the game before the level loads. The run answers it the way a player does, with a tap on
+# "Accept", and checks that the answer was taken before it reports any figure. --popup says
+# what is open while it measures:
+#   none      the level alone (the default): two vehicles are tapped so it drives and pays out
+#   consent   the privacy question left open over the empty lot
+#   settings  the question answered, then the settings opened by the gear and left open
+# Taps are in pixels of the game's default 540 x 960 window, which the run asks for.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +26,7 @@ runs=3
 level=20
 frames=600
 cold=0
+popup=none
 while [ $# -gt 0 ]; do
     case "$1" in
         --cold) cold=1 ;;
@@ -23,6 +34,7 @@ while [ $# -gt 0 ]; do
         --build) build="$2"; shift ;;
         --level) level="$2"; shift ;;
         --frames) frames="$2"; shift ;;
+        --popup) popup="$2"; shift ;;
         *) echo "window_bench: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -34,9 +46,25 @@ if [ ! -x "$game" ]; then
     exit 1
 fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${TOLLBERRY_BENCH_IN_XVFB:-}" ]; then
+    again=()
+    [ "$cold" = 1 ] && again=(--cold)
     TOLLBERRY_BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" \
-        --runs "$runs" --build "$build" --level "$level" --frames "$frames" \
-        $([ "$cold" = 1 ] && echo --cold)
+        --runs "$runs" --build "$build" --level "$level" --frames "$frames" --popup "$popup" \
+        "${again[@]}"
+fi
+
+# The privacy form's "Accept" and the HUD's gear, in the 540 x 960 window.
+accept="30:270,586"
+gear="90:486,83"
+case "$popup" in
+    none) taps=(--tap "$accept" --tap 150:v0 --tap 270:v1) ;;
+    consent) taps=(--tap 150:v0 --tap 270:v1) ;;  # no level loads: the vehicle taps find none
+    settings) taps=(--tap "$accept" --tap "$gear") ;;
+    *) echo "window_bench: --popup is none, consent or settings, not $popup" >&2; exit 2 ;;
+esac
+if [ "$frames" -le 300 ]; then
+    echo "window_bench: --frames must be over 300 (the taps come in the first 300)" >&2
+    exit 2
 fi
 
 caches="$(mktemp -d)"
@@ -45,9 +73,23 @@ for run in $(seq 1 "$runs"); do
     cache="$caches/shared"
     [ "$cold" = 1 ] && cache="$caches/run$run"
     mkdir -p "$cache"
-    # Scripted taps on two vehicles so the run drives, boards and pays out, not just idles.
+    log="$caches/run$run.log"
+    # Scripted taps step the game 1/60 s a frame with no wait, so the figure is what the
+    # machine can draw, and every run plays the same frames.
     MESA_SHADER_CACHE_DIR="$cache" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe \
         LP_NUM_THREADS=2 taskset -c 0,1 \
-        "$game" --level "$level" --frames "$frames" --tap 120:v0 --tap 240:v1 2>&1 |
-        sed -n 's/.*\(Drew .*\)/run '"$run"': \1/p'
+        "$game" --level "$level" --frames "$frames" --width 540 --height 960 "${taps[@]}" \
+        >"$log" 2>&1 || true
+    if [ "$popup" != consent ] && ! grep -q "Privacy answer: accepted" "$log"; then
+        echo "window_bench: run $run: the tap on Accept did not answer the privacy question;" \
+            "its figures would be of the question, not the level (log: see below)" >&2
+        tail -n 20 "$log" >&2
+        exit 1
+    fi
+    if ! grep -q "Drew " "$log"; then
+        echo "window_bench: run $run: the game gave no summary line" >&2
+        tail -n 20 "$log" >&2
+        exit 1
+    fi
+    sed -n 's/.*\(Drew .*\)/run '"$run"' ('"$popup"'): \1/p' "$log"
 done

@@ -21,17 +21,21 @@ std::filesystem::path RigLibrary::Folder() const {
 }
 
 std::shared_ptr<const RigData> RigLibrary::Get(const std::string& name) {
+    std::shared_ptr<const RigData> rig = Load(name);
+    if (rig && drawn_.insert(name).second)
+        DrawImages(*rig);
+    return rig;
+}
+
+std::shared_ptr<const RigData> RigLibrary::Load(const std::string& name) {
     if (auto it = rigs_.find(name); it != rigs_.end())
         return it->second;
     std::shared_ptr<const RigData> rig;
     // Names are plain file stems: nothing that climbs out of the folder.
-    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "..") {
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name == "..")
         Log::Error("Rig \"{}\": not a rig name", name);
-    } else {
+    else
         rig = RigLoader::LoadFile((Folder() / (name + ".json")).string());
-        if (rig)
-            DrawImages(*rig);
-    }
     rigs_[name] = rig;
     return rig;
 }
@@ -47,7 +51,7 @@ std::vector<std::string> RigLibrary::LoadAll() {
     std::sort(names.begin(), names.end());
     std::vector<std::string> loaded;
     for (const std::string& n : names)
-        if (Get(n))
+        if (Load(n))
             loaded.push_back(n);
     return loaded;
 }
@@ -56,10 +60,14 @@ void RigLibrary::Add(std::shared_ptr<const RigData> rig) {
     if (!rig)
         return;
     DrawImages(*rig);
+    drawn_.insert(rig->name);
     rigs_[rig->name] = std::move(rig);
 }
 
-void RigLibrary::Clear() { rigs_.clear(); }
+void RigLibrary::Clear() {
+    rigs_.clear();
+    drawn_.clear();
+}
 
 void RigLibrary::DrawImages(const RigData& rig) {
     SpriteLibrary& sprites = sprites_ ? *sprites_ : SpriteLibrary::Shared();

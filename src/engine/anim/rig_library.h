@@ -1,7 +1,9 @@
 #pragma once
 // The program's rigs by name, read once from the content folder (content/rigs/<name>.json)
-// and shared by every widget showing them. Loading a rig rasterizes its pictures into the
-// sprite library as "rig/<name>/<image>", so its bones draw like any other interface sprite.
+// and shared by every widget showing them. The first Get of a rig rasterizes its pictures into
+// the sprite library as "rig/<name>/<image>", so its bones draw like any other interface
+// sprite. Only rigs shown are drawn: their pictures are the largest images the interface
+// holds (about 9 MiB for all of them), and a level shows few of them.
 //
 // A bad file is reported once (one line naming file and field) and its name reads as none.
 #include "engine/anim/rig_data.h"
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -29,9 +32,10 @@ class RigLibrary {
     // Where their pictures go: the shared sprite library unless set.
     void SetSprites(SpriteLibrary* sprites) { sprites_ = sprites; }
 
-    // The rig, loaded on first ask; null when it has no good file.
+    // The rig, loaded on first ask, its pictures drawn; null when it has no good file.
     std::shared_ptr<const RigData> Get(const std::string& name);
-    // Loads every rig of the folder now (start-up); returns the names that loaded.
+    // Reads every rig of the folder now (start-up: a bad file is told at once); returns the
+    // names that loaded. Their pictures wait for the first Get.
     std::vector<std::string> LoadAll();
     // Registers a rig made in code (tests, tools) and draws its pictures.
     void Add(std::shared_ptr<const RigData> rig);
@@ -39,8 +43,11 @@ class RigLibrary {
 
   private:
     void DrawImages(const RigData& rig);
+    // The rig read (or refused) once, without drawing it.
+    std::shared_ptr<const RigData> Load(const std::string& name);
 
     std::unordered_map<std::string, std::shared_ptr<const RigData>> rigs_;  // null: refused
+    std::unordered_set<std::string> drawn_;
     std::filesystem::path folder_;
     SpriteLibrary* sprites_ = nullptr;
     float pixelsPerUnit_ = 2.0f;

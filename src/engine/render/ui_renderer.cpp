@@ -1,6 +1,7 @@
 #include "engine/render/ui_renderer.h"
 
 #include "engine/core/log.h"
+#include "engine/render/ui_occlusion.h"
 #include "engine/render/ui_shader_sources.h"
 
 #include <epoxy/gl.h>
@@ -44,6 +45,28 @@ unsigned MakeTexture(int width, int height, const uint8_t* straightRgba) {
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     glPixelStorei(GL_UNPACK_ALIGNMENT, align);
     return tex;
+}
+
+// Above this many pixels of quads made to run shader parts they do not need, a new batch
+// (one more draw, a few microseconds) is the cheaper choice: about a 128-pixel square.
+constexpr float kMergeSlackPixels = 128.0f * 128.0f;
+
+// The feature sets built; a set with a part fill has all of them (filled images are few), so
+// five programs cover every batch. Each program is a shader variant the software driver keeps
+// (a few hundred KB each), so there are no more of them than pay.
+bool BuiltSet(unsigned features) {
+    return features < src::kFeatureFill || features == src::kFeatureSets - 1;
+}
+
+unsigned FeaturesOf(const ui::UiDrawItem& item, float mode) {
+    unsigned features = 0;
+    if (item.cornerRadiusPx > 0.0f || item.softnessPx > 0.0f)
+        features |= src::kFeatureShape;
+    if (mode == src::kModeSprite || mode == src::kModeText)
+        features |= src::kFeatureTextured;
+    if (item.fill != ui::UiFill::None && item.fillAmount < 1.0f)
+        features |= src::kFeatureFill;
+    return features;
 }
 
 bool SameClip(const ui::UiClip& a, const ui::UiClip& b) {
@@ -136,14 +159,20 @@ std::unique_ptr<UiRenderer> UiRenderer::Create(const Options& options, std::stri
 }
 
 bool UiRenderer::Init(std::string* error) {
-    if (!shader_.Compile(src::kUiVertex, src::kUiFragment, error))
-        return false;
-    screenLoc_ = shader_.Location("uScreen");
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    shader_.Use();
-    shader_.Set("uSprite", 0);
-    shader_.Set("uText", 1);
+    for (unsigned features = 0; features < src::kFeatureSets; ++features) {
+        if (!BuiltSet(features))
+            continue;
+        Shader& shader = programs_[features];
+        if (!shader.Compile(src::kUiVertex, src::FragmentFor(features).c_str(), error)) {
+            glUseProgram(static_cast<GLuint>(program));
+            return false;
+        }
+        screenLocs_[features] = shader.Location("uScreen");
+        shader.Use();
+        shader.Set("uTexture", 0);
+    }
     glUseProgram(static_cast<GLuint>(program));
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -180,16 +209,25 @@ bool UiRenderer::Init(std::string* error) {
 }
 
 void UiRenderer::Prewarm(int width, int height) {
-    // One quad with nothing to show (alpha 0: every pixel is discarded) in the state every
-    // interface draw uses. A software driver builds its pipeline for that state on the first
-    // draw, which takes a tenth of a second on a first launch: here it happens while the game
-    // loads instead of in the middle of the first animation that shows a label.
+    // One quad with nothing to show (alpha 0: it adds nothing) for each program, in the state
+    // every interface draw uses. A software driver builds its pipeline for that state on the
+    // first draw, which takes a tenth of a second on a first launch: here it happens while the
+    // game loads instead of in the middle of the first animation that shows a label.
     warmed_ = true;
     ui::UiDrawItem item;
     item.corners = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)};
     item.color = glm::vec4(0.0f);
     item.sizePx = glm::vec2(1.0f);
-    AddQuad(item, src::kModeText, kWholeTextureUv, white_, white_);
+    for (unsigned features = 0; features < src::kFeatureSets; ++features) {
+        if (!BuiltSet(features))
+            continue;
+        // A batch of its own (an empty one takes the quad), drawn with this program.
+        Batch own;
+        own.firstQuad = static_cast<int>(vertices_.size() / 4);
+        batches_.push_back(own);
+        AddQuad(item, UiPiece{}, src::kModeText, kWholeTextureUv, white_, white_);
+        batches_.back().features = features;
+    }
     Submit(width, height);
     vertices_.clear();
     batches_.clear();
@@ -220,31 +258,62 @@ unsigned UiRenderer::SpriteTexture(const std::string& name) {
     return tex;
 }
 
-void UiRenderer::AddQuad(const ui::UiDrawItem& item, float mode,
+void UiRenderer::AddQuad(const ui::UiDrawItem& item, const UiPiece& piece, float mode,
                          const std::array<glm::vec2, 4>& texUv, unsigned sprite, unsigned text) {
+    static constexpr std::array<glm::vec2, 4> kUv = {glm::vec2(0, 0), glm::vec2(0, 1),
+                                                     glm::vec2(1, 1), glm::vec2(1, 0)};
+    std::array<glm::vec2, 4> pos = item.corners, uv = kUv, tex = texUv;
+    if (!piece.whole) {
+        // A strip of an upright quad: the same point of the quad at each of its corners, so
+        // it draws those pixels as the whole quad would.
+        const glm::vec2 origin = item.corners[0];
+        const glm::vec2 span(item.corners[3].x - origin.x, item.corners[1].y - origin.y);
+        pos = {piece.min, glm::vec2(piece.min.x, piece.max.y), piece.max,
+               glm::vec2(piece.max.x, piece.min.y)};
+        for (int i = 0; i < 4; ++i) {
+            const glm::vec2 f = (pos[i] - origin) / span;
+            uv[i] = f;
+            tex[i] =
+                glm::mix(glm::mix(texUv[0], texUv[3], f.x), glm::mix(texUv[1], texUv[2], f.x), f.y);
+        }
+    }
+    const unsigned features = FeaturesOf(item, mode);
+    const float area = piece.whole ? item.sizePx.x * item.sizePx.y
+                                   : (piece.max.x - piece.min.x) * (piece.max.y - piece.min.y);
     Batch* batch = batches_.empty() ? nullptr : &batches_.back();
+    // One texture a batch: a sprite or a text page, read once a pixel.
+    const unsigned texture = sprite ? sprite : text;
     auto fits = [](unsigned have, unsigned want) { return !want || !have || have == want; };
-    if (!batch || !SameClip(batch->clip, item.clip) || !fits(batch->sprite, sprite) ||
-        !fits(batch->text, text)) {
+    // Pixels that would run parts they have no use for if this quad joined the batch.
+    auto slack = [&] {
+        const unsigned merged = ProgramFor(batch->features | features);
+        return (merged != ProgramFor(batch->features) ? batch->area : 0.0f) +
+               (merged != ProgramFor(features) ? area : 0.0f);
+    };
+    if (!batch || !SameClip(batch->clip, item.clip) || !fits(batch->texture, texture) ||
+        slack() > kMergeSlackPixels) {
         Batch next;
         next.clip = item.clip;
         next.firstQuad = static_cast<int>(vertices_.size() / 4);
         batches_.push_back(next);
         batch = &batches_.back();
     }
-    if (sprite)
-        batch->sprite = sprite;
-    if (text)
-        batch->text = text;
+    if (texture)
+        batch->texture = texture;
+    batch->features |= features;
+    batch->area += area;
     ++batch->quads;
 
-    static constexpr glm::vec2 kUv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
     const float fillKind = static_cast<float>(item.fill);
     const glm::vec4 shape(item.sizePx, item.cornerRadiusPx, item.softnessPx);
     const glm::vec4 fill(fillKind, static_cast<float>(item.fillOrigin),
                          item.fillClockwise ? 1.0f : 0.0f, item.fillAmount);
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({item.corners[i], kUv[i], texUv[i], item.color, shape, fill, mode});
+        vertices_.push_back({pos[i], uv[i], tex[i], item.color, shape, fill, mode});
+}
+
+unsigned UiRenderer::ProgramFor(unsigned features) {
+    return features & src::kFeatureFill ? src::kFeatureSets - 1 : features;
 }
 
 void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double now) {
@@ -267,29 +336,40 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
             atlas_.Ensure(item.bitmap);
     stats_.textUploads = atlas_.Uploads() - uploadsBefore;
 
-    for (const ui::UiDrawItem& item : list.items) {
-        if (item.color.a <= 0.0f)
-            continue;
-        if (item.clip.enabled &&
-            (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y))
-            continue;
-        if (item.kind == ui::UiDrawKind::Text) {
-            if (!item.bitmap)
-                continue;
+    drawn_.assign(list.items.size(), 0);
+    for (size_t i = 0; i < list.items.size(); ++i) {
+        const ui::UiDrawItem& item = list.items[i];
+        // A part fill of nothing draws no pixel.
+        const bool none =
+            item.color.a <= 0.0f || (item.fill != ui::UiFill::None && item.fillAmount <= 0.0f) ||
+            (item.clip.enabled &&
+             (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y)) ||
+            (item.kind == ui::UiDrawKind::Text && (!item.bitmap || !atlas_.Find(item.bitmap->id)));
+        drawn_[i] = none ? 0 : 1;
+    }
+    // What a later opaque quad paints over is not drawn at all.
+    CutHiddenParts(list, drawn_, pieces_);
+    int counted = -1;
+    for (const UiPiece& piece : pieces_) {
+        const ui::UiDrawItem& item = list.items[static_cast<size_t>(piece.item)];
+        const bool text = item.kind == ui::UiDrawKind::Text;
+        if (piece.item != counted) {
+            counted = piece.item;
+            ++stats_.items;
+            stats_.textItems += text ? 1 : 0;
+        }
+        if (text) {
             const AtlasSlot* slot = atlas_.Find(item.bitmap->id);
-            if (!slot)
-                continue;
             // corners BL, TL, TR, BR; the page keeps the bitmap's top row at uvMin.y.
             const std::array<glm::vec2, 4> tex = {
                 glm::vec2(slot->uvMin.x, slot->uvMax.y), slot->uvMin,
                 glm::vec2(slot->uvMax.x, slot->uvMin.y), slot->uvMax};
-            AddQuad(item, src::kModeText, tex, 0, slot->texture);
-            ++stats_.textItems;
+            AddQuad(item, piece, src::kModeText, tex, 0, slot->texture);
         } else {
             const unsigned sprite = SpriteTexture(item.sprite);
-            AddQuad(item, sprite ? src::kModeSprite : src::kModeSolid, kWholeTextureUv, sprite, 0);
+            AddQuad(item, piece, sprite ? src::kModeSprite : src::kModeSolid, kWholeTextureUv,
+                    sprite, 0);
         }
-        ++stats_.items;
     }
     if (!vertices_.empty())
         Submit(width, height);
@@ -304,8 +384,6 @@ void UiRenderer::Submit(int width, int height) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
-    shader_.Use();
-    glUniform2f(screenLoc_, static_cast<float>(width), static_cast<float>(height));
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     // A fresh store each frame, so the driver need not wait for last frame's draws.
@@ -326,7 +404,14 @@ void UiRenderer::Submit(int width, int height) {
                      GL_STATIC_DRAW);
     }
 
+    unsigned used = src::kFeatureSets;
     for (const Batch& b : batches_) {
+        if (const unsigned program = ProgramFor(b.features); program != used) {
+            used = program;
+            programs_[program].Use();
+            glUniform2f(screenLocs_[program], static_cast<float>(width),
+                        static_cast<float>(height));
+        }
         if (b.clip.enabled) {
             // The mask's box on whole pixels, inside the screen.
             const int x0 = std::clamp(static_cast<int>(std::lround(b.clip.min.x)), 0, width);
@@ -341,9 +426,7 @@ void UiRenderer::Submit(int width, int height) {
             glDisable(GL_SCISSOR_TEST);
         }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.sprite ? b.sprite : white_);
-        glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, b.text ? b.text : white_);
+        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white_);
         glDrawElements(
             GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
             reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));

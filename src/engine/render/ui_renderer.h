@@ -5,8 +5,12 @@
 //
 // Sprites come from a SpriteLibrary (the shared one unless told otherwise).
 //
-// Quads are batched: consecutive items that share their clip box, their sprite texture and
-// their text page go out in one draw, so a HUD of plain panels and texts costs a draw or two.
+// Quads are batched: consecutive items that share their clip box and their texture (a sprite
+// or a text page) go out in one draw, so a HUD of plain panels and texts costs a few draws.
+// Each batch draws with the program built for just the features its quads use (rounding,
+// sprite, text, part fill); a large quad is not merged into a batch that would make it run
+// parts it does not need (a software rasterizer pays for them on every pixel). The parts of
+// quads a later opaque quad paints over are not drawn (ui_occlusion.h).
 // Texts live in a TextAtlas; a bitmap no frame used for `textKeepSeconds` is dropped.
 //
 // Colours are taken as they are written (sRGB, the way interface colours are picked) and go
@@ -17,8 +21,11 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/text_atlas.h"
+#include "engine/render/ui_occlusion.h"
+#include "engine/render/ui_shader_sources.h"
 #include "engine/ui/ui_draw_list.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -71,8 +78,9 @@ class UiRenderer {
         float mode;
     };
     struct Batch {
-        unsigned sprite = 0;
-        unsigned text = 0;
+        unsigned texture = 0;  // its sprite or its text page (0: none yet)
+        unsigned features = 0;
+        float area = 0.0f;  // pixels its quads cover, about
         ui::UiClip clip;
         int firstQuad = 0;
         int quads = 0;
@@ -84,14 +92,17 @@ class UiRenderer {
     // The sprite's texture, or 0 when it has none.
     unsigned SpriteTexture(const std::string& name);
     void DropSprites();
-    void AddQuad(const ui::UiDrawItem& item, float mode, const std::array<glm::vec2, 4>& texUv,
-                 unsigned sprite, unsigned text);
+    // The item, or the strip of it the piece names.
+    void AddQuad(const ui::UiDrawItem& item, const UiPiece& piece, float mode,
+                 const std::array<glm::vec2, 4>& texUv, unsigned sprite, unsigned text);
+    // The program a batch with these features draws with (one covering them all).
+    static unsigned ProgramFor(unsigned features);
     void Submit(int width, int height);
 
     Options options_;
     TextAtlas atlas_;
-    Shader shader_;
-    int screenLoc_ = -1;
+    std::array<Shader, ui_shader_sources::kFeatureSets> programs_;
+    std::array<int, ui_shader_sources::kFeatureSets> screenLocs_{};
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
     size_t indexQuads_ = 0;
     bool warmed_ = false;
@@ -100,6 +111,8 @@ class UiRenderer {
     std::unordered_map<std::string, unsigned> sprites_;  // 0: known to have no pixels
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
+    std::vector<uint8_t> drawn_;  // of this frame's items, those that draw anything
+    std::vector<UiPiece> pieces_;
     UiFrameStats stats_;
 };
 

@@ -24,7 +24,8 @@ flat out float vMode;
 void main() {
     vUv = aUv;
     vTexUv = aTexUv;
-    vColor = aColor;
+    // Premultiplied here, once a vertex, rather than once a pixel.
+    vColor = vec4(aColor.rgb * aColor.a, aColor.a);
     vShape = aShape;
     vFill = aFill;
     vMode = aMode;
@@ -33,6 +34,12 @@ void main() {
 )";
 
 // FillCovers mirrors UiFillCovers (ui_draw_list.cpp): keep the two in step.
+//
+// Built once for each set of features a batch needs (the UI_* defines put in front of it by
+// FragmentFor). A software rasterizer runs every line of a shader for every pixel, the branch
+// not taken included: the full shader made a dimming mask over the whole screen cost as much
+// as a rounded, filled and textured icon on each of its pixels. Each part is left out of the
+// programs that do not need it, so a flat quad costs its colour and its blend only.
 const char* const kUiFragment = R"(
 in vec2 vUv;
 in vec2 vTexUv;
@@ -40,10 +47,11 @@ in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vFill;
 flat in float vMode;
-uniform sampler2D uSprite;
-uniform sampler2D uText;
+// The batch's one texture: its sprite or its text page.
+uniform sampler2D uTexture;
 out vec4 fragColor;
 
+#ifdef UI_FILL
 const float kPi = 3.14159265358979;
 
 bool FillCovers(vec2 uv) {
@@ -69,21 +77,27 @@ bool FillCovers(vec2 uv) {
     angle = mod(angle, 2.0 * kPi);
     return angle <= amount * 2.0 * kPi;
 }
+#endif
 
+#ifdef UI_SHAPE
 // Signed distance from p (relative to the centre) to a box of half size h with corner radius r.
 float RoundBox(vec2 p, vec2 h, float r) {
     vec2 q = abs(p) - h + vec2(r);
     return length(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
 }
+#endif
 
 void main() {
+#ifdef UI_FILL
     if (!FillCovers(vUv))
         discard;
-    vec4 color = vec4(vColor.rgb * vColor.a, vColor.a);
-    if (vMode > 1.5)
-        color *= texture(uText, vTexUv);
-    else if (vMode > 0.5)
-        color *= texture(uSprite, vTexUv);
+#endif
+    vec4 color = vColor;
+#ifdef UI_TEXTURED
+    if (vMode > 0.5)
+        color *= texture(uTexture, vTexUv);
+#endif
+#ifdef UI_SHAPE
     float radius = vShape.z;
     float softness = vShape.w;
     if (radius > 0.0 || softness > 0.0) {
@@ -98,10 +112,21 @@ void main() {
                                      : clamp(0.5 - d, 0.0, 1.0);
         color *= cover;
     }
-    if (color.a <= 0.0)
-        discard;
+#endif
+    // A clear pixel needs no discard: premultiplied, it adds nothing to what is under it.
     fragColor = color;
 }
 )";
+
+std::string FragmentFor(unsigned features) {
+    std::string defines;
+    if (features & kFeatureShape)
+        defines += "#define UI_SHAPE\n";
+    if (features & kFeatureTextured)
+        defines += "#define UI_TEXTURED\n";
+    if (features & kFeatureFill)
+        defines += "#define UI_FILL\n";
+    return defines + kUiFragment;
+}
 
 }  // namespace engine::ui_shader_sources

@@ -17,6 +17,17 @@ namespace {
 constexpr float kHeight = 96.0f;
 constexpr float kPadding = 48.0f;
 constexpr float kMaxWidth = 640.0f;
+// The pill pops to this scale; even then it keeps the edge margin from the screen's sides.
+constexpr float kPopScale = 1.3f;
+
+// The widest pill that, popped, stays clear of the sides of the layer it shows on.
+float WidestPill(const engine::ui::RectTransform* rect) {
+    const engine::ui::RectTransform* layer = rect ? rect->ParentRect() : nullptr;
+    if (!layer)
+        return kMaxWidth;
+    const float room = (layer->Size().x - 2.0f * UiStyle::kEdgeMargin) / kPopScale;
+    return std::clamp(room, kHeight, kMaxWidth);
+}
 }  // namespace
 
 Toast* Toast::Create(engine::Transform* parent) {
@@ -55,17 +66,17 @@ void Toast::ShowToast(const std::string& mess, float height, float time) {
     // The pill fits its text at once, before the first frame draws it.
     if (text) {
         auto* rect = engine::ui::RectTransform::Of(GameObject());
+        const float widest = WidestPill(rect);
         const float wanted = text->PreferredWidth() + kPadding;
         // A long message wraps onto more lines at the widest pill.
-        text->SetWrap(wanted > kMaxWidth);
-        rect->SetSizeWithCurrentAnchors(engine::ui::Axis2::Horizontal, std::min(wanted, kMaxWidth));
-        const float height =
-            wanted > kMaxWidth ? text->PreferredHeight() + kPadding * 0.75f : kHeight;
+        text->SetWrap(wanted > widest);
+        rect->SetSizeWithCurrentAnchors(engine::ui::Axis2::Horizontal, std::min(wanted, widest));
+        const float height = wanted > widest ? text->PreferredHeight() + kPadding * 0.75f : kHeight;
         rect->SetSizeWithCurrentAnchors(engine::ui::Axis2::Vertical, std::max(height, kHeight));
     }
 
     auto& pop = Tweens::Sequence();
-    pop.Append(Tweens::Scale(Transform(), 1.3f, 0.25f).SetEase(Ease::OutSine))
+    pop.Append(Tweens::Scale(Transform(), kPopScale, 0.25f).SetEase(Ease::OutSine))
         .Append(Tweens::Scale(Transform(), 1.0f, time - 1.0f).SetEase(Ease::InOutSine))
         .SetUpdate(true);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/ui/animate_button.h"
+#include "game/ui/interface_root.h"
 #include "game/ui/language.h"
 
 namespace UiStyle {
@@ -150,7 +151,19 @@ engine::ui::Button* CloseButton(engine::ui::RectTransform* panel) {
     engine::ui::Button* button =
         RoundButton("BtnClose", &panel->Transform(), kSize, kClose, kCloseLip, "close", &iconShown);
     auto* rect = engine::ui::RectTransform::Of(button->GameObject());
-    rect->Place(glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(-18.0f, -18.0f), glm::vec2(kSize));
+    // The button straddles the panel's top-right corner. A panel centred across the screen
+    // and nearly as wide as it would push the button against the side (or past it): then it
+    // moves in until it keeps the edge margin on the narrowest screen, 720 units wide.
+    constexpr float kInset = 18.0f;
+    float inset = kInset;
+    const bool centred = panel->AnchorMin().x == 0.5f && panel->AnchorMax().x == 0.5f &&
+                         panel->Pivot().x == 0.5f && panel->AnchoredPosition().x == 0.0f;
+    if (centred) {
+        const float outer = 0.5f * panel->SizeDelta().x - kInset + 0.5f * kSize;
+        const float room = 0.5f * InterfaceRoot::REFERENCE_WIDTH - kEdgeMargin;
+        inset += std::max(0.0f, outer - room);
+    }
+    rect->Place(glm::vec2(1.0f), glm::vec2(0.5f), glm::vec2(-inset, -kInset), glm::vec2(kSize));
     if (iconShown)
         return button;
     engine::GameObject* face = button->GameObject()->FindChild("Face");

@@ -50,6 +50,9 @@ inline constexpr int kBodySize = 34;
 inline constexpr int kCounterSize = 40;
 inline constexpr float kTextOutline = 3.0f;
 
+// What a touch target or a band keeps clear along the screen's sides.
+inline constexpr float kEdgeMargin = 24.0f;
+
 // An empty element under parent, pinned at anchor (its pivot there too) and offset by pos.
 engine::ui::RectTransform* Box(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
                                glm::vec2 pos, glm::vec2 size);

@@ -152,6 +152,9 @@ TEST_F(RigLoaderTest, TheLibraryDrawsARigsImagesAndReportsABadOneOnce) {
     errors_.clear();
     EXPECT_EQ(library.LoadAll(), std::vector<std::string>{"hand"});
     EXPECT_EQ(errors_.size(), 1u);
+    // Read, but drawn only when first asked for (a rig not shown holds no pictures).
+    EXPECT_EQ(sprites.Find("rig/hand/dot"), nullptr);
+    ASSERT_NE(library.Get("hand"), nullptr);
     const SpriteImage* dot = sprites.Find("rig/hand/dot");
     ASSERT_NE(dot, nullptr);
     EXPECT_EQ(dot->width, 40);  // 20 units at 2 pixels each

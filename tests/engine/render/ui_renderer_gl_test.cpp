@@ -392,6 +392,56 @@ TEST_P(UiRendererGlTest, PanelsAndTextsOfAHudShareOneDraw) {
     EXPECT_EQ(drawer->LastFrame().drawCalls, 3);
 }
 
+TEST_P(UiRendererGlTest, AScreenWideFlatQuadDrawsApartFromTheRoundedPanelsAroundIt) {
+    // A dimming mask between two rounded panels: merged into their draw, each of its pixels
+    // would run the rounding it has no use for, so it goes in a draw of its own. It is larger
+    // than the target, as a mask over a phone's screen is larger than a 128-pixel square.
+    UiDrawList list;
+    list.items.push_back(Quad({4, 4}, {40, 40}, green, 6.0f));
+    const glm::vec4 dim(0.0f, 0.0f, 0.0f, 0.5f);
+    list.items.push_back(Quad({-100, -100}, {300, 300}, dim));
+    list.items.push_back(Quad({60, 60}, {120, 120}, red, 8.0f));
+    Draw(list);
+    EXPECT_EQ(drawer->LastFrame().drawCalls, 3);
+    // Each is still drawn in order, with its own look: the first panel dimmed, the second not.
+    EXPECT_TRUE(Near(At(20, 20), Over(dim, glm::vec4(green.r, green.g, green.b, 1.0f)), 3));
+    EXPECT_TRUE(Near(At(90, 90), Bytes(red), 3));
+    EXPECT_TRUE(Near(At(60, 60), Over(dim, background), 3));  // the red panel's cut corner
+    EXPECT_TRUE(Near(At(100, 20), Over(dim, background), 3));
+}
+
+TEST_P(UiRendererGlTest, WhatAnOpaquePanelHidesIsLeftOutAndTheRestLooksTheSame) {
+    // A soft shadow and a dimming mask under an opaque rounded panel are drawn only where
+    // they show: the strips left of them must show the same pixels as the whole quads did.
+    UiDrawItem shadow = Quad({10, 6}, {118, 114}, glm::vec4(0.0f, 0.0f, 0.0f, 0.4f), 20.0f);
+    shadow.softnessPx = 10.0f;
+    const UiDrawItem mask = Quad({-50, -50}, {200, 200}, glm::vec4(0.0f, 0.0f, 0.0f, 0.3f));
+    const UiDrawItem panel = Quad({24, 20}, {104, 108}, green, 12.0f);
+    UiDrawList under;
+    under.items = {shadow, mask};
+    Draw(under);
+    const std::vector<uint8_t> alone = pixels;
+    UiDrawList covered;
+    covered.items = {shadow, mask, panel};
+    Draw(covered);
+    int same = 0, inside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const size_t i = (static_cast<size_t>(y) * kSize + x) * 4;
+            const bool inPanel = x >= 24 && x < 104 && y >= 20 && y < 108;
+            if (inPanel)
+                continue;
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(pixels[i + c], alone[i + c], 1) << x << "," << y;
+            ++same;
+        }
+    for (int y = 34; y < 94; ++y)
+        for (int x = 38; x < 90; ++x)
+            inside += Near(At(x, y), Bytes(green), 1) ? 1 : 0;
+    EXPECT_GT(same, 0);
+    EXPECT_EQ(inside, 52 * 60);
+}
+
 TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime) {
     if (!HaveFonts())
         GTEST_SKIP() << "no interface font installed (fonts-noto-core)";

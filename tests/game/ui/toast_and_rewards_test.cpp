@@ -67,6 +67,11 @@ TEST_F(ToastTest, TheToastFitsItsTextAndNeverTakesAPress) {
     Toast* longer = Toasts().back();
     const glm::vec2 longSize = engine::ui::RectTransform::Of(longer->GameObject())->Size();
     EXPECT_LE(longSize.x, 640.0f);
+    // Even popped to 1.3 the pill keeps 24 units from either side of the screen.
+    const float layerWidth =
+        engine::ui::RectTransform::Of(longer->GameObject())->ParentRect()->Size().x;
+    EXPECT_GT(layerWidth, 0.0f);
+    EXPECT_LE(longSize.x * 1.3f, layerWidth - 48.0f);
     EXPECT_GT(longSize.y, size.y);
     EXPECT_GE(longSize.y, longer->Text()->PreferredHeight());
     Frame();

@@ -1,0 +1,168 @@
+#include "engine/render/ui_occlusion.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Covers narrower than this many pixels or smaller than this many are not worth the extra
+// quads they would cost.
+constexpr float kMinCover = 32.0f * 32.0f;
+constexpr float kMinSaving = 24.0f * 24.0f;
+// How many strips one quad may be cut into; past that it is drawn as it stands.
+constexpr size_t kMaxStrips = 16;
+// How far inside a quad's edge its pixels are sure to be wholly painted: its antialiased edge
+// is one pixel wide.
+constexpr float kEdgeInset = 1.0f;
+
+struct Box {
+    glm::vec2 min{0.0f}, max{0.0f};
+    float Area() const { return std::max(0.0f, max.x - min.x) * std::max(0.0f, max.y - min.y); }
+    bool Empty() const { return max.x <= min.x || max.y <= min.y; }
+    bool Contains(const Box& o) const {
+        return o.min.x >= min.x && o.min.y >= min.y && o.max.x <= max.x && o.max.y <= max.y;
+    }
+};
+
+Box Intersect(const Box& a, const Box& b) {
+    return {glm::max(a.min, b.min), glm::min(a.max, b.max)};
+}
+
+// Keeps the covers largest first, so a quad under many meets the ones that hide most of it
+// before it is cut into too many strips; a cover inside another adds nothing.
+void AddCover(const Box& cover, std::vector<Box>& covers) {
+    for (const Box& c : covers)
+        if (c.Contains(cover))
+            return;
+    covers.erase(std::remove_if(covers.begin(), covers.end(),
+                                [&](const Box& c) { return cover.Contains(c); }),
+                 covers.end());
+    const float area = cover.Area();
+    auto at =
+        std::find_if(covers.begin(), covers.end(), [&](const Box& c) { return c.Area() < area; });
+    covers.insert(at, cover);
+}
+
+// Where an opaque quad is sure to paint every pixel: none (empty boxes) unless it is an
+// upright solid quad at full alpha with a hard edge, drawn whole.
+void AddCovers(const ui::UiDrawItem& item, std::vector<Box>& covers) {
+    if (item.kind != ui::UiDrawKind::Quad || !item.sprite.empty() || item.color.a < 1.0f ||
+        item.softnessPx > 0.0f || (item.fill != ui::UiFill::None && item.fillAmount < 1.0f))
+        return;
+    Box bounds;
+    if (!UprightBounds(item.corners, bounds.min, bounds.max))
+        return;
+    Box view{glm::vec2(-1e9f), glm::vec2(1e9f)};
+    if (item.clip.enabled)
+        view = {item.clip.min + glm::vec2(kEdgeInset), item.clip.max - glm::vec2(kEdgeInset)};
+    // The rounded box holds the two bands that leave out its corners.
+    const float r = std::min(std::max(item.cornerRadiusPx, 0.0f),
+                             0.5f * std::min(item.sizePx.x, item.sizePx.y));
+    const glm::vec2 in(kEdgeInset);
+    const Box wide{bounds.min + glm::vec2(0.0f, r) + in, bounds.max - glm::vec2(0.0f, r) - in};
+    const Box tall{bounds.min + glm::vec2(r, 0.0f) + in, bounds.max - glm::vec2(r, 0.0f) - in};
+    for (const Box& band : {wide, tall}) {
+        const Box cover = Intersect(band, view);
+        if (!cover.Empty() && cover.Area() >= kMinCover)
+            AddCover(cover, covers);
+        if (r <= 0.0f)
+            break;  // the two bands are the same
+    }
+}
+
+enum class Cut { None, Some, TooMany };
+
+// Cuts `cover` out of every strip it overlaps by enough to pay. With TooMany (the strips
+// would grow past the cap) they are left as they were.
+Cut CutOut(std::vector<Box>& strips, const Box& cover, std::vector<Box>& scratch) {
+    scratch.clear();
+    bool any = false;
+    for (const Box& s : strips) {
+        const Box hit = Intersect(s, cover);
+        if (hit.Empty() || hit.Area() < kMinSaving) {
+            scratch.push_back(s);
+            continue;
+        }
+        any = true;
+        // Below and above the cover across the strip's width, then left and right of it
+        // (none when the cover holds the whole strip).
+        const Box parts[4] = {{s.min, {s.max.x, hit.min.y}},
+                              {{s.min.x, hit.max.y}, s.max},
+                              {{s.min.x, hit.min.y}, {hit.min.x, hit.max.y}},
+                              {{hit.max.x, hit.min.y}, {s.max.x, hit.max.y}}};
+        for (const Box& p : parts)
+            if (!p.Empty())
+                scratch.push_back(p);
+    }
+    if (!any)
+        return Cut::None;
+    if (scratch.size() > kMaxStrips)
+        return Cut::TooMany;
+    strips.swap(scratch);
+    return Cut::Some;
+}
+
+}  // namespace
+
+bool UprightBounds(const std::array<glm::vec2, 4>& c, glm::vec2& min, glm::vec2& max) {
+    // BL, TL, TR, BR: the left edge and the right edge vertical, bottom and top level (a
+    // mirrored quad is upright too).
+    constexpr float kEps = 1e-3f;
+    auto same = [](float a, float b) { return std::abs(a - b) <= kEps; };
+    if (!same(c[0].x, c[1].x) || !same(c[2].x, c[3].x) || !same(c[0].y, c[3].y) ||
+        !same(c[1].y, c[2].y))
+        return false;
+    min = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+    max = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+    return max.x > min.x && max.y > min.y;
+}
+
+void CutHiddenParts(const ui::UiDrawList& list, const std::vector<uint8_t>& drawn,
+                    std::vector<UiPiece>& pieces) {
+    pieces.clear();
+    std::vector<Box> covers, strips, scratch;
+    // From the top of the pile down: each quad meets the covers of those drawn after it.
+    for (int i = static_cast<int>(list.items.size()) - 1; i >= 0; --i) {
+        if (!drawn[static_cast<size_t>(i)])
+            continue;
+        const ui::UiDrawItem& item = list.items[static_cast<size_t>(i)];
+        Box bounds;
+        if (covers.empty()) {
+            pieces.push_back({i, true, {}, {}});
+        } else if (!UprightBounds(item.corners, bounds.min, bounds.max)) {
+            // A turned quad: its box around it wholly under one cover, or drawn whole.
+            glm::vec2 lo = item.corners[0], hi = item.corners[0];
+            for (const glm::vec2& c : item.corners) {
+                lo = glm::min(lo, c);
+                hi = glm::max(hi, c);
+            }
+            const Box around{lo, hi};
+            const bool hidden = std::any_of(covers.begin(), covers.end(),
+                                            [&](const Box& c) { return c.Contains(around); });
+            if (!hidden)
+                pieces.push_back({i, true, {}, {}});
+        } else {
+            strips.assign(1, bounds);
+            bool cut = false;
+            for (const Box& cover : covers) {
+                const Cut result = CutOut(strips, cover, scratch);
+                if (result == Cut::TooMany)
+                    break;
+                cut = cut || result == Cut::Some;
+                if (strips.empty())
+                    break;
+            }
+            if (!cut)
+                pieces.push_back({i, true, {}, {}});
+            else
+                for (const Box& s : strips)
+                    pieces.push_back({i, false, s.min, s.max});
+        }
+        AddCovers(item, covers);
+    }
+    std::reverse(pieces.begin(), pieces.end());
+}
+
+}  // namespace engine
