@@ -21,6 +21,9 @@
 //                      it: to the left, the right and towards the camera, and beyond a clear
 //                      strip 6 units deep on the far (+z) side, for the slots and the queue.
 //   "box"              a unit cube (material 0).
+//   "sign"             a round plate facing -z with a white rim (material 0 paints the face).
+//   "decor:<theme>"    one decoration of a ground theme standing at the origin: a tree (0), a
+//                      snowy pine (1), a rock (2); fixed colours.
 //
 // A renderer's local bounds place the mesh: the mesh is stretched so its own bounds fill them,
 // except along its thickness (an axis under 15% of its largest extent, or one the bounds leave

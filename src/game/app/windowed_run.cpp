@@ -18,7 +18,9 @@
 #include "game/core/game_layers.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/meta/store_link.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/home_scene.h"
 #include "game/services/services_root.h"
 #include "game/ui/localization.h"
 
@@ -89,6 +91,7 @@ int RunWindowed(const GameOptions& options) {
     }
     UserData::SetSessionCount(UserData::SaturatingAdd(UserData::SessionCount(), 1));
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });
+    StoreLink::SetOpener([p = platform.get()](const std::string& url) { return p->OpenUrl(url); });
     Localization::SetSystemLanguageSource([p = platform.get()] { return p->SystemLanguage(); });
     // Without a sound device the game plays on silent (the device says so once).
     engine::AudioDevice::Open();
@@ -104,9 +107,10 @@ int RunWindowed(const GameOptions& options) {
     // Every program the game draws with is built by now.
     engine::Shader::ReleaseCompiler();
     GameplayScene::Register(world);
+    HomeScene::Register(world);
     QuillfenSDK::ServicesRoot::InstallInterface();
     QuillfenSDK::ServicesRoot::Start();
-    world.Scenes().LoadScene(GameplayScene::BUILD_INDEX);
+    world.Scenes().LoadScene(options.home ? HomeScene::BUILD_INDEX : GameplayScene::BUILD_INDEX);
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());
 
     // A scripted run (taps or a screenshot) steps exactly 1/60 s a frame so it repeats.
@@ -162,6 +166,7 @@ int RunWindowed(const GameOptions& options) {
         frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late,
         stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
     Utils::SetVibrator(nullptr);
+    StoreLink::SetOpener(nullptr);
     Localization::SetSystemLanguageSource(nullptr);
     world.DestroyAllObjects();
     engine::AudioDevice::Close();

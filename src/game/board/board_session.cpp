@@ -16,6 +16,7 @@
 #include "game/core/game_layers.h"
 #include "game/core/user_data.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/home_scene.h"
 #include "game/services/services_root.h"
 #include "game/ui/ui_manager.h"
 
@@ -34,6 +35,7 @@ BoardSession::BoardSession(const Options& options) {
     world_->SetScreenSize(options.screenWidth, options.screenHeight);
     GameLayers::Register(world_->Layers());
     GameplayScene::Register(*world_);
+    HomeScene::Register(*world_);
     // Each session is a run of its own: the services start with it, as at a launch.
     QuillfenSDK::ServicesRoot::ResetForNewRun(options.freshStore);
     QuillfenSDK::ServicesRoot::Start();

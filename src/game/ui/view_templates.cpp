@@ -4,6 +4,8 @@
 #include "game/meta/daily_reward_view.h"
 #include "game/meta/lucky_wheel_view.h"
 #include "game/meta/rank_view.h"
+#include "game/meta/rate_view.h"
+#include "game/meta/shop_view.h"
 #include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/setting_view.h"
@@ -48,7 +50,7 @@ void ViewTemplates::RegisterGameViews() {
     Stand("Popups/WinView", "WinView", kWinTitle, kNone, kWinButton, kRibbonOrange, false);
     Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseBody, kLoseButton, kRibbonBlue, false);
     Register(ToolView::PATH, [] { return ToolView::Build(); });
-    Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
+    Register(RateView::PATH, [] { return RateView::Build(); });
     Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
           kRibbonOrange, false);
     Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
@@ -56,7 +58,7 @@ void ViewTemplates::RegisterGameViews() {
           kRibbonBlue, false);
     Stand("Popups/RewardView", "RewardView", kRewardTitle, kNone, kRewardButton, kRibbonOrange,
           false);
-    Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
+    Register(ShopView::PATH, [] { return ShopView::Build(false); });
     Register(RankView::PATH, [] { return RankView::Build(); });
     Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
     Register(LuckyWheelView::PATH, [] { return LuckyWheelView::Build(); });
