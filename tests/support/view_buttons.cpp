@@ -6,7 +6,11 @@
 #include "game/board/board_session.h"
 #include "game/boosters/tool_view.h"
 #include "game/meta/meta_services.h"
+#include "game/meta/rate_view.h"
+#include "game/meta/shop_view.h"
 #include "game/ui/placeholder_view.h"
+
+#include <string>
 
 namespace {
 
@@ -18,6 +22,14 @@ bool Tap(BoardSession& s, Popup* view, engine::ui::Button* button) {
     const glm::vec2 at = engine::ui::RectTransform::Of(button->GameObject())->ScreenRect().Center();
     s.Drag(at, at);
     return true;
+}
+
+engine::ui::Button* Named(Popup* view, const std::string& name) {
+    for (engine::ui::Button* button :
+         view->GameObject()->GetComponentsInChildren<engine::ui::Button>())
+        if (button->GameObject()->Name() == name)
+            return button;
+    return nullptr;
 }
 
 bool Press(BoardSession& s, Popup* view, bool main) {
@@ -32,6 +44,11 @@ bool Press(BoardSession& s, Popup* view, bool main) {
         MetaServices::SetRewarded(nullptr);
         return tapped;
     }
+    // The shop's way on is its back button; the rating prompt's is the store.
+    if (dynamic_cast<ShopView*>(view))
+        return Tap(s, view, Named(view, "BtnBack"));
+    if (dynamic_cast<RateView*>(view))
+        return Tap(s, view, Named(view, main ? "BtnRate" : "BtnLater"));
     auto* stand = dynamic_cast<PlaceholderView*>(view);
     if (!stand)
         return false;

@@ -1,8 +1,8 @@
 #pragma once
 // Presses the buttons of an open stand-in view (or the offer view: its main way is a video
-// watched to the end) as a player would: waits until the view takes
-// clicks, then taps the button through the pointer (so the tap meets the view's mask and panel
-// like a real one).
+// watched to the end; the shop: its back button; the rating prompt: rate, and later) as a
+// player would: waits until the view takes clicks, then taps the button through the pointer (so the
+// tap meets the view's mask and panel like a real one).
 class BoardSession;
 class Popup;
 

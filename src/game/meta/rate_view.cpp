@@ -23,10 +23,6 @@ engine::GameObject* RateView::Build() {
     PopupBuilder::Wire(view, parts);
     engine::Handle<RateView> self(view);
     UiStyle::Ribbon(parts.face, UiStyle::kRibbonBlue, TextId::RATE_TITLE);
-    UiStyle::CloseButton(parts.face)->onClick.AddListener([self] {
-        if (self)
-            self->OnClickClose();
-    });
     engine::Transform* face = &parts.face->Transform();
 
     // Five gold stars across the middle.

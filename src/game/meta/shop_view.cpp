@@ -60,21 +60,21 @@ engine::GameObject* ShopView::Build(bool isStatic) {
     engine::Handle<ShopView> self(view);
     engine::Transform* face = &parts.face->Transform();
 
-    // The section tabs.
-    UiStyle::PushButton("BtnSectionFree", face, glm::vec2(-150.0f, 340.0f),
-                        glm::vec2(270.0f, 96.0f), UiStyle::kSecondary, UiStyle::kSecondaryLip,
-                        TextId::FREE_TICKETS)
-        ->onClick.AddListener([self] {
+    // The section tabs: the top of the list, and its bottom.
+    const int sectionTexts[2] = {TextId::FREE, TextId::BOOSTERS};
+    for (int i = 0; i < 2; ++i) {
+        engine::ui::Button* tab = UiStyle::PushButton(
+            i == 0 ? "BtnSectionFree" : "BtnSectionBoosters", face,
+            glm::vec2(i == 0 ? -150.0f : 150.0f, 340.0f), glm::vec2(284.0f, 96.0f),
+            UiStyle::kSecondary, UiStyle::kSecondaryLip, sectionTexts[i]);
+        // Long names in some languages: smaller rather than cut.
+        if (engine::GameObject* label = tab->GameObject()->FindChild("Face/Label"))
+            label->GetComponent<engine::ui::Text>()->SetBestFit(true, 20, UiStyle::kButtonSize);
+        tab->onClick.AddListener([self, i] {
             if (self)
-                self->ScrollToSection(1.0f);
+                self->ScollData(1 - i);
         });
-    UiStyle::PushButton("BtnSectionBoosters", face, glm::vec2(150.0f, 340.0f),
-                        glm::vec2(270.0f, 96.0f), UiStyle::kSecondary, UiStyle::kSecondaryLip,
-                        TextId::BOOSTERS)
-        ->onClick.AddListener([self] {
-            if (self)
-                self->ScollData(0);
-        });
+    }
 
     engine::ui::RectTransform* viewport =
         UiStyle::Box("List", face, glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, kListTop),
@@ -132,7 +132,7 @@ engine::GameObject* ShopView::Build(bool isStatic) {
         MetaLook::RewardPicture(badge, kinds[i]);
         engine::ui::RectTransform* stock =
             UiStyle::Box("Stock", &badge->Transform(), glm::vec2(1.0f, 0.0f),
-                         glm::vec2(-6.0f, 10.0f), glm::vec2(60.0f, 40.0f));
+                         glm::vec2(-6.0f, 10.0f), glm::vec2(60.0f, 48.0f));
         view->_stocks.emplace_back(UiStyle::Label(stock, "0", 30));
         engine::ui::RectTransform* title =
             UiStyle::Box("Title", &row->Transform(), glm::vec2(0.0f, 0.5f), glm::vec2(160.0f, 0.0f),

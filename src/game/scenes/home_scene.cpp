@@ -371,7 +371,7 @@ NavButton* BuildTab(engine::Transform* bar, int index) {
     hit->SetColor(glm::vec4(0.0f));
     hit->SetRaycastTarget(true);
     engine::ui::RectTransform* badge =
-        UiStyle::Box("Badge", &rect->Transform(), glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -48.0f),
+        UiStyle::Box("Badge", &rect->Transform(), glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -6.0f),
                      glm::vec2(kTabIcon));
     UiStyle::Shape(badge, index == 2 ? UiStyle::kPrimary : UiStyle::kSecondary, kTabIcon * 0.5f)
         ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), glm::vec2(0.0f, -5.0f), 6.0f);

@@ -6,6 +6,7 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "game/meta/rate_view.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/view_hand_over.h"
@@ -180,12 +181,10 @@ TEST_F(PopupTest, TheMaskCatchesThePointerOnlyWhileTheViewIsUp) {
 }
 
 TEST_F(PopupTest, ViewsAreBuiltFromTheirRegisteredTemplateOnFirstOpen) {
-    // The rating stand-in until the rating view registers itself.
+    // The game's own rating view, on the overlay layer.
     ui->ShowRateView();
-    auto* stand = dynamic_cast<PlaceholderView*>(ui->RateView());
-    ASSERT_NE(stand, nullptr);
-    EXPECT_EQ(stand->ViewName(), "RateView");
-    EXPECT_EQ(stand->Transform().Parent(), ui->LayerTransform(UIManager::Layer::Overlay));
+    ASSERT_NE(dynamic_cast<RateView*>(ui->RateView()), nullptr);
+    EXPECT_EQ(ui->RateView()->Transform().Parent(), ui->LayerTransform(UIManager::Layer::Overlay));
 
     // A view registered later under the path is the one a fresh interface opens.
     ViewTemplates::Register("Popups/RateView", [] {
@@ -197,7 +196,7 @@ TEST_F(PopupTest, ViewsAreBuiltFromTheirRegisteredTemplateOnFirstOpen) {
     ui = InterfaceRoot::Ensure();
     ui->ShowRateView();
     ASSERT_NE(ui->RateView(), nullptr);
-    EXPECT_EQ(dynamic_cast<PlaceholderView*>(ui->RateView()), nullptr);
+    EXPECT_EQ(dynamic_cast<RateView*>(ui->RateView()), nullptr);
     EXPECT_EQ(ui->RateView()->GameObject()->Name(), "RealRating");
     ViewTemplates::RegisterGameViews();
 }
