@@ -84,6 +84,8 @@ std::optional<MeshData> MeshLibrary::Build(std::string_view name, const Bounds& 
         return shapes::Coin();
     if (name == "box")
         return shapes::UnitBox();
+    if (name == "disc")
+        return shapes::Disc();
     if (name == "sign")
         return shapes::RoadSign();
     if (auto theme = NumberAfter(name, "decor:"); theme && *theme <= 2)

@@ -21,6 +21,7 @@
 //                      it: to the left, the right and towards the camera, and beyond a clear
 //                      strip 6 units deep on the far (+z) side, for the slots and the queue.
 //   "box"              a unit cube (material 0).
+//   "disc"             a flat round plate lying on the ground, diameter 1 (material 0).
 //   "sign"             a round plate facing -z with a white rim (material 0 paints the face).
 //   "decor:<theme>"    one decoration of a ground theme standing at the origin: a tree (0), a
 //                      snowy pine (1), a rock (2); fixed colours.

@@ -133,6 +133,13 @@ MeshData Coin() {
     return WithDefault(b.Finish(), kGold);
 }
 
+MeshData Disc() {
+    MeshBuilder b;
+    b.SetPaint(Paint::Slot(0));
+    b.AddCylinder({0, 0, 0}, 1, 0.5f, 0.04f, 20, MeshBuilder::kHighCap);
+    return WithDefault(b.Finish(), 0xFFFFFF);
+}
+
 MeshData RoadSign() {
     // A round plate facing -z (the camera) with a white rim; material 0 paints the face.
     MeshBuilder b;

@@ -117,9 +117,9 @@ engine::GameObject* LuckyWheelView::Build() {
     view->_particle = burst->GameObject()->AddComponent<CoinBurst>();
     CoinBurst::Look confetti;
     confetti.sparks = 36;
-    confetti.size = 22.0f;
+    confetti.size = 30.0f;
     confetti.minReach = 180.0f;
-    confetti.maxReach = 360.0f;
+    confetti.maxReach = 400.0f;
     confetti.colors = {0xF7CE2A, 0xE5484D, 0x3E7BFA, 0x3DB54A, 0xF76FB2, 0xFFFFFF};
     view->_particle->SetLook(confetti);
 

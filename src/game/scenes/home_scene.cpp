@@ -155,7 +155,7 @@ void BuildRoad(Transform* ground, const ThemeLook& look) {
     auto dash = engine::Material::Make("home_dash", glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
     dash->unlit = true;
     const engine::Spline& spline = Road();
-    const int pieces = static_cast<int>(spline.Length() / 0.35f);
+    const int pieces = static_cast<int>(spline.Length() / 0.6f);
     for (int k = 0; k < pieces; ++k) {
         const glm::vec3 a = spline.Evaluate(static_cast<float>(k) / pieces);
         const glm::vec3 b = spline.Evaluate(static_cast<float>(k + 1) / pieces);
@@ -165,9 +165,13 @@ void BuildRoad(Transform* ground, const ThemeLook& look) {
         piece->Transform().SetLocalEulerAngles(glm::vec3(0.0f, YawAlong(b - a), 0.0f));
         AddMesh(piece, "box", Box(glm::vec3(0), glm::vec3(kRoadWidth, 0.04f, length)), asphalt)
             ->SetCastShadow(false);
-        if (k % 4 == 0) {
-            GameObject* line = Make("Dash", &piece->Transform(), glm::vec3(0, 0.025f, 0));
-            AddMesh(line, "box", Box(glm::vec3(0), glm::vec3(0.12f, 0.01f, length * 1.2f)), dash)
+        // A round joint fills the wedge the straight pieces leave on the outside of a bend.
+        GameObject* joint = Make("Joint", &road->Transform(), glm::vec3(b.x, 0.02f, b.z));
+        AddMesh(joint, "disc", Box(glm::vec3(0), glm::vec3(kRoadWidth, 0.04f, kRoadWidth)), asphalt)
+            ->SetCastShadow(false);
+        if (k % 2 == 0) {
+            GameObject* line = Make("Dash", &piece->Transform(), glm::vec3(0, 0.04f, 0));
+            AddMesh(line, "box", Box(glm::vec3(0), glm::vec3(0.12f, 0.01f, length * 0.6f)), dash)
                 ->SetCastShadow(false);
         }
     }
