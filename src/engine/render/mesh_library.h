@@ -48,6 +48,11 @@ class MeshLibrary {
     static bool BuiltForBounds(std::string_view name);
     // The box a mesh fills at its own size: what to give SetMesh to draw it unstretched.
     static std::optional<Bounds> NaturalBounds(std::string_view name);
+    // A mesh a program builds for itself (a scene's whole scenery in one), known by name from
+    // then on; registering a name again replaces it. Registered names come before built ones.
+    static void Register(const std::string& name, MeshData mesh);
+    static bool IsRegistered(const std::string& name);
+
     // Vehicle body size (width, height, length) for a seat count.
     static glm::vec3 VehicleSize(int seats);
 };

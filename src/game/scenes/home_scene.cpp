@@ -16,6 +16,7 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_library.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
@@ -49,6 +50,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 namespace {
@@ -149,34 +153,6 @@ void BuildCamera() {
     camera->SetClearColor(engine::ColorFromHex(0x8FD3F4));
 }
 
-void BuildRoad(Transform* ground, const ThemeLook& look) {
-    GameObject* road = Make("Road", ground);
-    auto asphalt = Flat("home_asphalt", look.asphalt);
-    auto dash = engine::Material::Make("home_dash", glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
-    dash->unlit = true;
-    const engine::Spline& spline = Road();
-    const int pieces = static_cast<int>(spline.Length() / 0.6f);
-    for (int k = 0; k < pieces; ++k) {
-        const glm::vec3 a = spline.Evaluate(static_cast<float>(k) / pieces);
-        const glm::vec3 b = spline.Evaluate(static_cast<float>(k + 1) / pieces);
-        const glm::vec3 mid = (a + b) * 0.5f;
-        const float length = glm::length(b - a) + 0.06f;
-        GameObject* piece = Make("Piece", &road->Transform(), glm::vec3(mid.x, 0.02f, mid.z));
-        piece->Transform().SetLocalEulerAngles(glm::vec3(0.0f, YawAlong(b - a), 0.0f));
-        AddMesh(piece, "box", Box(glm::vec3(0), glm::vec3(kRoadWidth, 0.04f, length)), asphalt)
-            ->SetCastShadow(false);
-        // A round joint fills the wedge the straight pieces leave on the outside of a bend.
-        GameObject* joint = Make("Joint", &road->Transform(), glm::vec3(b.x, 0.02f, b.z));
-        AddMesh(joint, "disc", Box(glm::vec3(0), glm::vec3(kRoadWidth, 0.04f, kRoadWidth)), asphalt)
-            ->SetCastShadow(false);
-        if (k % 2 == 0) {
-            GameObject* line = Make("Dash", &piece->Transform(), glm::vec3(0, 0.04f, 0));
-            AddMesh(line, "box", Box(glm::vec3(0), glm::vec3(0.12f, 0.01f, length * 0.6f)), dash)
-                ->SetCastShadow(false);
-        }
-    }
-}
-
 // How far a point of the ground lies from the road (sampled).
 float DistanceToRoad(glm::vec3 p) {
     const engine::Spline& spline = Road();
@@ -188,16 +164,49 @@ float DistanceToRoad(glm::vec3 p) {
     return best;
 }
 
-void BuildDecor(Transform* ground, int theme) {
-    GameObject* decor = Make("Decor", ground);
-    // A fixed scatter: every visit shows the same trees.
+// The land, the road and the decorations of a theme as one mesh, made once a run: drawn at
+// once (a software rasterizer pays for every draw) and cut in parts the camera can leave out.
+std::string SceneryMesh(int theme) {
+    const std::string name = "home_scenery:" + std::to_string(theme);
+    if (engine::MeshLibrary::IsRegistered(name))
+        return name;
+    const ThemeLook& look = kThemes[theme];
+    engine::MeshBuilder b;
+    b.SetPaint(engine::Paint::Fixed(look.land));
+    b.AddBox(glm::vec3(0.0f, -0.1f, 2.0f), glm::vec3(40.0f, 0.2f, 60.0f));
+
+    const engine::Spline& spline = Road();
+    const int pieces = static_cast<int>(spline.Length() / 0.6f);
+    for (int k = 0; k < pieces; ++k) {
+        const glm::vec3 a = spline.Evaluate(static_cast<float>(k) / pieces);
+        const glm::vec3 c = spline.Evaluate(static_cast<float>(k + 1) / pieces);
+        const glm::vec3 mid = (a + c) * 0.5f;
+        const float length = glm::length(c - a) + 0.06f;
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), glm::vec3(mid.x, 0.02f, mid.z));
+        m = glm::rotate(m, glm::radians(YawAlong(c - a)), glm::vec3(0, 1, 0));
+        b.SetTransform(m);
+        b.SetPaint(engine::Paint::Fixed(look.asphalt));
+        b.AddBox(glm::vec3(0.0f), glm::vec3(kRoadWidth, 0.04f, length));
+        if (k % 2 == 0) {
+            b.SetPaint(engine::Paint::Fixed(0xFFFFFF, 0.6f));
+            b.AddBox(glm::vec3(0.0f, 0.025f, 0.0f), glm::vec3(0.12f, 0.01f, length * 0.6f));
+        }
+        // A round joint fills the wedge the straight pieces leave on the outside of a bend.
+        b.SetTransform(glm::translate(glm::mat4(1.0f), glm::vec3(c.x, 0.02f, c.z)));
+        b.SetPaint(engine::Paint::Fixed(look.asphalt));
+        b.AddCylinder(glm::vec3(0.0f), 1, kRoadWidth * 0.5f, 0.039f, 16,
+                      engine::MeshBuilder::kHighCap);
+    }
+
+    // A fixed scatter off the road and clear of the signs: every visit shows the same trees.
+    const std::optional<engine::MeshData> decor =
+        engine::MeshLibrary::Build("decor:" + std::to_string(theme));
     uint32_t state = 0x70118E77u + static_cast<uint32_t>(theme);
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return static_cast<float>(state >> 8) / static_cast<float>(1u << 24);
     };
-    const std::string mesh = "decor:" + std::to_string(theme);
-    for (float z = -10.0f; z <= 15.0f; z += 1.4f)
+    for (float z = -10.0f; z <= 15.0f && decor; z += 1.4f)
         for (float x = -6.2f; x <= 6.2f; x += 1.4f) {
             const glm::vec3 p(x + (next() - 0.5f) * 0.8f, 0.0f, z + (next() - 0.5f) * 0.8f);
             const float keep = next();
@@ -212,10 +221,13 @@ void BuildDecor(Transform* ground, int theme) {
             }
             if (nearSign)
                 continue;
-            GameObject* item = Make("Decor", &decor->Transform(), p);
-            item->Transform().SetLocalScale(glm::vec3(scale));
-            AddMesh(item, mesh, {}, nullptr);
+            b.SetTransform(glm::scale(glm::translate(glm::mat4(1.0f), p), glm::vec3(scale)));
+            b.Append(*decor);
         }
+    engine::MeshData mesh = b.Finish();
+    engine::MeshBuilder::SplitIntoParts(mesh, 3.0f);
+    engine::MeshLibrary::Register(name, std::move(mesh));
+    return name;
 }
 
 HomeSign* BuildSign(Transform* ground, BoardCanvas* labels, int index,
@@ -428,19 +440,14 @@ void HomeScene::Build(engine::Scene& /*scene*/) {
     BoardCanvas* labels = BoardCanvas::Create();
 
     const int theme = std::clamp(UserData::CurrentTheme(), 0, 2);
-    const ThemeLook& look = kThemes[theme];
 
     // The diorama: the tilting root, the ground turned by the home record, on it the land, the
     // road, the signs, the decorations and the bus.
     GameObject* env = Make("HomeENV", nullptr);
     env->SetActive(false);
     GameObject* ground = Make("HomeGround", &env->Transform());
-    GameObject* land = Make("Land", &ground->Transform(), glm::vec3(0.0f, -0.1f, 2.0f));
-    AddMesh(land, "box", Box(glm::vec3(0), glm::vec3(40.0f, 0.2f, 60.0f)),
-            Flat("home_land", look.land))
-        ->SetCastShadow(false);
-    BuildRoad(&ground->Transform(), look);
-    BuildDecor(&ground->Transform(), theme);
+    GameObject* scenery = Make("Scenery", &ground->Transform());
+    AddMesh(scenery, SceneryMesh(theme), {}, nullptr)->SetCastShadow(false);
     std::array<engine::MaterialPtr, 2> signMaterial{Flat("home_sign_ahead", kSignAhead),
                                                     Flat("home_sign_reached", kSignReached)};
     std::vector<HomeSign*> signs;
