@@ -41,6 +41,10 @@
 #include "game/meta/home_controller.h"
 #include "game/meta/reward_box_data.h"
 #include "game/scenes/home_scene.h"
+#include "game/services/consent_view.h"
+#include "game/services/services_root.h"
+#include "game/services/test_ad_provider.h"
+#include "game/services/test_ad_view.h"
 #include "game/ui/interface_root.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup.h"
@@ -261,9 +265,43 @@ std::map<std::string, Opener> Openers() {
     };
 }
 
+using Forms = std::map<std::string, std::vector<std::pair<std::string, Opener>>>;
+
+// The services' views, opened as the services open them: the privacy question on the overlay,
+// the test ad by a provider that has a video ready and plays it, once while it plays and once
+// watched to the end.
+void AddServicesOpeners(World& world, std::map<std::string, Opener>& openers, Forms& forms) {
+    QuillfenSDK::ServicesRoot::InstallInterface();
+    auto* ads = world.CreateObject("GalleryAds")->AddComponent<QuillfenSDK::TestAdProvider>();
+    ads->SetFill(1.0);
+    ads->SetLoadSeconds(0.0);
+    ads->Init("gallery");
+    engine::Handle<QuillfenSDK::TestAdProvider> provider(ads);
+    openers[QuillfenSDK::ConsentView::PATH] = [](UIManager& ui) {
+        static engine::Handle<Popup> cache;
+        return ui.OpenView(cache, QuillfenSDK::ConsentView::PATH, UIManager::Layer::Overlay,
+                           UIManager::OpenAnimation::Show);
+    };
+    auto play = [&world, provider](bool toTheEnd) {
+        return [&world, provider, toTheEnd](UIManager&) -> Popup* {
+            if (!provider)
+                return nullptr;
+            // The last shot's video is closed and the next one loaded first.
+            provider->Close();
+            world.RunUntil([&] { return provider->IsRewardedVideoAvailable(); }, 5.0);
+            provider->ShowRewardedVideo();
+            if (toTheEnd)
+                world.RunUntil([&] { return provider->Earned(); },
+                               QuillfenSDK::TestAdProvider::VIDEO_SECONDS + 1.0);
+            return world.FindObjectOfType<QuillfenSDK::TestAdView>();
+        };
+    };
+    forms[QuillfenSDK::TestAdView::PATH] = {{"Playing", play(false)}, {"Earned", play(true)}};
+}
+
 // Views shown in several forms, each its own shot "<View>_<form>": the offer view once per
 // authored offer, since each brings its own texts and picture.
-std::map<std::string, std::vector<std::pair<std::string, Opener>>> Forms() {
+Forms ViewForms() {
     auto offer = [](const DataTool& data) {
         return [data](UIManager& ui) {
             ui.ShowToolView(data, nullptr);
@@ -377,7 +415,8 @@ int Views(const std::filesystem::path& outDir) {
             return 1;
     }
     std::map<std::string, Opener> openers = Openers();
-    std::map<std::string, std::vector<std::pair<std::string, Opener>>> forms = Forms();
+    Forms forms = ViewForms();
+    AddServicesOpeners(world, openers, forms);
     // Every registered view, once or once per form, with the way it is opened.
     struct Shot {
         std::string path, name;
@@ -431,9 +470,9 @@ int Views(const std::filesystem::path& outDir) {
                     ++failures;
             }
             ui->HideAllViews();
-            // A view opened through a cache of its own is not the manager's to close.
-            if (!shot.open)
-                view->GameObject()->Destroy();
+            // Views the manager does not keep (the services' own, and those opened through a
+            // cache of their own) are put away here, so they cover none of the next shots.
+            view->GameObject()->SetActive(false);
             world.RunFrames(2);
         }
         if (opened)

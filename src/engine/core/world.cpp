@@ -139,6 +139,40 @@ void World::WalkBehaviours(void (Behaviour::*call)()) {
     walkingBehaviours_ = false;
 }
 
+void World::NotifyApplicationFocus(bool hasFocus) {
+    if (hasFocus_ == hasFocus)
+        return;
+    hasFocus_ = hasFocus;
+    Log::Info("application {} the focus", hasFocus ? "has" : "lost");
+    TellApplicationState(&Behaviour::OnApplicationFocus, hasFocus);
+}
+
+void World::NotifyApplicationPause(bool paused) {
+    if (paused_ == paused)
+        return;
+    paused_ = paused;
+    Log::Info("application {}", paused ? "paused (in the background)" : "resumed");
+    TellApplicationState(&Behaviour::OnApplicationPause, paused);
+}
+
+void World::TellApplicationState(void (Behaviour::*call)(bool), bool value) {
+    // Unlike the frame walk, a behaviour that has not had its Start yet hears it too: a
+    // service made this frame must not miss that the app just went away. One made by a
+    // receiver hears the next change; one on its way out hears no more.
+    const bool wasWalking = walkingBehaviours_;
+    walkingBehaviours_ = true;
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->awoken_ && b->IsAlive() && b->enabledCalled_ &&
+            !b->GameObject()->IsDestroying())
+            (b->*call)(value);
+    }
+    walkingBehaviours_ = wasWalking;
+    if (!wasWalking)
+        std::erase(behaviours_, nullptr);
+}
+
 void World::RunFrames(int frames, double step) {
     for (int i = 0; i < frames; ++i)
         Step(step);

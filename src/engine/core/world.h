@@ -103,6 +103,14 @@ class World {
         return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
 
+    // --- the application's focus and pause, as the platform reports them ---
+    // Tells every awake, enabled and active behaviour, in creation order, when the state
+    // changes; a repeat of the current state tells no one. A run starts focused and not paused.
+    void NotifyApplicationFocus(bool hasFocus);
+    void NotifyApplicationPause(bool paused);
+    bool ApplicationHasFocus() const { return hasFocus_; }
+    bool ApplicationPaused() const { return paused_; }
+
     int AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(int id);
 
@@ -135,6 +143,7 @@ class World {
     void RunHooks(FramePhase phase);
     void RunStarts();
     void WalkBehaviours(void (Behaviour::*call)());
+    void TellApplicationState(void (Behaviour::*call)(bool), bool value);
     void FlushDestroyed();
     // Runs the tear-down callbacks of the subtrees and frees them now.
     void DestroyNow(const std::vector<GameObject*>& roots);
@@ -151,6 +160,8 @@ class World {
     int nextHookId_ = 1;
     // While the frame walks behaviours_, removals leave holes instead of shifting it.
     bool walkingBehaviours_ = false;
+    bool hasFocus_ = true;
+    bool paused_ = false;
     std::map<std::type_index, Erased> services_;
     std::vector<std::type_index> serviceOrder_;
     std::unique_ptr<Scene> persistent_;

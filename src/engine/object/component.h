@@ -1,7 +1,8 @@
 #pragma once
 // Components live on a GameObject. A Behaviour adds the lifecycle the world drives:
 // Awake -> OnEnable -> Start -> Update/LateUpdate each frame -> OnDisable -> OnDestroy,
-// called in the order the objects and their components were created.
+// called in the order the objects and their components were created. Between frames the
+// platform may also report the application's focus and pause (World::NotifyApplicationFocus).
 #include "engine/object/handle.h"
 
 #include <string>
@@ -55,6 +56,13 @@ class Behaviour : public Component {
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // The application lost (false) or regained (true) the input focus: another window, a
+    // system dialog or a call in front of it. Reaches behaviours that are awake, enabled and
+    // active, in creation order, between frames.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    // The application went to the background or was minimized (true) and came back (false).
+    // Same receivers and order as OnApplicationFocus.
+    virtual void OnApplicationPause(bool /*paused*/) {}
 
   private:
     friend class GameObject;

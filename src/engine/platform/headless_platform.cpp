@@ -13,11 +13,19 @@ bool HeadlessPlatform::PumpEvents() {
     // Same contract as the windowed platform: last frame's edges end here, then this
     // frame's events arrive.
     Input::BeginFrame();
-    for (const PointerEvent& e : queued_) {
+    for (const QueuedEvent& e : queued_) {
         switch (e.kind) {
-            case PointerEvent::Press: Input::Press(e.position); break;
-            case PointerEvent::Release: Input::Release(e.position); break;
-            case PointerEvent::Move: Input::Move(e.position); break;
+            case QueuedEvent::Press: Input::Press(e.position); break;
+            case QueuedEvent::Release: Input::Release(e.position); break;
+            case QueuedEvent::Move: Input::Move(e.position); break;
+            case QueuedEvent::Focus:
+                if (World::HasCurrent())
+                    World::Current().NotifyApplicationFocus(e.on);
+                break;
+            case QueuedEvent::Pause:
+                if (World::HasCurrent())
+                    World::Current().NotifyApplicationPause(e.on);
+                break;
         }
     }
     queued_.clear();

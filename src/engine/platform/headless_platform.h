@@ -27,9 +27,14 @@ class HeadlessPlatform : public Platform {
     void SetSystemLanguage(std::string name) { language_ = std::move(name); }
     // Pointer events delivered to engine::Input by the next PumpEvents, in order, the way a
     // window's events arrive (positions in pixels, origin bottom-left).
-    void QueuePress(glm::vec2 position) { queued_.push_back({PointerEvent::Press, position}); }
-    void QueueRelease(glm::vec2 position) { queued_.push_back({PointerEvent::Release, position}); }
-    void QueueMove(glm::vec2 position) { queued_.push_back({PointerEvent::Move, position}); }
+    void QueuePress(glm::vec2 position) { queued_.push_back({QueuedEvent::Press, position}); }
+    void QueueRelease(glm::vec2 position) { queued_.push_back({QueuedEvent::Release, position}); }
+    void QueueMove(glm::vec2 position) { queued_.push_back({QueuedEvent::Move, position}); }
+    // The application losing or regaining the focus, or going to the background and back,
+    // told to the current world by the next PumpEvents in the order queued (as a window
+    // reports it).
+    void QueueFocus(bool hasFocus) { queued_.push_back({QueuedEvent::Focus, {}, hasFocus}); }
+    void QueuePause(bool paused) { queued_.push_back({QueuedEvent::Pause, {}, paused}); }
     // Makes the next PumpEvents report that the user quit.
     void RequestQuit() { quit_ = true; }
     // Pretends a vibration motor is present (vibrations are then recorded and succeed).
@@ -40,9 +45,10 @@ class HeadlessPlatform : public Platform {
     int FramesShown() const { return framesShown_; }
 
   private:
-    struct PointerEvent {
-        enum Kind { Press, Release, Move } kind;
+    struct QueuedEvent {
+        enum Kind { Press, Release, Move, Focus, Pause } kind;
         glm::vec2 position;
+        bool on = false;
     };
 
     glm::ivec2 size_;
@@ -53,7 +59,7 @@ class HeadlessPlatform : public Platform {
     int framesShown_ = 0;
     std::vector<std::string> openedUrls_;
     std::vector<int> vibrations_;
-    std::vector<PointerEvent> queued_;
+    std::vector<QueuedEvent> queued_;
 };
 
 }  // namespace engine

@@ -106,6 +106,26 @@ void SdlPlatform::SyncScreenSize() {
         world.SetScreenSize(d.x, d.y);
 }
 
+void SdlPlatform::OnWindowEvent(unsigned char event) {
+    if (!World::HasCurrent())
+        return;
+    World& world = World::Current();
+    switch (event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: world.NotifyApplicationFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST: world.NotifyApplicationFocus(false); break;
+        // A minimized window is as good as in the background; restoring brings it back (a
+        // restore from maximized repeats "not paused" and tells no one).
+        case SDL_WINDOWEVENT_MINIMIZED: world.NotifyApplicationPause(true); break;
+        case SDL_WINDOWEVENT_RESTORED: world.NotifyApplicationPause(false); break;
+        default: break;
+    }
+}
+
+void SdlPlatform::TellPause(bool paused) {
+    if (World::HasCurrent())
+        World::Current().NotifyApplicationPause(paused);
+}
+
 bool SdlPlatform::PumpEvents() {
     Input::BeginFrame();
     bool keepRunning = true;
@@ -113,6 +133,10 @@ bool SdlPlatform::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: keepRunning = false; break;
+            case SDL_WINDOWEVENT: OnWindowEvent(e.window.event); break;
+            // Sent on phones and tablets as the app leaves or takes back the screen.
+            case SDL_APP_WILLENTERBACKGROUND: TellPause(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: TellPause(false); break;
             case SDL_TEXTINPUT: ui::InputField::OnTextInput(e.text.text); break;
             case SDL_KEYDOWN:
                 if (e.key.keysym.sym == SDLK_BACKSPACE)

@@ -58,6 +58,9 @@ class SdlPlatform : public Platform {
     // Window coordinates (points, origin top-left) to drawable pixels, origin bottom-left.
     glm::vec2 ToDrawable(float windowX, float windowY) const;
     void SyncScreenSize();
+    // Window focus and minimizing, as the current world's application focus and pause.
+    void OnWindowEvent(unsigned char event);
+    void TellPause(bool paused);
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

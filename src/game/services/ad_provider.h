@@ -37,6 +37,8 @@ class AdProvider {
     virtual void SetTrackNetworkState(bool track) = 0;
     virtual bool IsRewardedVideoAvailable() const = 0;
     virtual void ShowRewardedVideo() = 0;
+    // The app went out of sight or lost the focus (true) and came back (false): a video on
+    // screen stands still meanwhile.
     virtual void OnApplicationPause(bool paused) = 0;
     // Handlers are set by the mediation layer (init, impressions) and the rewarded layer.
     virtual AdProviderEvents& Events() = 0;

@@ -38,6 +38,8 @@ bool EventSender::Pause(double seconds, bool wakeable) {
 void EventSender::Run() {
     std::unique_ptr<EventStore> store;
     double retry = options_.retryFirstSeconds;
+    // Events are marked oldest first, so everything up to the last batch marked is sent.
+    int64_t markedUpTo = 0;
     std::string lastProblem;
     auto failed = [&](const std::string& problem) {
         stats_.failures.fetch_add(1);
@@ -60,7 +62,7 @@ void EventSender::Run() {
                 continue;
             }
         }
-        const std::vector<StoredEvent> batch = store->Unsent(options_.batchSize);
+        const std::vector<StoredEvent> batch = store->Unsent(options_.batchSize, markedUpTo);
         if (batch.empty()) {
             if (!Pause(options_.idlePollSeconds, true))
                 return;
@@ -69,7 +71,7 @@ void EventSender::Run() {
         HttpRequest request;
         request.url = options_.endpoint;
         request.method = "POST";
-        request.headers = {"Content-Type: application/x-ndjson"};
+        request.headers = {"Content-Type: " + options_.contentType};
         request.timeLimitSeconds = options_.timeLimitSeconds;
         request.maxResponseBytes = 64 * 1024;
         std::vector<int64_t> seqs;
@@ -102,6 +104,7 @@ void EventSender::Run() {
                          "====> Quillfen SDK: ", HttpClient::Redacted(options_.endpoint));
         lastProblem.clear();
         retry = options_.retryFirstSeconds;
+        markedUpTo = seqs.back();
         stats_.sent.fetch_add(static_cast<int64_t>(seqs.size()));
         stats_.batches.fetch_add(1);
     }

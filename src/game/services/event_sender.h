@@ -17,6 +17,9 @@ class EventSender {
   public:
     struct Options {
         std::string endpoint;
+        // The body is newline-delimited JSON whatever this says; some collectors take such a
+        // body only under "application/json".
+        std::string contentType = "application/x-ndjson";
         size_t batchSize = 200;
         double timeLimitSeconds = 10.0;
         double retryFirstSeconds = 1.0;

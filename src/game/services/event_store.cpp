@@ -14,11 +14,16 @@ namespace QuillfenSDK {
 
 namespace {
 
-// Ids are random 122-bit UUIDs, unique by construction: an index on them would cost every append
-// a write to a random page.
+// An append's cost is the pages its commit writes to the log, so the table is its only page:
+// - Ids are random 122-bit UUIDs, unique by construction: an index on them would cost every
+//   append a write to a random page.
+// - No AUTOINCREMENT (its counter row is a page of its own): a new seq is one past the largest,
+//   and the largest is never deleted (only the oldest are dropped), so seqs still only grow.
+// - No index on the sent flag: events are sent oldest first, so the sent ones are the oldest
+//   and the sender reads on from the last seq it marked.
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS events("
-    " seq INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " seq INTEGER PRIMARY KEY,"
     " id TEXT NOT NULL,"
     " service TEXT NOT NULL,"
     " name TEXT NOT NULL,"
@@ -26,7 +31,8 @@ constexpr const char* kSchema =
     " time_ms INTEGER NOT NULL,"
     " session TEXT NOT NULL,"
     " sent INTEGER NOT NULL DEFAULT 0);"
-    "CREATE INDEX IF NOT EXISTS events_unsent ON events(sent, seq);";
+    // Stores made before kept this index up on every append.
+    "DROP INDEX IF EXISTS events_unsent;";
 constexpr const char* kColumns = "seq, id, service, name, params, time_ms, session, sent";
 
 int64_t NowMs() {
@@ -218,8 +224,8 @@ bool EventStore::Prepare(std::string* error) {
     const std::string query = fmt::format(
         "SELECT {} FROM events WHERE (?1 IS NULL OR service = ?1) AND time_ms >= ?2 ORDER BY seq",
         kColumns);
-    const std::string unsent =
-        fmt::format("SELECT {} FROM events WHERE sent = 0 ORDER BY seq LIMIT ?1", kColumns);
+    const std::string unsent = fmt::format(
+        "SELECT {} FROM events WHERE seq > ?2 AND sent = 0 ORDER BY seq LIMIT ?1", kColumns);
     const struct {
         sqlite3_stmt** stmt;
         std::string sql;
@@ -355,9 +361,10 @@ std::vector<StoredEvent> EventStore::Query(const std::optional<std::string>& ser
     return out;
 }
 
-std::vector<StoredEvent> EventStore::Unsent(size_t limit) const {
+std::vector<StoredEvent> EventStore::Unsent(size_t limit, int64_t afterSeq) const {
     sqlite3_reset(unsent_);
     sqlite3_bind_int64(unsent_, 1, static_cast<int64_t>(limit));
+    sqlite3_bind_int64(unsent_, 2, afterSeq);
     return Read(unsent_);
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 // The durable log of every analytics and attribution event: an SQLite file in the data folder.
-// An append is committed before it returns (WAL, synchronous=NORMAL: it survives the process
-// being killed), so an event the game reported is never lost to a crash. Events carry a unique
-// id, so a collector that receives one twice (sent, then the game killed before it marked it
-// sent) can drop the repeat. The store is bounded: past its limit the oldest events are dropped
-// and one "events_dropped" event says how many.
+// An append is committed before it returns, so an event the game reported is never lost to a
+// crash: WAL with synchronous=NORMAL puts the commit in the log file (the system's cache of it)
+// before returning, which survives the game being killed or crashing at any point. What it does
+// not promise is the last few events across a power cut or a system crash, which would take a
+// disk flush per event (over ten times the cost); the log is flushed at each checkpoint. Events
+// carry a unique id, so a collector that receives one twice (sent, then the game killed before it
+// marked it sent) can drop the repeat. The store is bounded: past its limit the oldest events are
+// dropped and one "events_dropped" event says how many.
 //
 // The game appends on the main thread; the sender reads and marks on its own connection.
 #include <nlohmann/json.hpp>
@@ -60,7 +63,9 @@ class EventStore {
     // Events in the order they were appended, optionally of one service and from a time on.
     std::vector<StoredEvent> Query(const std::optional<std::string>& service,
                                    std::optional<int64_t> sinceMs) const;
-    std::vector<StoredEvent> Unsent(size_t limit) const;
+    // The oldest unsent events with a seq past afterSeq. Reading from the start passes every
+    // event kept after it was sent; the sender reads on from the last seq it marked.
+    std::vector<StoredEvent> Unsent(size_t limit, int64_t afterSeq = 0) const;
     bool MarkSent(const std::vector<int64_t>& seqs);
     int64_t Count() const;
     // Folds the write-ahead log into the database file (a worker's job: it syncs to disk).

@@ -42,6 +42,11 @@ void MediationManager::OnDestroy() {
     QF_Singleton<MediationManager>::OnDestroy();
 }
 
+void MediationManager::OnApplicationFocus(bool hasFocus) {
+    if (provider_)
+        provider_->OnApplicationPause(!hasFocus);
+}
+
 void MediationManager::OnConsentAnswer(bool accepted) {
     if (provider_)
         provider_->SetConsent(accepted);

@@ -40,6 +40,8 @@ class MediationManager : public QF_Singleton<MediationManager> {
   protected:
     void Awake() override;
     void OnDestroy() override;
+    // The mediation service hears the app lose focus as a pause and regain it as a resume.
+    void OnApplicationFocus(bool hasFocus) override;
 
   private:
     void OnAnalyticsInitSuccess();

@@ -129,6 +129,7 @@ void ServiceBackends::StartSending() {
     }
     EventSender::Options o;
     o.endpoint = settings_.eventsEndpoint;
+    o.contentType = settings_.eventsContentType;
     o.batchSize = settings_.eventsBatchSize;
     o.timeLimitSeconds = settings_.eventsTimeLimitSeconds;
     o.retryFirstSeconds = settings_.retryFirstSeconds;

@@ -47,6 +47,17 @@ void Field(const nlohmann::json& section, const std::string& where, const char* 
     }
 }
 
+// It becomes a request header: one line of printable text with a type and a subtype, so the
+// file cannot add headers of its own.
+bool IsMediaType(const std::string& text) {
+    if (text.empty() || text.size() > 200 || text.find('/') == std::string::npos)
+        return false;
+    for (char c : text)
+        if (c < 0x20 || c > 0x7e)
+            return false;
+    return true;
+}
+
 }  // namespace
 
 ServicesSettings ServicesSettings::Load(const std::string& path) {
@@ -71,6 +82,16 @@ ServicesSettings ServicesSettings::Load(const std::string& path) {
         const auto& e = (*json)["events"];
         const std::string where = file + ": events";
         Field(e, where, "endpoint", s.eventsEndpoint);
+        std::string contentType = s.eventsContentType;
+        Field(e, where, "content_type", contentType);
+        if (IsMediaType(contentType))
+            s.eventsContentType = contentType;
+        else
+            QF_Utils::Log(where +
+                              ".content_type: expected a media type such as "
+                              "application/json; kept \"" +
+                              s.eventsContentType + "\"",
+                          LogType::Error);
         Field(e, where, "batch_size", s.eventsBatchSize, 1.0, 10000.0);
         Field(e, where, "max_events", s.eventsMaxStored, 100.0, 1e8);
         Field(e, where, "time_limit_seconds", s.eventsTimeLimitSeconds, 0.1, 600.0);

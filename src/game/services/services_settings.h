@@ -18,6 +18,8 @@ struct ServicesSettings {
 
     // An http(s) URL the events are posted to; empty: they stay in the event store.
     std::string eventsEndpoint;
+    // Sent with every batch (the body is newline-delimited JSON either way).
+    std::string eventsContentType = "application/x-ndjson";
     size_t eventsBatchSize = 200;
     size_t eventsMaxStored = 100000;
     double eventsTimeLimitSeconds = 10.0;

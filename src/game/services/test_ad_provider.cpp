@@ -85,7 +85,8 @@ void TestAdProvider::ShowRewardedVideo() {
 }
 
 void TestAdProvider::Update() {
-    if (!playing_ || earned_)
+    // A video nobody can see does not play on: the reward needs the whole video watched.
+    if (!playing_ || earned_ || appPaused_)
         return;
     secondsLeft_ -= engine::Time::UnscaledDeltaTime();
     if (secondsLeft_ > 0)

@@ -38,6 +38,8 @@ class TestAdProvider : public engine::Behaviour, public AdProvider {
 
     // The player in front of the video.
     bool IsPlaying() const { return playing_; }
+    // The mediation layer said the app is paused: the video and its countdown stand still.
+    bool AppPaused() const { return appPaused_; }
     double SecondsLeft() const { return secondsLeft_; }
     bool Earned() const { return earned_; }
     // The close button.

@@ -40,7 +40,7 @@ engine::GameObject* TestAdView::Build() {
     UiStyle::Shape(banner, 0xF7CE2A, 18.0f);
     UiStyle::Label(banner, TEST_LABEL, 52)->SetColor(UiStyle::Hex(UiStyle::kOutline));
     engine::ui::RectTransform* title = UiStyle::Box(
-        "Title", root, glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -250.0f), glm::vec2(620.0f, 70.0f));
+        "Title", root, glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -250.0f), glm::vec2(620.0f, 90.0f));
     UiStyle::Label(title, TextId::VIDEO_AD, UiStyle::kTitleSize);
 
     engine::ui::RectTransform* screen =
@@ -51,14 +51,14 @@ engine::GameObject* TestAdView::Build() {
     UiStyle::CoinIcon(view->_ball.Get());
 
     engine::ui::RectTransform* count = UiStyle::Box(
-        "Countdown", root, glm::vec2(0.5f), glm::vec2(0.0f, -270.0f), glm::vec2(300.0f, 110.0f));
+        "Countdown", root, glm::vec2(0.5f), glm::vec2(0.0f, -265.0f), glm::vec2(300.0f, 140.0f));
     view->_countdown = UiStyle::Label(count, "5", 96);
     engine::ui::RectTransform* hint = UiStyle::Box(
-        "Hint", root, glm::vec2(0.5f), glm::vec2(0.0f, -370.0f), glm::vec2(620.0f, 60.0f));
+        "Hint", root, glm::vec2(0.5f), glm::vec2(0.0f, -400.0f), glm::vec2(620.0f, 110.0f));
     UiStyle::Label(hint, TextId::VIDEO_AD_HINT, UiStyle::kBodySize);
     view->_hint = hint->GameObject();
     engine::ui::RectTransform* earned = UiStyle::Box(
-        "Earned", root, glm::vec2(0.5f), glm::vec2(0.0f, -370.0f), glm::vec2(620.0f, 60.0f));
+        "Earned", root, glm::vec2(0.5f), glm::vec2(0.0f, -400.0f), glm::vec2(620.0f, 110.0f));
     UiStyle::Label(earned, TextId::REWARD_EARNED, UiStyle::kTitleSize);
     view->_earned = earned->GameObject();
     earned->GameObject()->SetActive(false);
@@ -105,8 +105,10 @@ void TestAdView::Update() {
     TestAdProvider* provider = provider_.Get();
     if (!provider)
         return;
-    // Real time: the ad plays while the game stands still behind it.
-    clock_ += engine::Time::UnscaledDeltaTime();
+    // Real time: the ad plays while the game stands still behind it, and stands still itself
+    // while the app is paused.
+    if (!provider->AppPaused())
+        clock_ += engine::Time::UnscaledDeltaTime();
     if (_countdown)
         _countdown->SetText(std::to_string(static_cast<int>(std::ceil(provider->SecondsLeft()))));
     if (_earned && provider->Earned() && !_earned->ActiveSelf()) {

@@ -129,6 +129,16 @@ TEST(EventSenderTest, EveryEventArrivesOnceAndIsMarkedSent) {
     EXPECT_EQ(Unsent(file), 0u);
 }
 
+TEST(EventSenderTest, TheMakersContentTypeGoesWithEveryBatch) {
+    Collector collector;
+    collector.Start();
+    EventSender::Options options = Quick(collector.Url());
+    options.contentType = "application/json";
+    EventSender sender(StoreWith(3), options);
+    ASSERT_TRUE(WaitFor([&] { return sender.Counters().sent.load() == 3; }));
+    EXPECT_EQ(collector.ContentType(), "application/json");
+}
+
 TEST(EventSenderTest, AServerErrorKeepsTheBatchUntilItIsTaken) {
     Collector collector;
     collector.failFirst = 2;

@@ -43,6 +43,62 @@ TEST(EventStoreTest, AppendsSurviveReopeningInOrderWithUniqueIds) {
     EXPECT_TRUE(store->Query(std::nullopt, all.back().timeMs + 1).empty());
 }
 
+TEST(EventStoreTest, UnsentEventsAreReadOnFromTheLastMarkedOne) {
+    auto store = EventStore::OpenInMemory(100);
+    for (int i = 0; i < 5; ++i)
+        store->Append("analytics", "e" + std::to_string(i), {}, "s");
+    auto first = store->Unsent(2);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_TRUE(store->MarkSent({first[0].seq, first[1].seq}));
+    // From the start or from the mark, the same three are left, oldest first.
+    EXPECT_THAT(Names(store->Unsent(10)),
+                ::testing::ElementsAre("analytics:e2", "analytics:e3", "analytics:e4"));
+    EXPECT_THAT(Names(store->Unsent(10, first[1].seq)),
+                ::testing::ElementsAre("analytics:e2", "analytics:e3", "analytics:e4"));
+    // Drops take the oldest; the seqs of new events still grow past every earlier one.
+    for (int i = 5; i < 120; ++i)
+        store->Append("analytics", "e" + std::to_string(i), {}, "s");
+    const auto all = store->Query(std::nullopt, std::nullopt);
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_GT(all[i].seq, all[i - 1].seq);
+    EXPECT_GT(all.front().seq, first[1].seq);
+}
+
+TEST(EventStoreTest, AStoreOfTheEarlierLayoutOpensAndLosesOnlyItsSlowIndex) {
+    const fs::path file = ServicesRun::NewDataDir("store") / "events.db";
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE events(seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT "
+                               "NOT NULL, service TEXT NOT NULL, name TEXT NOT NULL, params TEXT "
+                               "NOT NULL, time_ms INTEGER NOT NULL, session TEXT NOT NULL, sent "
+                               "INTEGER NOT NULL DEFAULT 0);"
+                               "CREATE INDEX events_unsent ON events(sent, seq);"
+                               "INSERT INTO events(id, service, name, params, time_ms, session) "
+                               "VALUES('x', 'analytics', 'old', '{}', 1, 's');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    {
+        auto store = EventStore::Open(file);
+        ASSERT_TRUE(store->IsPersistent());
+        store->Append("analytics", "new", {}, "s");
+        EXPECT_THAT(Names(store->Unsent(10)),
+                    ::testing::ElementsAre("analytics:old", "analytics:new"));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM sqlite_master WHERE type = 'index'", -1, &stmt,
+                       nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(stmt, 0), 0);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+}
+
 TEST(EventStoreTest, AFullStoreDropsTheOldestAndCountsThem) {
     auto store = EventStore::OpenInMemory(100);
     for (int i = 0; i < 101; ++i)

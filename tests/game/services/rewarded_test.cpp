@@ -1,4 +1,5 @@
 #include "game/services/rewarded.h"
+#include "engine/platform/headless_platform.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/test_ad_provider.h"
 #include "support/event_log.h"
@@ -145,6 +146,38 @@ TEST_F(RewardedTest, TheCallbackContractHoldsWhicheverEventComesFirst) {
     events.showFailed("broken", info);
     EXPECT_THAT(answers, ElementsAre(false));
     EXPECT_FALSE(MediationManager::IsShowingAds());
+}
+
+TEST_F(RewardedTest, AVideoStandsStillWhileTheAppHasLostTheFocus) {
+    ServicesRun run(Ads());
+    engine::HeadlessPlatform platform;
+    // Told before the mediation starts, too: the provider knows from its first video.
+    platform.QueueFocus(false);
+    platform.PumpEvents();
+    EXPECT_TRUE(Provider().AppPaused());
+    platform.QueueFocus(true);
+    platform.PumpEvents();
+    EXPECT_FALSE(Provider().AppPaused());
+
+    StartAds(run);
+    Mediation().ShowRewarded(Recorder());
+    run.StepSeconds(2.0);
+    const double left = Provider().SecondsLeft();
+    // Another window in front (or the app in the background), longer than the whole video.
+    platform.QueueFocus(false);
+    platform.PumpEvents();
+    run.StepSeconds(TestAdProvider::VIDEO_SECONDS * 2);
+    EXPECT_TRUE(Provider().AppPaused());
+    EXPECT_DOUBLE_EQ(Provider().SecondsLeft(), left);
+    EXPECT_FALSE(Provider().Earned());
+    EXPECT_TRUE(answers.empty());
+    platform.QueueFocus(true);
+    platform.PumpEvents();
+    EXPECT_FALSE(Provider().AppPaused());
+    run.StepSeconds(left + 0.1);
+    EXPECT_TRUE(Provider().Earned());
+    EXPECT_THAT(answers, ElementsAre(true));
+    Provider().Close();
 }
 
 TEST_F(RewardedTest, NoVideoStillCountsTheRequestAsEligible) {

@@ -44,8 +44,9 @@ TEST(ServicesCampaignTest, LevelsOneToThreeFromAFreshSaveLogTheCataloguesEvents)
             const auto analysis = LevelSolver::Analyze(*data);
             const auto solved = LevelSolver::Solve(analysis, timing);
             ASSERT_TRUE(solved.won);
-            if (level > 1)
+            if (level > 1) {
                 ASSERT_TRUE(session.LoadLevel(level));
+            }
             const auto played = TapOrderPlayer::Play(session, solved.order);
             ASSERT_TRUE(played.won) << played.failure;
             ASSERT_TRUE(
