@@ -2,7 +2,8 @@
 // vehicles, passengers, routines, tweens, physics) measured only on frames where a boarding chain
 // runs. The level is played by its winning order and restarted when it ends. Every passenger on
 // the board (in the line, walking to a seat or seated) animates its body each frame; the
-// "passengers" counter is how many did in the frames measured, on average.
+// "passengers" counter is how many did in the frames measured, on average; "median_frame_us" is
+// the middle one of the frames measured.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
@@ -20,8 +21,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -99,17 +102,27 @@ class Driver {
 void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
     Driver driver;
     double passengers = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
         driver.AdvanceToBoarding();
         const auto start = std::chrono::steady_clock::now();
         driver.Step();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
         state.PauseTiming();
+        frames.push_back(seconds);
         passengers += driver.AnimatedPassengers();
         state.ResumeTiming();
     }
     state.counters["passengers"] = passengers / static_cast<double>(state.iterations());
+    // The time is the mean frame; on a machine busy with other work a frame that loses the
+    // processor midway can add milliseconds to it. The middle frame is not moved by those.
+    if (!frames.empty()) {
+        auto middle = frames.begin() + static_cast<long>(frames.size() / 2);
+        std::nth_element(frames.begin(), middle, frames.end());
+        state.counters["median_frame_us"] = *middle * 1e6;
+    }
     state.counters["level"] = Busiest().number;
     state.counters["vehicles"] = static_cast<double>(Busiest().vehicles);
 }

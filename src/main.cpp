@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     std::string seed;
     bool headless = false;
     cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
+    cli.add_flag("--debug", options.debug, "Testers' inputs in the level (level number, theme)");
     cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")

@@ -7,6 +7,7 @@
 //                               it, is shrunk below its best-fit minimum or is cut off by the
 //                               screen or a mask is reported in one line naming view, element,
 //                               language and text
+//                               (the level's HUD too, as GameHud_<form>)
 //   ui_gallery --check          the same check without writing pictures
 //   ui_gallery --rigs out/      every rig's animations as contact sheets (rig_<name>.png) and
 //                               every icon on a round button (icons.png)
@@ -34,7 +35,9 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "engine/ui/text_fit_scan.h"
+#include "game/boosters/game_ui.h"
 #include "game/boosters/tool_data.h"
+#include "game/boosters/ui_hard_level.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_layers.h"
 #include "game/core/user_data.h"
@@ -317,6 +320,31 @@ Forms ViewForms() {
               {"Continue", offer(tools.continueOffer)}}}};
 }
 
+// The level's HUD (not a popup) as a busy level shows it: level 20, stocks 0, 2 and 5, the
+// coin and ticket counters; plain, with the VIP pick panel, and with the hard-level banner.
+std::vector<std::pair<std::string, std::function<void(GameUI&)>>> HudForms() {
+    return {{"Play", [](GameUI&) {}},
+            {"VipPick",
+             [](GameUI& hud) {
+                 hud.ToggleIngameUI(false);
+                 hud.ToolUI()->SetActive(true);
+             }},
+            {"HardLevel", [](GameUI& hud) { hud.OnShowHardLevel(); }}};
+}
+
+GameUI* OpenHud(UIManager& ui) {
+    UserData::SetCurrentLevel(20);
+    const int stocks[3] = {0, 2, 5};
+    for (int tool = 0; tool < 3; ++tool)
+        UserData::SetToolBoster(tool, stocks[tool]);
+    GameUI* hud = GameUI::Create(false);
+    hud->ResetUI();
+    if (Text* count = hud->TextPassengerCount())
+        count->SetText("276");
+    ui.UpdateCoin(false, false);
+    return hud;
+}
+
 // One GL context, renderer and picture for every shot of a run (making a renderer compiles its
 // shaders, which costs more than drawing a view).
 class Camera {
@@ -479,6 +507,32 @@ int Views(const std::filesystem::path& outDir) {
             ++views;
         else
             ++failures;
+    }
+    // The HUD stands over the board alone: views opened through the common procedure above
+    // are not the manager's to close.
+    for (UIManager::Layer layer : {UIManager::Layer::Popups, UIManager::Layer::Overlay})
+        if (Transform* views = ui->LayerTransform(layer))
+            for (Transform* child : views->Children())
+                child->GameObject()->SetActive(false);
+    for (auto& [form, show] : HudForms()) {
+        const std::string name = "GameHud_" + form;
+        for (const Language& lang : kLanguages) {
+            Localization::Get()->ChangeLanguage(lang.id);
+            GameUI* hud = OpenHud(*ui);
+            show(*hud);
+            world.RunFrames(30);  // the banner's animation well under way
+            texts += static_cast<int>(hud->GameObject()->GetComponentsInChildren<Text>().size());
+            CheckTexts(hud->GameObject(), name, lang.code, problems);
+            if (!outDir.empty()) {
+                if (camera.Shoot(world, outDir / (name + "_" + lang.code + ".png")))
+                    ++pictures;
+                else
+                    ++failures;
+            }
+            hud->GameObject()->Destroy();
+            world.RunFrames(2);
+        }
+        ++views;
     }
     // The home screen, page by page: the scene itself with its diorama, tabs and page views.
     failures += HomePages(world, camera, outDir, problems, pictures, texts);

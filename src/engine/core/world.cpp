@@ -4,6 +4,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace engine {
@@ -23,9 +24,18 @@ World::World()
 World::~World() {
     DestroyAllObjects();
     // Services go last-made first: later ones may lean on earlier ones.
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it)
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
+        // Unlisted first: a service going away is no longer found, as with the search.
+        void* gone = services_.at(*it).get();
+        std::replace(serviceSlots_.begin(), serviceSlots_.end(), gone, static_cast<void*>(nullptr));
         services_.erase(*it);
+    }
     current = previous_;
+}
+
+size_t World::NextServiceSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 World& World::Current() {
@@ -113,28 +123,41 @@ void World::Step(double unscaledDelta) {
     scenes_->Advance();
     RunHooks(FramePhase::BeforeUpdate);
     RunStarts();
-    WalkBehaviours(&Behaviour::Update);
+    WalkBehaviours(false);
     RunHooks(FramePhase::AfterUpdate);
     RunHooks(FramePhase::Tweens);
-    WalkBehaviours(&Behaviour::LateUpdate);
+    WalkBehaviours(true);
     RunHooks(FramePhase::EndOfFrame);
     FlushDestroyed();
-    std::erase(behaviours_, nullptr);
+    std::erase_if(behaviours_, [](const Registered& r) { return !r.b; });
 }
 
-void World::WalkBehaviours(void (Behaviour::*call)()) {
+void World::WalkBehaviours(bool late) {
     // Behaviours added during the walk wait for their Start next frame.
     walkingBehaviours_ = true;
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        // By index and afresh each time: a call may add behaviours and move the list.
+        Registered& r = behaviours_[i];
+        if (!r.b || (late ? r.skipLateUpdate : r.skipUpdate))
+            continue;
+        Behaviour* b = r.b;
+        if (late ? b->noLateUpdate_ : b->noUpdate_) {
+            (late ? r.skipLateUpdate : r.skipUpdate) = true;
+            continue;
+        }
         // OnEnable has run and OnDisable has not exactly while the behaviour is enabled and
         // active in the hierarchy (every change of either runs one of them), so that flag
         // answers without walking up the parents. An object on its way out no longer runs
-        // them, so it is asked in full.
-        if (b && b->started_ && b->IsAlive() && b->enabledCalled_ &&
-            (!b->GameObject()->IsDestroying() || b->IsActiveAndEnabled()))
-            (b->*call)();
+        // them, so it is asked in full. (A dead behaviour is never met here: its entry is
+        // cleared in the same step that marks it dead.)
+        if (!b->started_ || !b->enabledCalled_ ||
+            (b->GameObject()->IsDestroying() && !b->IsActiveAndEnabled()))
+            continue;
+        if (late)
+            b->LateUpdate();
+        else
+            b->Update();
     }
     walkingBehaviours_ = false;
 }
@@ -163,14 +186,14 @@ void World::TellApplicationState(void (Behaviour::*call)(bool), bool value) {
     walkingBehaviours_ = true;
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = behaviours_[i].b;
         if (b && b->awoken_ && b->IsAlive() && b->enabledCalled_ &&
             !b->GameObject()->IsDestroying())
             (b->*call)(value);
     }
     walkingBehaviours_ = wasWalking;
     if (!wasWalking)
-        std::erase(behaviours_, nullptr);
+        std::erase_if(behaviours_, [](const Registered& r) { return !r.b; });
 }
 
 void World::RunFrames(int frames, double step) {
@@ -274,21 +297,24 @@ void World::DestroyComponentNow(Component* c) {
         if (b->awoken_)
             b->OnDestroy();
         b->StopAllRoutines();
-        std::replace(behaviours_.begin(), behaviours_.end(), b, static_cast<Behaviour*>(nullptr));
+        for (Registered& r : behaviours_)
+            if (r.b == b)
+                r.b = nullptr;
     }
     std::erase_if(o->components_,
                   [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     if (!walkingBehaviours_)
-        std::erase(behaviours_, nullptr);
+        std::erase_if(behaviours_, [](const Registered& r) { return !r.b; });
 }
 
 void World::RemoveDead() {
     if (walkingBehaviours_) {
-        for (auto& b : behaviours_)
-            if (b && !b->GameObject()->IsAlive())
-                b = nullptr;
+        for (Registered& r : behaviours_)
+            if (r.b && !r.b->GameObject()->IsAlive())
+                r.b = nullptr;
     } else {
-        std::erase_if(behaviours_, [](Behaviour* b) { return !b || !b->GameObject()->IsAlive(); });
+        std::erase_if(behaviours_,
+                      [](const Registered& r) { return !r.b || !r.b->GameObject()->IsAlive(); });
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->IsAlive(); });
 }

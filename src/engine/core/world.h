@@ -88,19 +88,22 @@ class World {
     // --- services: one instance of T per world, made on first use, destroyed after objects ---
     template <class T>
     T& Get() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        if (it != services_.end())
-            return *static_cast<T*>(it->second.get());
+        if (T* found = Find<T>())
+            return *found;
         auto holder = std::make_unique<Holder<T>>();
         T& ref = holder->value;
         serviceOrder_.push_back(std::type_index(typeid(T)));
         services_.emplace(std::type_index(typeid(T)), Erased{&ref, std::move(holder)});
+        const size_t slot = ServiceSlot<T>();
+        if (serviceSlots_.size() <= slot)
+            serviceSlots_.resize(slot + 1, nullptr);
+        serviceSlots_[slot] = &ref;
         return ref;
     }
     template <class T>
     T* Find() {
-        auto it = services_.find(std::type_index(typeid(T)));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const size_t slot = ServiceSlot<T>();
+        return slot < serviceSlots_.size() ? static_cast<T*>(serviceSlots_[slot]) : nullptr;
     }
 
     // --- the application's focus and pause, as the platform reports them ---
@@ -136,13 +139,14 @@ class World {
         std::function<void()> fn;
     };
 
-    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(b); }
+    void RegisterBehaviour(Behaviour* b) { behaviours_.push_back(Registered{b}); }
     void QueueStart(Behaviour* b) { pendingStart_.push_back(b); }
     void QueueDestroy(GameObject* o) { pendingDestroy_.push_back(o); }
     void QueueDestroy(Component* c) { pendingComponentDestroy_.push_back(c); }
     void RunHooks(FramePhase phase);
     void RunStarts();
-    void WalkBehaviours(void (Behaviour::*call)());
+    // Update (or, when late, LateUpdate) of every started, enabled and active behaviour.
+    void WalkBehaviours(bool late);
     void TellApplicationState(void (Behaviour::*call)(bool), bool value);
     void FlushDestroyed();
     // Runs the tear-down callbacks of the subtrees and frees them now.
@@ -152,7 +156,15 @@ class World {
 
     FrameTime clock_;
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Behaviour*> behaviours_;
+    // Every behaviour in the order it was added. The two flags are copies of what a behaviour
+    // told the first time it was called (that it has no Update or LateUpdate of its own), kept
+    // here so the frame passes over those without reading the behaviour itself.
+    struct Registered {
+        Behaviour* b;
+        bool skipUpdate = false;
+        bool skipLateUpdate = false;
+    };
+    std::vector<Registered> behaviours_;
     std::vector<Handle<Behaviour>> pendingStart_;
     std::vector<Handle<GameObject>> pendingDestroy_;
     std::vector<Handle<Component>> pendingComponentDestroy_;
@@ -162,8 +174,19 @@ class World {
     bool walkingBehaviours_ = false;
     bool hasFocus_ = true;
     bool paused_ = false;
+    // Every kind of service gets a number the first time any world asks for it. Tweens,
+    // routines, cameras and the interface look their services up many times a frame, and a
+    // search of services_ by type compares type names; a world finds its own by that number.
+    static size_t NextServiceSlot();
+    template <class T>
+    static size_t ServiceSlot() {
+        static const size_t slot = NextServiceSlot();
+        return slot;
+    }
+
     std::map<std::type_index, Erased> services_;
     std::vector<std::type_index> serviceOrder_;
+    std::vector<void*> serviceSlots_;  // by ServiceSlot<T>(); null where this world has none
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<SceneManager> scenes_;
     Scene* activeScene_ = nullptr;

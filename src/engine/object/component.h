@@ -28,6 +28,8 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class World;
+    // Runs once the component is on its object, before a behaviour's Awake.
+    virtual void Attached() {}
     void MarkDeadFromOwner() { MarkDead(); }
     engine::GameObject* gameObject_ = nullptr;
 };
@@ -52,8 +54,6 @@ class Behaviour : public Component {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The application lost (false) or regained (true) the input focus: another window, a
@@ -68,11 +68,21 @@ class Behaviour : public Component {
     friend class GameObject;
     friend class World;
 
+    // Most behaviours (interface parts, colliders, managers) have no per-frame work, yet the
+    // frame would call each of them twice. These bodies run only for a behaviour that does not
+    // override them: they note it, and the frame stops calling it. They are private so that no
+    // override can call them as a base and be taken for one that has no update. Overrides may
+    // be protected or public.
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
+
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     // True between OnEnable and OnDisable, so the pair always balances.
     bool enabledCalled_ = false;
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
 };
 
 }  // namespace engine

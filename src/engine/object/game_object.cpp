@@ -14,6 +14,8 @@ GameObject::GameObject(std::string name, engine::Scene* scene)
     : name_(std::move(name)), transform_(this), scene_(scene) {}
 
 GameObject::~GameObject() {
+    // The components go next, all of them: none needs to hand the rectangle on.
+    rect_ = nullptr;
     // Children are separate objects owned by the world; only unhook them here.
     for (engine::Transform* child : std::vector<engine::Transform*>(transform_.Children()))
         child->SetParent(nullptr, false);
@@ -95,6 +97,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    c->Attached();
     if (c->IsBehaviour()) {
         auto* b = static_cast<Behaviour*>(c);
         World::Current().RegisterBehaviour(b);

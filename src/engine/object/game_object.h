@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace engine::ui {
+class RectTransform;
+}
+
 namespace engine {
 
 class Scene;
@@ -99,6 +103,7 @@ class GameObject : public Object {
   private:
     friend class World;
     friend class engine::Transform;
+    friend class ui::RectTransform;
     GameObject(std::string name, engine::Scene* scene);
     void Attach(std::unique_ptr<Component> component);
     template <class T>
@@ -121,6 +126,9 @@ class GameObject : public Object {
 
     std::string name_;
     engine::Transform transform_;
+    // The object's interface rectangle, or null: the rectangle sets and clears it itself (see
+    // ui::RectTransform::Find). Declared before components_ so it outlives them.
+    ui::RectTransform* rect_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     engine::Scene* scene_;
     int layer_ = 0;

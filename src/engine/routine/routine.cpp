@@ -130,14 +130,15 @@ bool RoutineScheduler::Ready(const RoutineState& s) const {
 void RoutineScheduler::Tick() {
     // By index: routines started during the pass are checked too, and wait their frame.
     for (size_t i = 0; i < routines_.size(); ++i) {
+        // Most routines are waiting: they are only looked at. The one resumed is held by a copy,
+        // as what it runs may start routines and move the list.
+        const RoutineState& peek = *routines_[i];
+        if (peek.done || (peek.ownerHandle && !Ready(peek)))
+            continue;
         auto s = routines_[i];
-        if (s->done)
-            continue;
-        if (!s->ownerHandle) {
+        if (!s->ownerHandle)
             Finish(*s);
-            continue;
-        }
-        if (Ready(*s))
+        else
             Resume(s);
     }
     std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->done; });

@@ -35,7 +35,13 @@ glm::vec2 Canvas::ScreenSize() const {
     return glm::vec2(static_cast<float>(w.ScreenWidth()), static_cast<float>(w.ScreenHeight()));
 }
 
-float Canvas::ScaleFactor() const { return ScaleFactorFor(ScreenSize(), reference_, match_); }
+float Canvas::ScaleFactor() const {
+    const glm::vec2 screen = ScreenSize();
+    ScaleMemo& m = scaleMemo_;
+    if (screen != m.screen || reference_ != m.reference || match_ != m.match)
+        m = ScaleMemo{screen, reference_, match_, ScaleFactorFor(screen, reference_, match_)};
+    return m.factor;
+}
 
 RectTransform* Canvas::Rect() const {
     if (!rect_)

@@ -68,6 +68,15 @@ class Canvas : public Behaviour {
     int sortOrder_ = 0;
     uint64_t serial_ = 0;
     mutable Handle<RectTransform> rect_;
+    // The last factor worked out and what it was worked out from: layout, anchors and drawing
+    // ask for it many times a frame, and the screen seldom changes.
+    struct ScaleMemo {
+        glm::vec2 screen{-1.0f};
+        glm::vec2 reference{-1.0f};
+        float match = -1.0f;
+        float factor = 1.0f;
+    };
+    mutable ScaleMemo scaleMemo_;
 };
 
 }  // namespace engine::ui

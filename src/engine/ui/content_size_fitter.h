@@ -18,6 +18,7 @@ class ContentSizeFitter : public Behaviour {
 
   protected:
     void Awake() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine::ui

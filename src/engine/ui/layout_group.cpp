@@ -1,5 +1,6 @@
 #include "engine/ui/layout_group.h"
 
+#include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_rebuilder.h"
@@ -9,7 +10,12 @@
 
 namespace engine::ui {
 
-void LayoutGroup::Awake() { RectTransform::Of(GameObject())->UiParts().layoutGroup = this; }
+void LayoutGroup::Awake() {
+    RectTransform::Of(GameObject())->UiParts().layoutGroup = this;
+    LayoutRebuilder::DriverAwake(World::Current(), +1);
+}
+
+void LayoutGroup::OnDestroy() { LayoutRebuilder::DriverAwake(World::Current(), -1); }
 
 std::vector<RectTransform*> LayoutGroup::Children() const {
     std::vector<RectTransform*> out;

@@ -45,6 +45,7 @@ class LayoutGroup : public Behaviour {
 
   protected:
     void Awake() override;
+    void OnDestroy() override;
 
   private:
     std::vector<RectTransform*> Children() const;

@@ -1,5 +1,6 @@
 #include "engine/ui/layout_rebuilder.h"
 
+#include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/content_size_fitter.h"
@@ -60,19 +61,38 @@ LayoutSizes LayoutRebuilder::SizesOf(RectTransform* rt, int axis) {
     return s;
 }
 
-void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
-    if (!root)
-        return;
+namespace {
+
+bool HasDrivers(World& world) {
+    const LayoutDriverCount* drivers = world.Find<LayoutDriverCount>();
+    return drivers && drivers->awake > 0;
+}
+
+void Rebuild(RectTransform* root, bool walk) {
     root->Sync();
+    if (!walk)
+        return;
     ApplyAxis(root, 0);
     ApplyAxis(root, 1);
 }
 
+}  // namespace
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
+    if (root)
+        Rebuild(root, HasDrivers(World::Current()));
+}
+
 void LayoutRebuilder::RebuildAll(World& world) {
+    const bool walk = HasDrivers(world);
     for (Canvas* canvas : UiTree::RootCanvases(world)) {
         canvas->Refresh();
-        ForceRebuildLayoutImmediate(canvas->Rect());
+        Rebuild(canvas->Rect(), walk);
     }
+}
+
+void LayoutRebuilder::DriverAwake(World& world, int change) {
+    world.Get<LayoutDriverCount>().awake += change;
 }
 
 }  // namespace engine::ui

@@ -14,6 +14,13 @@ class World;
 
 namespace engine::ui {
 
+// How many fitters and layout groups of a world are awake and not yet destroyed. Only they
+// change anything in a layout pass, and most screens have none, so the pass then skips its two
+// walks over the whole interface.
+struct LayoutDriverCount {
+    int awake = 0;
+};
+
 struct LayoutSizes {
     float min = 0.0f;
     float preferred = 0.0f;
@@ -24,6 +31,8 @@ class LayoutRebuilder {
   public:
     static void ForceRebuildLayoutImmediate(RectTransform* root);
     static void RebuildAll(World& world);
+    // For fitters and layout groups: one more awake (in Awake), one fewer (in OnDestroy).
+    static void DriverAwake(World& world, int change);
 
     // What an element offers its parent's layout group on an axis: its LayoutElement's
     // overrides, else its own layout group's totals, else a text's measured size, else 0.

@@ -7,41 +7,27 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 namespace engine::ui {
 
-namespace {
-
-// Objects known to carry a rect transform. An entry whose handle died is stale (the object may
-// be gone and its address reused) and is looked up afresh.
-std::unordered_map<const engine::GameObject*, Handle<RectTransform>>& KnownRects() {
-    static std::unordered_map<const engine::GameObject*, Handle<RectTransform>> known;
-    return known;
+RectTransform::~RectTransform() {
+    engine::GameObject* o = GameObject();
+    if (!o || o->rect_ != this)
+        return;
+    // Removed on its own (its object stays): a second rectangle on the object, if any, is the
+    // one GetComponent would now find.
+    o->rect_ = nullptr;
+    for (const auto& c : o->Components())
+        if (c && c.get() != this)
+            if (auto* other = dynamic_cast<RectTransform*>(c.get())) {
+                o->rect_ = other;
+                break;
+            }
 }
 
-void Remember(const engine::GameObject* object, RectTransform* rt) {
-    auto& known = KnownRects();
-    if (known.size() > 4096) {
-        // Drop the entries of destroyed objects now and then.
-        std::erase_if(known, [](const auto& e) { return !e.second; });
-    }
-    known[object] = rt;
-}
-
-}  // namespace
-
-RectTransform* RectTransform::Find(const engine::GameObject* object) {
-    if (!object)
-        return nullptr;
-    auto& known = KnownRects();
-    if (auto it = known.find(object); it != known.end())
-        if (RectTransform* rt = it->second.Get())
-            return rt;
-    RectTransform* rt = object->GetComponent<RectTransform>();
-    if (rt)
-        Remember(object, rt);
-    return rt;
+void RectTransform::Attached() {
+    if (!GameObject()->rect_)
+        GameObject()->rect_ = this;
 }
 
 RectTransform* RectTransform::Of(engine::GameObject* object) {
@@ -49,9 +35,7 @@ RectTransform* RectTransform::Of(engine::GameObject* object) {
         return nullptr;
     if (RectTransform* rt = Find(object))
         return rt;
-    RectTransform* rt = object->AddComponent<RectTransform>();
-    Remember(object, rt);
-    return rt;
+    return object->AddComponent<RectTransform>();
 }
 
 RectTransform* RectTransform::ParentRect() const {

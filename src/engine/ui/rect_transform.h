@@ -19,6 +19,7 @@
 //
 // Units are canvas units (the reference resolution's pixels) unless a name says Screen.
 #include "engine/object/component.h"
+#include "engine/object/game_object.h"
 #include "engine/object/handle.h"
 
 #include <glm/glm.hpp>
@@ -26,10 +27,6 @@
 #include <array>
 #include <optional>
 #include <vector>
-
-namespace engine {
-class GameObject;
-}
 
 namespace engine::ui {
 
@@ -62,9 +59,15 @@ class RectTransform : public Component {
   public:
     // The object's rect transform, added when it has none.
     static RectTransform* Of(engine::GameObject* object);
-    // The object's rect transform or null. Remembered, so the walks that run every frame do
-    // not search the object's components each time.
-    static RectTransform* Find(const engine::GameObject* object);
+    // The object's rect transform or null. Layout, drawing and hit tests ask it of every child
+    // of every element each frame, so the object keeps a pointer to its rectangle (set when the
+    // rectangle is added, handed on or cleared when it goes): one read, for objects without a
+    // rectangle too, and no search of the object's components.
+    static RectTransform* Find(const engine::GameObject* object) {
+        return object ? object->rect_ : nullptr;
+    }
+
+    ~RectTransform() override;
 
     // The interface components of this object, which register here as they wake (so a walk
     // over the interface reads them without searching). Dead handles read as empty.
@@ -140,6 +143,7 @@ class RectTransform : public Component {
     static std::optional<glm::vec2> ScreenToLocal(const glm::mat4& toScreen, glm::vec2 screen);
 
   private:
+    void Attached() override;
     glm::vec2 AnchorReference() const;
     glm::vec2 AnchorReferenceIn(const UiRect& parentRect) const;
     UiRect RectIn(glm::vec2 parentSize) const;

@@ -63,8 +63,15 @@ std::vector<Canvas*> UiTree::RootCanvases(World& world) {
     for (Canvas* c : events->Canvases())
         if (c->IsRoot() && !c->GameObject()->IsDestroying())
             out.push_back(c);
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    // Ties keep the order they were made in. An insertion sort: a handful of canvases, sorted
+    // each frame, and std::stable_sort would take a buffer from the heap every time.
+    for (size_t i = 1; i < out.size(); ++i) {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && c->SortOrder() < out[j - 1]->SortOrder(); --j)
+            out[j] = out[j - 1];
+        out[j] = c;
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/ui/interface_art.h"
 #include "game/app/option_checks.h"
 #include "game/board/level_loader.h"
+#include "game/core/debug_options.h"
 
 #include <fmt/format.h>
 
@@ -64,6 +65,7 @@ bool ParseScriptedTap(const std::string& text, ScriptedTap& out, std::string* er
 
 int RunGame(const GameOptions& options) {
     engine::ui::PrepareInterfaceArt();
+    DebugOptions::SetEnabled(options.debug);
     // Headless screenshots draw offscreen; a windowed one reads back the real window.
     if (!options.screenshot.empty() && options.headless)
         return RunScreenshot(options);

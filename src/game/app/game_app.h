@@ -24,6 +24,7 @@ struct GameOptions {
     int height = 960;
     std::string screenshot;  // when set: step `frames`, write this PNG and stop
     std::vector<ScriptedTap> taps;
+    bool debug = false;  // --debug: testers' inputs and helpers
 };
 
 // Reads "FRAME:X,Y" (a pixel) or "FRAME:vINDEX" (a vehicle); false on anything else, with the

@@ -179,6 +179,8 @@ void GameController::ResetLevel() {
     EventManager::EmitEvent(EVENT_TYPE::RESET);
     _listBoarding.clear();
     _boardingIndex = 0;
+    // A VIP pick left open by a loss must not send a car of the retried level to the portal.
+    _isUseVipSlot = false;
     if (_vipSlot)
         _vipSlot->GameObject()->SetActive(false);
     for (size_t i = 0; i < _boardingSlots.size(); ++i)

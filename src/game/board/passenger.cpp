@@ -70,8 +70,11 @@ glm::quat SmallTurn(glm::vec3 degrees) {
     half(degrees.x, cx, sx);
     half(degrees.y, cy, sy);
     half(degrees.z, cz, sz);
-    const glm::quat qx(cx, sx, 0.0f, 0.0f), qy(cy, 0.0f, sy, 0.0f), qz(cz, 0.0f, 0.0f, sz);
-    return qy * qx * qz;
+    // qy * qx * qz with each factor about one axis, written out without the products' zero
+    // terms (the same sums in the same order, so the same result to the bit).
+    const glm::quat p(cy * cx, cy * sx, sy * cx, -(sy * sx));
+    return glm::quat(p.w * cz - p.z * sz, p.x * cz + p.y * sz, p.y * cz - p.x * sz,
+                     p.w * sz + p.z * cz);
 }
 
 // Spreads the passengers' phases evenly (golden-ratio steps), the same run after run.

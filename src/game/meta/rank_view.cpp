@@ -111,10 +111,7 @@ void RankView::SetInfo() {
     }
 }
 
-void RankView::LateUpdate() {
-    Popup::LateUpdate();
-    ShowRowsInSight();
-}
+void RankView::LateUpdate() { ShowRowsInSight(); }
 
 void RankView::ShowRowsInSight() {
     if (!_scrollRect || !_scrollRect->Content())

@@ -36,11 +36,12 @@
 #include "game/board/timed_destroy.h"
 #include "game/board/tutorial.h"
 #include "game/board/world_space_button.h"
+#include "game/boosters/game_ui.h"
 #include "game/boosters/tool_data.h"
+#include "game/core/debug_options.h"
 #include "game/core/game_layers.h"
 #include "game/services/event_time_level.h"
 #include "game/ui/board_canvas.h"
-#include "game/ui/hud_settings_button.h"
 #include "game/ui/interface_root.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/text_id.h"
@@ -329,7 +330,7 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     Make("SFXManager", nullptr)->AddComponent<SFXManager>();
     // The interface outlives the scene; a new scene starts with its views closed.
     InterfaceRoot::EnterScene();
-    HudSettingsButton::Create();
+    GameUI::Create(DebugOptions::Enabled());
     auto* eventTime = Make("EventTimeLevel", nullptr)->AddComponent<EventTimeLevel>();
 
     GameObject* slotsRoot = Make("Slots", nullptr);

@@ -58,13 +58,6 @@ engine::Routine WinClaim(Self view) {
         view->OnClickHide(true);
 }
 
-engine::Routine ClaimBoosters(Self view) {
-    co_await engine::Wait(0.5);
-    EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
-    if (view)
-        view->OnClickHide(true);
-}
-
 }  // namespace
 
 void PlaceholderFlows::Win(PlaceholderView* view) {
@@ -110,22 +103,6 @@ void PlaceholderFlows::Rate(PlaceholderView* view) {
             return;
         engine::Log::Info("Rate: the store page would open here");
         self->OnClickHide(true);
-    });
-}
-
-void PlaceholderFlows::ClaimTool(PlaceholderView* view, std::vector<engine::Transform*> pos) {
-    SetDetail(view, "");
-    SetMainEnabled(view, true);
-    (void)pos;
-    Self self(view);
-    view->SetActions([self] {
-        if (!self)
-            return;
-        Sound(Configs::SOUND_INDEX::BUTTON_UI);
-        SetMainEnabled(self.Get(), false);
-        for (int tool = 0; tool < 3; ++tool)
-            UserData::SetToolBoster(tool, UserData::GetToolBoster(tool) + 1);
-        self->StartRoutine(ClaimBoosters(self));
     });
 }
 

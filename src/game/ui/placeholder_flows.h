@@ -26,8 +26,6 @@ class PlaceholderFlows {
     // Retries the same level.
     static void Lose(PlaceholderView* view);
     static void Rate(PlaceholderView* view);
-    // Grants one of each booster and brings the HUD back.
-    static void ClaimTool(PlaceholderView* view, std::vector<engine::Transform*> pos);
     static void Setting(PlaceholderView* view, bool isGamePlay);
     static void Rank(PlaceholderView* view);
     static void Internet(PlaceholderView* view);

@@ -12,7 +12,6 @@
 #include "game/meta/home_controller.h"
 #include "game/ui/animate_text.h"
 #include "game/ui/coin_burst.h"
-#include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_flows.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/popup.h"
@@ -126,8 +125,6 @@ void UIManager::ShowHardLevelView() {
         OpenView(_hardLevelView, "Popups/HardLevelView", Layer::HardLevel, OpenAnimation::FadeIn);
     if (auto* real = dynamic_cast<ViewHandOver::HardLevelView*>(view))
         real->InitData();
-    else if (auto* stand = dynamic_cast<HardLevelPlaceholder*>(view))
-        stand->InitData();
 }
 
 void UIManager::ShowRateView() {
@@ -155,8 +152,6 @@ void UIManager::ShowClaimToolView(std::vector<engine::Transform*> pos) {
         OpenView(_claimToolView, "Popups/ClaimToolView", Layer::Popups, OpenAnimation::FadeIn);
     if (auto* real = dynamic_cast<ViewHandOver::ClaimToolView*>(view))
         real->InitData(std::move(pos));
-    else if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::ClaimTool(stand, std::move(pos));
 }
 
 void UIManager::ShowSetting() {

@@ -1,12 +1,13 @@
 #include "game/ui/view_templates.h"
 
+#include "game/boosters/claim_tool_view.h"
+#include "game/boosters/hard_level_view.h"
 #include "game/boosters/tool_view.h"
 #include "game/meta/daily_reward_view.h"
 #include "game/meta/lucky_wheel_view.h"
 #include "game/meta/rank_view.h"
 #include "game/meta/rate_view.h"
 #include "game/meta/shop_view.h"
-#include "game/ui/hard_level_placeholder.h"
 #include "game/ui/placeholder_view.h"
 #include "game/ui/setting_view.h"
 #include "game/ui/ui_style.h"
@@ -51,8 +52,7 @@ void ViewTemplates::RegisterGameViews() {
     Stand("Popups/LoseView", "LoseView", kLoseTitle, kLoseBody, kLoseButton, kRibbonBlue, false);
     Register(ToolView::PATH, [] { return ToolView::Build(); });
     Register(RateView::PATH, [] { return RateView::Build(); });
-    Stand("Popups/ClaimToolView", "ClaimToolView", kClaimToolTitle, kNone, kClaimToolButton,
-          kRibbonOrange, false);
+    Register(ClaimToolView::PATH, [] { return ClaimToolView::Build(); });
     Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
     Stand("Popups/InternetView", "InternetView", kInternetTitle, kInternetBody, kInternetButton,
           kRibbonBlue, false);
@@ -62,5 +62,5 @@ void ViewTemplates::RegisterGameViews() {
     Register(RankView::PATH, [] { return RankView::Build(); });
     Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
     Register(LuckyWheelView::PATH, [] { return LuckyWheelView::Build(); });
-    Register("Popups/HardLevelView", [] { return HardLevelPlaceholder::Build(); });
+    Register(HardLevelView::PATH, [] { return HardLevelView::Build(); });
 }

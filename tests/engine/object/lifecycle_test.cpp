@@ -115,6 +115,50 @@ TEST_F(LifecycleTest, FindObjectOfTypeSkipsInactiveUnlessAsked) {
     EXPECT_EQ(world.FindObjectOfType<Probe>(true), p);
 }
 
+TEST_F(LifecycleTest, BehavioursWithoutUpdatesLeaveTheOthersUpdatingInOrder) {
+    // The frame stops calling behaviours that have no Update or LateUpdate of their own; the
+    // ones that have them keep their turns, also after others around them are removed.
+    struct Plain : Behaviour {};
+    struct Late : Behaviour {
+        explicit Late(std::string tag) : tag(std::move(tag)) {}
+        void LateUpdate() override { calls.push_back(tag + ".LateUpdate"); }
+        std::string tag;
+    };
+    struct Both : Probe {
+        Both() : Probe("both") {}
+        void LateUpdate() override { calls.push_back("both.LateUpdate"); }
+    };
+    std::vector<GameObject*> plains;
+    auto plain = [&] {
+        plains.push_back(GameObject::Create("plain"));
+        plains.back()->AddComponent<Plain>();
+    };
+    plain();
+    GameObject::Create("a")->AddComponent<Probe>("a");
+    plain();
+    GameObject::Create("l")->AddComponent<Late>("l");
+    plain();
+    GameObject::Create("both")->AddComponent<Both>();
+    plain();
+    const std::vector<std::string> frame{"a.Update", "both.Update", "l.LateUpdate",
+                                         "both.LateUpdate"};
+    for (int i = 0; i < 3; ++i) {
+        world.Step(1.0 / 60);
+        calls.erase(calls.begin(), calls.end() - static_cast<long>(frame.size()));
+        EXPECT_EQ(calls, frame) << "frame " << i;
+    }
+    for (GameObject* o : plains)
+        o->Destroy();
+    world.Step(1.0 / 60);
+    calls.clear();
+    GameObject::Create("b")->AddComponent<Probe>("b");
+    world.Step(1.0 / 60);
+    world.Step(1.0 / 60);
+    calls.erase(calls.begin(), calls.end() - 5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "both.Update", "b.Update",
+                                               "l.LateUpdate", "both.LateUpdate"}));
+}
+
 TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     struct Spawner : Behaviour {
         bool spawned = false;
@@ -214,4 +258,34 @@ TEST_F(LifecycleTest, AnObjectMovedUnderAnInactiveParentStopsItsRoutinesAndAwake
     world.RunFrames(3, 1.0 / 60);
     EXPECT_EQ(ticks, before) << "a shelved object's routines end";
     EXPECT_EQ(p->updates, 2);
+}
+
+namespace {
+// Notes, as it goes, whether it could still find itself and an older service of its world.
+struct OlderService {
+    int value = 0;
+};
+struct NewerService {
+    ~NewerService() {
+        foundSelfWhileGoing = World::Current().Find<NewerService>() != nullptr;
+        foundOlderWhileGoing = World::Current().Find<OlderService>() != nullptr;
+    }
+    static inline bool foundSelfWhileGoing = true;
+    static inline bool foundOlderWhileGoing = false;
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ServicesAreOnePerWorldAndGoNewestFirst) {
+    EXPECT_EQ(world.Find<OlderService>(), nullptr) << "none until asked for";
+    world.Get<OlderService>().value = 7;
+    EXPECT_EQ(world.Find<OlderService>(), &world.Get<OlderService>());
+    {
+        World other;  // current while it lives
+        EXPECT_EQ(other.Find<OlderService>(), nullptr) << "another world has its own";
+        EXPECT_EQ(other.Get<OlderService>().value, 0);
+        other.Get<NewerService>();
+    }
+    EXPECT_FALSE(NewerService::foundSelfWhileGoing);
+    EXPECT_TRUE(NewerService::foundOlderWhileGoing);
+    EXPECT_EQ(world.Get<OlderService>().value, 7) << "the first world's is untouched";
 }

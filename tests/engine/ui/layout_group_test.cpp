@@ -162,3 +162,27 @@ TEST_F(LayoutGroupTest, FitterAloneFitsATextBothWays) {
     EXPECT_NEAR(big.y, small.y, 1e-3f);
     EXPECT_NEAR(big.x, text->PreferredWidth(), 1e-3f);
 }
+
+TEST_F(LayoutGroupTest, TheFramePassArrangesGroupsMadeAfterOthersCameAndWent) {
+    // The frame's layout pass skips its walks while the world has no fitter or group awake;
+    // its count must follow groups that never woke and groups that were destroyed.
+    Frame();
+    RectTransform* sleeper = Box("Sleeper", Root(), {0, 0}, {100, 100});
+    sleeper->GameObject()->SetActive(false);
+    Group(sleeper, LayoutDirection::Vertical);
+    sleeper->GameObject()->Destroy();
+    RectTransform* gone = Box("Gone", Root(), {0, 0}, {100, 100});
+    Group(gone, LayoutDirection::Vertical);
+    Frame();
+    gone->GameObject()->Destroy();
+    Frame();
+
+    RectTransform* box = Box("Row", Root(), {0, 0}, {400, 100});  // x 340..740
+    Group(box, LayoutDirection::Horizontal);
+    RectTransform* a = Child(box, "A", 100, 40);
+    RectTransform* b = Child(box, "B", 50, 40);
+    Frame();
+    EXPECT_NEAR(a->ScreenRect().min.x, 340.0f, 1e-3f);
+    EXPECT_NEAR(b->ScreenRect().min.x, 440.0f, 1e-3f);
+    EXPECT_NEAR(b->ScreenRect().max.x, 490.0f, 1e-3f);
+}

@@ -186,3 +186,27 @@ TEST_F(RectTransformTest, CanvasRectIsInCanvasUnitsOnAnyScreen) {
     ExpectRectNear(r, {{0, -50}, {100, 50}}, "canvas units");
     ExpectRectNear(rt->ScreenRect(), {{270, 455}, {320, 505}}, "pixels at half scale");
 }
+
+TEST_F(RectTransformTest, FindFollowsTheRectangleAsItComesAndGoes) {
+    GameObject* plain = world->CreateObject("Plain", &parent->Transform());
+    EXPECT_EQ(RectTransform::Find(plain), nullptr) << "an object with no rectangle";
+    EXPECT_EQ(RectTransform::Find(nullptr), nullptr);
+
+    // Added straight, not through Of: the first one added is the one found.
+    auto* first = plain->AddComponent<RectTransform>();
+    auto* second = plain->AddComponent<RectTransform>();
+    EXPECT_EQ(RectTransform::Find(plain), first);
+    EXPECT_EQ(RectTransform::Of(plain), first);
+    plain->DestroyComponent(first);
+    Frame();
+    EXPECT_EQ(RectTransform::Find(plain), second) << "handed on to the one left";
+    plain->DestroyComponent(second);
+    Frame();
+    EXPECT_EQ(RectTransform::Find(plain), nullptr);
+
+    // Objects made after others went (their memory may be reused) start with none.
+    parent->GameObject()->Destroy();
+    Frame();
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(RectTransform::Find(world->CreateObject("Fresh")), nullptr);
+}

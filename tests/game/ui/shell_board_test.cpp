@@ -11,8 +11,8 @@
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
+#include "game/boosters/hard_level_view.h"
 #include "game/core/user_data.h"
-#include "game/ui/hard_level_placeholder.h"
 #include "game/ui/popup.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
@@ -116,9 +116,9 @@ TEST_F(ShellBoardTest, TheHardLevelTimingsFollowRealTime) {
     Popup* view = UI()->HardLevelView();
     ASSERT_NE(view, nullptr);
     S().World().SetTimeScale(0.0);
-    S().StepSeconds(HardLevelPlaceholder::kHold + 0.1);
+    S().StepSeconds(HardLevelView::kHold + 0.1);
     EXPECT_TRUE(UI()->IsOpen(view));
-    S().StepSeconds(HardLevelPlaceholder::kFadeOut + 0.25);
+    S().StepSeconds(HardLevelView::kFadeOut + 0.25);
     EXPECT_FALSE(UI()->IsOpen(view));
     S().World().SetTimeScale(1.0);
 }
@@ -162,7 +162,8 @@ TEST_F(ShellBoardTest, TheInterfaceSurvivesANewSceneWithItsViewsClosed) {
 namespace {
 
 TEST_F(ShellBoardTest, TheHudGearOpensTheSettings) {
-    ASSERT_TRUE(board.Play(1, OneCar()));
+    // Level 1 is played with the HUD hidden; from level 2 on the gear is there.
+    ASSERT_TRUE(board.Play(2, OneCar()));
     ASSERT_TRUE(S().WaitUntilReady());
     engine::GameObject* gear = nullptr;
     for (engine::ui::Button* b : engine::World::Current().FindObjectsOfType<engine::ui::Button>())

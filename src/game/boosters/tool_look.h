@@ -1,0 +1,30 @@
+#pragma once
+// How each booster looks wherever the interface shows it (the HUD buttons, the claim view): a
+// round coloured button face with a darker lip and a white icon of the icon font on it.
+#include <string>
+
+namespace engine::ui {
+class Button;
+class RectTransform;
+}  // namespace engine::ui
+namespace engine {
+class Transform;
+}
+
+namespace ToolLook {
+
+struct Look {
+    unsigned face;
+    unsigned lip;
+    const char* icon;
+};
+
+// By TYPE_TOOL value (0..2); the shuffle's look for any other value.
+const Look& Of(int idTool);
+// A round pressable booster button of diameter size, centred in parent.
+engine::ui::Button* Button(const std::string& name, engine::Transform* parent, int idTool,
+                           float size);
+// The same face and icon, not pressable, filling rect.
+void Icon(engine::ui::RectTransform* rect, int idTool);
+
+}  // namespace ToolLook
