@@ -3,8 +3,12 @@
 # player on a machine without a GPU runs it: Mesa's software rasterizer (llvmpipe) on two cores.
 #
 #   bench/window_bench.sh [--cold] [--runs N] [--build DIR] [--level N] [--frames N]
-#                         [--popup none|consent|settings]
+#                         [--popup none|consent|settings] [--home]
 #
+# --home opens the home screen instead of the board, for a player just back from winning
+# level N - 1: the privacy question of the scratch save is answered at frame 60 (it holds game
+# time while it is up), the bus drives on to the next sign (about frames 210 to 330), then taps
+# on the tab bar slide the pages.
 # --cold gives every run an empty shader cache of its own (a first launch); without it the
 # first run fills a cache the others reuse. Starts an X server of its own (Xvfb) when there is
 # no display. Each run prints the game's own summary line: frames a second, the slowest frame,
@@ -27,6 +31,7 @@ level=20
 frames=600
 cold=0
 popup=none
+home=0
 while [ $# -gt 0 ]; do
     case "$1" in
         --cold) cold=1 ;;
@@ -35,6 +40,7 @@ while [ $# -gt 0 ]; do
         --level) level="$2"; shift ;;
         --frames) frames="$2"; shift ;;
         --popup) popup="$2"; shift ;;
+        --home) home=1 ;;
         *) echo "window_bench: unknown option $1" >&2; exit 2 ;;
     esac
     shift
@@ -48,6 +54,7 @@ fi
 if [ -z "${DISPLAY:-}" ] && [ -z "${TOLLBERRY_BENCH_IN_XVFB:-}" ]; then
     again=()
     [ "$cold" = 1 ] && again=(--cold)
+    [ "$home" = 1 ] && again+=(--home)
     TOLLBERRY_BENCH_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 720x1280x24" "$0" \
         --runs "$runs" --build "$build" --level "$level" --frames "$frames" --popup "$popup" \
         "${again[@]}"
@@ -62,6 +69,12 @@ case "$popup" in
     settings) taps=(--tap "$accept" --tap "$gear") ;;
     *) echo "window_bench: --popup is none, consent or settings, not $popup" >&2; exit 2 ;;
 esac
+if [ "$home" = 1 ]; then
+    # The answer, then the tabs after the drive: Ranking, Shop, Home, Daily, Home.
+    popup=home
+    taps=(--home --tap 60:270,587 --tap 380:375,904 --tap 420:480,904 --tap 460:270,904
+          --tap 500:165,904 --tap 540:270,904)
+fi
 if [ "$frames" -le 300 ]; then
     echo "window_bench: --frames must be over 300 (the taps come in the first 300)" >&2
     exit 2

@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")
         ->check(WholeNumberOption(1, OptionChecks::kMaxLevel, "a level number"));
+    cli.add_flag("--home", options.home, "Open the window on the home screen");
     cli.add_option("--frames", options.frames,
                    "Headless or screenshot: stop after this many 60 Hz frames (0: at the "
                    "level's end)")

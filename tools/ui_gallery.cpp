@@ -1,13 +1,13 @@
 // Renders the interface for a look and a check, headless (SDL_VIDEODRIVER=offscreen):
 //
 //   ui_gallery --out gallery/   every view registered under "Popups/..." opened the way the
-//                               game opens it, in each of the five languages, to
-//                               <View>_<language>.png; every text of every view is asked
-//                               whether it fits its box, and each one that overflows it, is
-//                               shrunk below its best-fit minimum or is cut off by the screen
-//                               or a mask is reported in one line naming view, element,
-//                               language and text (the level's HUD too, as
-//                               GameHud_<form>, and the loading screen, mid-fill)
+//                               game opens it, and each page of the home screen, in each of
+//                               the five languages, to <View>_<language>.png; every text of every
+//                               view is asked whether it fits its box, and each one that overflows
+//                               it, is shrunk below its best-fit minimum or is cut off by the
+//                               screen or a mask is reported in one line naming view, element,
+//                               language and text (the level's HUD too, as GameHud_<form>, and
+//                               the loading screen, mid-fill)
 //   ui_gallery --check          the same check without writing pictures
 //   ui_gallery --rigs out/      every rig's animations as contact sheets (rig_<name>.png) and
 //                               every icon on a round button (icons.png)
@@ -24,11 +24,13 @@
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/ui_overlay.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/icon_font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/interface_art.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/rig_graphic.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
@@ -37,10 +39,13 @@
 #include "game/boosters/tool_data.h"
 #include "game/boosters/ui_hard_level.h"
 #include "game/core/event_manager.h"
+#include "game/core/game_layers.h"
 #include "game/core/loading.h"
 #include "game/core/loading_look.h"
 #include "game/core/user_data.h"
+#include "game/meta/home_controller.h"
 #include "game/meta/reward_box_data.h"
+#include "game/scenes/home_scene.h"
 #include "game/services/consent_view.h"
 #include "game/services/services_root.h"
 #include "game/services/test_ad_provider.h"
@@ -377,6 +382,47 @@ class Camera {
     int width_ = 0, height_ = 0;
 };
 
+// The home scene's five pages in every language, to Home_page<N>_<language>.png; the texts of
+// the home canvas (the shown page and the tab bar) are checked like a view's. Answers the number
+// of failures.
+int HomePages(World& world, Camera& camera, const std::filesystem::path& outDir,
+              std::vector<Problem>& problems, int& pictures, int& texts) {
+    GameLayers::Register(world.Layers());
+    HomeScene::Register(world);
+    UserData::SetCurrentLevel(5);
+    UserData::SetLastLevel(5);
+    if (!world.Scenes().LoadScene(HomeScene::BUILD_INDEX)) {
+        std::fprintf(stderr, "Home: the scene did not build\n");
+        return 1;
+    }
+    // Past the splash delay: the tabs take presses.
+    world.RunFrames(120);
+    HomeController* home = HomeController::Instance();
+    GameObject* canvas = home ? home->ScenesParent()->RootCanvas()->GameObject() : nullptr;
+    if (!canvas) {
+        std::fprintf(stderr, "Home: no home screen in the scene\n");
+        return 1;
+    }
+    int failures = 0;
+    for (int page = 0; page < HomeController::PAGE_COUNT; ++page) {
+        const std::string name = "Home_page" + std::to_string(page);
+        home->OnNavigateView(page);
+        for (const Language& lang : kLanguages) {
+            Localization::Get()->ChangeLanguage(lang.id);
+            world.RunFrames(40);
+            texts += static_cast<int>(canvas->GetComponentsInChildren<Text>().size());
+            CheckTexts(canvas, name, lang.code, problems);
+            if (!outDir.empty()) {
+                if (camera.Shoot(world, outDir / (name + "_" + lang.code + ".png")))
+                    ++pictures;
+                else
+                    ++failures;
+            }
+        }
+    }
+    return failures;
+}
+
 // Opens every view in every language; writes pictures into outDir unless it is empty.
 int Views(const std::filesystem::path& outDir) {
     const int width = static_cast<int>(InterfaceRoot::REFERENCE_WIDTH);
@@ -455,7 +501,8 @@ int Views(const std::filesystem::path& outDir) {
             }
             ui->HideAllViews();
             // Views the manager does not keep (the services' own, those the home screen opens
-            // itself) are put away here, so they cover none of the next shots.
+            // itself, and those opened through a cache of their own) are put away here, so they
+            // cover none of the next shots.
             view->GameObject()->SetActive(false);
             world.RunFrames(2);
         }
@@ -510,6 +557,8 @@ int Views(const std::filesystem::path& outDir) {
         world.RunFrames(1);
     }
     ++views;
+    // The home screen, page by page: the scene itself with its diorama, tabs and page views.
+    failures += HomePages(world, camera, outDir, problems, pictures, texts);
     for (const Problem& p : problems)
         std::fprintf(stderr, "%s: %s [%s] \"%s\" %s\n", p.view.c_str(), p.element.c_str(),
                      p.language.c_str(), p.text.c_str(), p.why.c_str());

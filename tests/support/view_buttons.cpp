@@ -6,16 +6,27 @@
 #include "game/boosters/tool_view.h"
 #include "game/meta/lose_view.h"
 #include "game/meta/meta_services.h"
+#include "game/meta/rate_view.h"
 #include "game/meta/reward_view.h"
+#include "game/meta/shop_view.h"
 #include "game/meta/win_view.h"
 #include "game/ui/internet_view.h"
-#include "game/ui/placeholder_view.h"
+
+#include <string>
 
 namespace {
 
 // Through the game's own player taps: the button pressable, then the tap at its centre.
 bool Tap(BoardSession& s, engine::ui::Button* button, double wait = 2.0) {
     return InterfaceTaps(s).Tap(button, "view button", wait);
+}
+
+engine::ui::Button* Named(Popup* view, const std::string& name) {
+    for (engine::ui::Button* button :
+         view->GameObject()->GetComponentsInChildren<engine::ui::Button>())
+        if (button->GameObject()->Name() == name)
+            return button;
+    return nullptr;
 }
 
 bool Press(BoardSession& s, Popup* view, bool main) {
@@ -43,10 +54,12 @@ bool Press(BoardSession& s, Popup* view, bool main) {
             return false;
         return Tap(s, box->TapArea());
     }
-    auto* stand = dynamic_cast<PlaceholderView*>(view);
-    if (!stand)
-        return false;
-    return Tap(s, main ? stand->MainButton() : stand->CloseButton());
+    // The shop's way on is its back button; the rating prompt's is the store.
+    if (dynamic_cast<ShopView*>(view))
+        return Tap(s, Named(view, "BtnBack"));
+    if (dynamic_cast<RateView*>(view))
+        return Tap(s, Named(view, main ? "BtnRate" : "BtnLater"));
+    return false;
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #pragma once
 // Presses the main or the close button of an open view as a player would (the offer view's main
 // way is a video watched to the end, the win view's the plain claim, the lose view's the retry
-// and its close the way home): waits until the view and the button take presses, then taps the
-// button through the pointer (so the tap meets the view's mask and panel like a real one).
+// and its close the way home, the shop's its back button, the rating prompt's rate and later):
+// waits until the view and the button take presses, then taps the button through the pointer (so
+// the tap meets the view's mask and panel like a real one).
 class BoardSession;
 class Popup;
 

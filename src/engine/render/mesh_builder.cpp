@@ -357,6 +357,25 @@ std::vector<glm::vec2> MeshBuilder::RoundedRect(glm::vec2 size, float radius, in
     return out;
 }
 
+void MeshBuilder::Append(const MeshData& mesh) {
+    const uint32_t base = static_cast<uint32_t>(data_.vertices.size());
+    for (const MeshVertex& source : mesh.vertices) {
+        MeshVertex v = source;
+        v.position = glm::vec3(transform_ * glm::vec4(source.position, 1.0f));
+        const glm::vec3 n = normalTransform_ * source.normal;
+        const float len = glm::length(n);
+        v.normal = len > 1e-8f ? n / len : glm::vec3(0, 1, 0);
+        data_.vertices.push_back(v);
+    }
+    // A mirroring transform turns the triangles inside out: wound back the other way.
+    const bool mirrored = glm::determinant(glm::mat3(transform_)) < 0.0f;
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        data_.indices.push_back(base + mesh.indices[i]);
+        data_.indices.push_back(base + mesh.indices[mirrored ? i + 2 : i + 1]);
+        data_.indices.push_back(base + mesh.indices[mirrored ? i + 1 : i + 2]);
+    }
+}
+
 MeshData MeshBuilder::Finish() {
     if (!data_.vertices.empty()) {
         glm::vec3 lo = data_.vertices[0].position, hi = lo;

@@ -84,6 +84,10 @@ class MeshBuilder {
     void AddFlatRing(glm::vec3 origin, const PlaneBasis& plane, const std::vector<glm::vec2>& outer,
                      const std::vector<glm::vec2>& inner);
 
+    // Another finished mesh placed through the current transform, keeping its own paints (a
+    // decoration copied many times into one mesh drawn at once).
+    void Append(const MeshData& mesh);
+
     // Corners of a rounded rectangle (convex, in order), for AddPrism.
     static std::vector<glm::vec2> RoundedRect(glm::vec2 size, float radius, int steps = 3);
 

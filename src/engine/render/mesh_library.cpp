@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace engine {
 
@@ -37,6 +39,11 @@ std::optional<int> GroundTheme(std::string_view name) {
     return std::nullopt;
 }
 
+std::map<std::string, MeshData, std::less<>>& Registered() {
+    static std::map<std::string, MeshData, std::less<>> meshes;
+    return meshes;
+}
+
 bool IsEmpty(const Bounds& b) {
     return b.extents.x <= 0.0f && b.extents.y <= 0.0f && b.extents.z <= 0.0f;
 }
@@ -47,7 +54,15 @@ glm::vec3 MeshLibrary::VehicleSize(int seats) {
     return {0.8f + 0.05f * s, 0.9f, 0.8f + 0.3f * s};
 }
 
+void MeshLibrary::Register(const std::string& name, MeshData mesh) {
+    Registered()[name] = std::move(mesh);
+}
+
+bool MeshLibrary::IsRegistered(const std::string& name) { return Registered().count(name) > 0; }
+
 std::optional<MeshData> MeshLibrary::Build(std::string_view name, const Bounds& localBounds) {
+    if (auto it = Registered().find(name); it != Registered().end())
+        return it->second;
     if (auto seats = NumberAfter(name, "vehicle:"); seats && *seats >= 1 && *seats <= kMaxSeats)
         return shapes::VehicleBody(*seats);
     if (auto seats = NumberAfter(name, "roof:"); seats && *seats >= 1 && *seats <= kMaxSeats)
@@ -84,6 +99,12 @@ std::optional<MeshData> MeshLibrary::Build(std::string_view name, const Bounds& 
         return shapes::Coin();
     if (name == "box")
         return shapes::UnitBox();
+    if (name == "disc")
+        return shapes::Disc();
+    if (name == "sign")
+        return shapes::RoadSign();
+    if (auto theme = NumberAfter(name, "decor:"); theme && *theme <= 2)
+        return shapes::Decor(*theme);
     return std::nullopt;
 }
 

@@ -21,6 +21,10 @@
 //                      it: to the left, the right and towards the camera, and beyond a clear
 //                      strip 6 units deep on the far (+z) side, for the slots and the queue.
 //   "box"              a unit cube (material 0).
+//   "disc"             a flat round plate lying on the ground, diameter 1 (material 0).
+//   "sign"             a round plate facing -z with a white rim (material 0 paints the face).
+//   "decor:<theme>"    one decoration of a ground theme standing at the origin: a tree (0), a
+//                      snowy pine (1), a rock (2); fixed colours.
 //
 // A renderer's local bounds place the mesh: the mesh is stretched so its own bounds fill them,
 // except along its thickness (an axis under 15% of its largest extent, or one the bounds leave
@@ -44,6 +48,11 @@ class MeshLibrary {
     static bool BuiltForBounds(std::string_view name);
     // The box a mesh fills at its own size: what to give SetMesh to draw it unstretched.
     static std::optional<Bounds> NaturalBounds(std::string_view name);
+    // A mesh a program builds for itself (a scene's whole scenery in one), known by name from
+    // then on; registering a name again replaces it. Registered names come before built ones.
+    static void Register(const std::string& name, MeshData mesh);
+    static bool IsRegistered(const std::string& name);
+
     // Vehicle body size (width, height, length) for a seat count.
     static glm::vec3 VehicleSize(int seats);
 };

@@ -17,9 +17,14 @@ MeshData Barrier();
 MeshData Portal();
 MeshData Key();
 MeshData Coin();
+MeshData RoadSign();
 MeshData Emoji(int index);
 MeshData UnitBox();
+// A flat round plate of diameter 1 and thickness 0.04, centred (material 0).
+MeshData Disc();
 // theme 0 meadow, 1 snow, 2 desert; lot is the paved area.
 MeshData Ground(int theme, const Bounds& lot);
+// One decoration of a theme (a tree, a snowy pine, a rock), standing on the ground at the origin.
+MeshData Decor(int theme);
 
 }  // namespace engine::shapes

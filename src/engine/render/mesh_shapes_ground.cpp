@@ -158,4 +158,15 @@ MeshData Ground(int theme, const Bounds& lot) {
     return mesh;
 }
 
+MeshData Decor(int theme) {
+    MeshBuilder b;
+    Scatter rng{0xDEC0ull + static_cast<uint64_t>(theme)};
+    switch (std::clamp(theme, 0, 2)) {
+        case 0: Tree(b, glm::vec3(0.0f), 1.0f, rng); break;
+        case 1: Pine(b, glm::vec3(0.0f), 1.0f); break;
+        default: Rock(b, glm::vec3(0.0f), 1.0f, rng); break;
+    }
+    return b.Finish();
+}
+
 }  // namespace engine::shapes

@@ -133,6 +133,24 @@ MeshData Coin() {
     return WithDefault(b.Finish(), kGold);
 }
 
+MeshData Disc() {
+    MeshBuilder b;
+    b.SetPaint(Paint::Slot(0));
+    b.AddCylinder({0, 0, 0}, 1, 0.5f, 0.04f, 20, MeshBuilder::kHighCap);
+    return WithDefault(b.Finish(), 0xFFFFFF);
+}
+
+MeshData RoadSign() {
+    // A round plate facing -z (the camera) with a white rim; material 0 paints the face.
+    MeshBuilder b;
+    const PlaneBasis front = PlaneBasis::Front();
+    b.SetPaint(Paint::Slot(0));
+    b.AddCylinder({0, 0, 0}, 2, 0.5f, 0.12f, 20);
+    b.SetPaint(Paint::Fixed(0xFFFFFF));
+    b.AddArc({0, 0, 0}, front, 0.44f, 0.54f, 0.0f, 360.0f, 0.14f, 24);
+    return WithDefault(b.Finish(), kGold);
+}
+
 MeshData Emoji(int index) {
     // 0 angry (a bumped vehicle, a lost level), 1 happy, 2 sad, 3 love, 4 surprised, 5 cool.
     enum Face { Angry, Happy, Sad, Love, Surprised, Cool };

@@ -22,6 +22,7 @@
 #include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/meta/home_controller.h"
 #include "game/meta/lose_view.h"
 #include "game/meta/reward_view.h"
 #include "game/meta/win_view.h"
@@ -135,7 +136,36 @@ class Runner {
         return true;
     }
 
+    // After a win the game goes on to the next level or, at its moments, home: there the player
+    // waits out the bus's drive and taps Play.
+    bool ReachLevel() {
+        GameManager* root = GameManager::Instance();
+        if (!root)
+            return Fail("the game root is missing");
+        const bool arrived = s_.RunUntil(
+            [&] {
+                return !root->IsChangingScene() &&
+                       (AtHome() || (s_.Game() && s_.Game()->IsPlaying() && !s_.LoadingShowing()));
+            },
+            20.0);
+        if (!arrived)
+            return Fail("neither the level nor the home screen came");
+        if (!AtHome())
+            return true;
+        HomeController* home = HomeController::Instance();
+        if (!home ||
+            !s_.RunUntil([&] { return home->IsPlayShown() && !home->IsInputBlocked(); }, 20.0))
+            return Fail("the home screen never offered Play");
+        if (!taps_.Tap(home->PlayButton(), "home: play", 10.0))
+            return FailTap();
+        ++out.homeVisits;
+        Say("came home and tapped Play");
+        return true;
+    }
+
     bool PlayLevel(const std::vector<int>& order) {
+        if (!ReachLevel())
+            return false;
         if (!s_.WaitUntilReady(20.0))
             return Fail("the level never became ready");
         if (UserData::CurrentLevel() != level_)

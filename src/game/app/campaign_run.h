@@ -38,6 +38,7 @@ class CampaignRun {
         int currentLevel = 0;
         int boxesOpened = 0;
         int videosWatched = 0;
+        int homeVisits = 0;  // times the run came home and tapped Play
         // The booster round: what each booster button did and what the coins paid for.
         struct Boosters {
             bool played = false;

@@ -17,8 +17,9 @@ struct GameOptions {
     bool headless = false;
     std::filesystem::path dataDir;
     uint64_t seed = 0x70118e77ULL;
-    int level = 0;   // 0: the player's saved level
-    int frames = 0;  // headless or screenshot frame budget; 0: until the level ends
+    int level = 0;      // 0: the player's saved level
+    bool home = false;  // the window opens on the home screen instead of the board
+    int frames = 0;     // headless or screenshot frame budget; 0: until the level ends
     int width = 540;
     int height = 960;
     std::string screenshot;  // when set: step `frames`, write this PNG and stop

@@ -20,7 +20,9 @@
 #include "game/core/game_layers.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/meta/store_link.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/home_scene.h"
 #include "game/scenes/start_scene.h"
 #include "game/services/services_root.h"
 #include "game/ui/localization.h"
@@ -91,6 +93,7 @@ int RunWindowed(const GameOptions& options) {
         UserData::SetCurrentLevel(options.level);
     }
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });
+    StoreLink::SetOpener([p = platform.get()](const std::string& url) { return p->OpenUrl(url); });
     Localization::SetSystemLanguageSource([p = platform.get()] { return p->SystemLanguage(); });
     // Without a sound device the game plays on silent (the device says so once).
     engine::AudioDevice::Open();
@@ -106,11 +109,16 @@ int RunWindowed(const GameOptions& options) {
     // Every program the game draws with is built by now.
     engine::Shader::ReleaseCompiler();
     GameplayScene::Register(world);
+    HomeScene::Register(world);
     QuillfenSDK::ServicesRoot::InstallInterface();
     // The start scene's root counts the session and loads the first scene: the board at once
-    // for a run that names its level.
-    StartScene::Register(world, options.level > 0 ? GameManager::FirstScene::Gameplay
-                                                  : GameManager::FirstScene::ByProgress);
+    // for a run that names its level, the home screen for --home.
+    GameManager::FirstScene first = GameManager::FirstScene::ByProgress;
+    if (options.home)
+        first = GameManager::FirstScene::Home;
+    else if (options.level > 0)
+        first = GameManager::FirstScene::Gameplay;
+    StartScene::Register(world, first);
     world.Scenes().LoadScene(StartScene::BUILD_INDEX);
     SDL_GL_SetSwapInterval(engine::FrameSettings::Current().vSyncCount);
     StartupTrace startup;
@@ -172,6 +180,7 @@ int RunWindowed(const GameOptions& options) {
         frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late,
         stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
     Utils::SetVibrator(nullptr);
+    StoreLink::SetOpener(nullptr);
     Localization::SetSystemLanguageSource(nullptr);
     world.DestroyAllObjects();
     engine::AudioDevice::Close();

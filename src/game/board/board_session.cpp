@@ -20,6 +20,7 @@
 #include "game/core/loading.h"
 #include "game/core/user_data.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/home_scene.h"
 #include "game/scenes/start_scene.h"
 #include "game/services/services_root.h"
 #include "game/ui/ui_manager.h"
@@ -39,6 +40,7 @@ BoardSession::BoardSession(const Options& options) {
     world_->SetScreenSize(options.screenWidth, options.screenHeight);
     GameLayers::Register(world_->Layers());
     GameplayScene::Register(*world_);
+    HomeScene::Register(*world_);
     switch (options.network) {
         case Options::Network::Up: engine::NetworkReachability::SetOverride(true); break;
         case Options::Network::Down: engine::NetworkReachability::SetOverride(false); break;

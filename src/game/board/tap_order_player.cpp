@@ -33,7 +33,9 @@ bool TapOrderPlayer::ReadyForTap(BoardSession& session, const Vehicle* v) {
     if (ui && ui->IsOpen(ui->RateView()) && ui->RateView()->IsAllowClick())
         ui->RateView()->OnClickHide(false);
     // The hard-level banner is asked for itself: a view closing beneath it clears the shown flag.
-    const bool covered = ui && (ui->IsShowPopup() || ui->IsOpen(ui->HardLevelView()));
+    // The rating prompt, too, is waited out while it shrinks away: its mask still takes presses.
+    const bool covered =
+        ui && (ui->IsShowPopup() || ui->IsOpen(ui->HardLevelView()) || ui->IsOpen(ui->RateView()));
     return v && v->Interactable() && v->Transform().LocalScale().x > 0.0f &&
            session.Game()->Interactable() && !covered && !session.LoadingShowing();
 }

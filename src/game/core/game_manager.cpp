@@ -36,6 +36,9 @@ void GameManager::Awake() {
         case FirstScene::Gameplay:
             StartRoutine(LoadAsynch(static_cast<int>(Configs::SCENE_INDEX::GAMEPLAY), false));
             break;
+        case FirstScene::Home:
+            StartRoutine(LoadAsynch(Resolve(static_cast<int>(Configs::SCENE_INDEX::HOME)), false));
+            break;
         case FirstScene::None: break;
     }
 }

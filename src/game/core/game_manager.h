@@ -23,6 +23,7 @@ class GameManager : public Singleton<GameManager> {
     enum class FirstScene {
         ByProgress,  // the rule: the board on level 1, home after it
         Gameplay,    // straight to the board (a run that names its level)
+        Home,        // straight to the home screen (--home)
         None,        // none: the caller loads its own (a test harness)
     };
 

@@ -13,6 +13,7 @@
 #include "game/meta/gift_wheel.h"
 #include "game/meta/meta_look.h"
 #include "game/meta/meta_services.h"
+#include "game/ui/coin_burst.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/text_id.h"
@@ -110,6 +111,18 @@ engine::GameObject* LuckyWheelView::Build() {
             self->OnCLickRotate();
     });
 
+    // Confetti from the wheel's middle, over the wheel and under the won gift.
+    engine::ui::RectTransform* burst =
+        UiStyle::Box("Particle", face, glm::vec2(0.5f), glm::vec2(0.0f, kWheelY), glm::vec2(10.0f));
+    view->_particle = burst->GameObject()->AddComponent<CoinBurst>();
+    CoinBurst::Look confetti;
+    confetti.sparks = 36;
+    confetti.size = 30.0f;
+    confetti.minReach = 180.0f;
+    confetti.maxReach = 400.0f;
+    confetti.colors = {0xF7CE2A, 0xE5484D, 0x3E7BFA, 0x3DB54A, 0xF76FB2, 0xFFFFFF};
+    view->_particle->SetLook(confetti);
+
     view->_previewGift = PreviewGift::Build(face);
     view->_previewGift->GameObject()->SetActive(false);
     view->_ready = true;
@@ -195,6 +208,8 @@ engine::Routine LuckyWheelView::RotateWheel(LuckyWheel::Spin spin) {
                 return;
             engine::Tweens::Scale(self->_wheel->Transform(), 1.0f, 0.1f).SetUpdate(true);
             self->FadeMask(0.0f, 0.5f);
+            if (self->_particle)
+                self->_particle->Play();
         });
     while (_currentTime < LuckyWheel::TIME_ROTATE) {
         _currentTime += static_cast<float>(engine::Time::UnscaledDeltaTime());

@@ -19,6 +19,7 @@ class Image;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
+class CoinBurst;
 class GiftWheel;
 class PreviewGift;
 
@@ -45,6 +46,8 @@ class LuckyWheelView : public Popup {
     engine::ui::Text* ProgressText() const { return _textProces.Get(); }
     engine::ui::Image* ProgressBar() const { return _process.Get(); }
     PreviewGift* Preview() const { return _previewGift.Get(); }
+    // The confetti burst over the wheel as it settles on the won gift.
+    CoinBurst* Particle() const { return _particle.Get(); }
     const std::vector<engine::Handle<GiftWheel>>& Gifts() const { return _listGift; }
 
   protected:
@@ -66,6 +69,7 @@ class LuckyWheelView : public Popup {
     engine::Handle<engine::ui::Text> _textProces;
     std::function<void()> _onStartSpin;
     std::function<void()> _onCompleteSpin;
+    engine::Handle<CoinBurst> _particle;
     engine::Handle<PreviewGift> _previewGift;
     float _angleOfOneGift = LuckyWheel::AngleOfOneGift();
     float _currentTime = 0;

@@ -13,11 +13,12 @@ using engine::Ease;
 using engine::Tweens;
 
 void CoinBurst::MakeSparks() {
-    for (int i = 0; i < kSparks; ++i) {
-        engine::ui::RectTransform* rect =
-            UiStyle::Box("Spark", &Transform(), glm::vec2(0.5f), glm::vec2(0.0f), glm::vec2(18.0f));
-        engine::ui::Image* spark =
-            UiStyle::Shape(rect, i % 3 == 0 ? 0xFFF1A8 : UiStyle::kCoin, 9.0f);
+    for (int i = 0; i < _look.sparks; ++i) {
+        engine::ui::RectTransform* rect = UiStyle::Box("Spark", &Transform(), glm::vec2(0.5f),
+                                                       glm::vec2(0.0f), glm::vec2(_look.size));
+        const unsigned color =
+            _look.colors.empty() ? UiStyle::kCoin : _look.colors[i % _look.colors.size()];
+        engine::ui::Image* spark = UiStyle::Shape(rect, color, _look.size * 0.5f);
         rect->GameObject()->SetActive(false);
         _sparks.emplace_back(spark);
     }
@@ -47,7 +48,7 @@ void CoinBurst::Play() {
         spark->SetAlpha(1.0f);
         const float angle = glm::two_pi<float>() * (i + UiStyle::Rng().Range(0.0f, 0.6f)) /
                             static_cast<float>(_sparks.size());
-        const float distance = UiStyle::Rng().Range(70.0f, 140.0f);
+        const float distance = UiStyle::Rng().Range(_look.minReach, _look.maxReach);
         const glm::vec3 to(std::cos(angle) * distance, std::sin(angle) * distance, 0.0f);
         engine::Handle<engine::GameObject> handle(object);
         Tweens::LocalMove(t, to, kDuration)

@@ -10,10 +10,9 @@
 #include "game/core/configs.h"
 #include "game/core/loading.h"
 #include "game/core/user_data.h"
+#include "game/meta/home_controller.h"
 #include "game/ui/animate_text.h"
 #include "game/ui/coin_burst.h"
-#include "game/ui/placeholder_flows.h"
-#include "game/ui/placeholder_view.h"
 #include "game/ui/popup.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/toast.h"
@@ -128,9 +127,7 @@ void UIManager::ShowHardLevelView() {
 }
 
 void UIManager::ShowRateView() {
-    Popup* view = OpenView(_rateView, "Popups/RateView", Layer::Overlay, OpenAnimation::Show);
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::Rate(stand);
+    OpenView(_rateView, "Popups/RateView", Layer::Overlay, OpenAnimation::Show);
 }
 
 void UIManager::ShowLoseView() {
@@ -180,9 +177,8 @@ void UIManager::ShowRewardView(glm::vec3 posgift, const RewardBoxData& data,
 }
 
 void UIManager::ShowShopView() {
-    Popup* view = OpenView(_shopView, "Popups/ShopView", Layer::Popups, OpenAnimation::FadeIn);
-    if (auto* stand = dynamic_cast<PlaceholderView*>(view))
-        PlaceholderFlows::Shop(stand);
+    // The shop's own fade-in keeps the currency display's state and shows it.
+    OpenView(_shopView, "Popups/ShopView", Layer::Popups, OpenAnimation::FadeIn);
 }
 
 // --- counters ---
@@ -216,8 +212,9 @@ void UIManager::OnClickCurrency() {
         return;
     const engine::Scene* scene = engine::World::Current().ActiveScene();
     if (scene && scene->BuildIndex() == static_cast<int>(Configs::SCENE_INDEX::HOME)) {
-        // The home screen shows its own shop page; its navigation takes this over when built.
-        engine::Log::Info("Currency: home page 4 (the shop)");
+        // The home screen shows its own shop page.
+        if (HomeController* home = HomeController::Instance())
+            home->OnNavigateView(HomeController::SHOP_PAGE);
         return;
     }
     if (_shopView && _shopView->GameObject()->ActiveInHierarchy())

@@ -10,7 +10,7 @@
 // Every Show...View entry point opens its view the same way: build it if the cache is empty,
 // stop any animation it is in, reset it, mark a popup shown, activate it above its siblings,
 // play the open animation of its kind, then hand over the arguments: through the view's
-// ViewHandOver interface when it has one, or to the stand-in's flow (PlaceholderFlows).
+// ViewHandOver interface.
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
 #include "game/boosters/data_tool.h"

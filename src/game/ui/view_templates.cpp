@@ -7,30 +7,12 @@
 #include "game/meta/lose_view.h"
 #include "game/meta/lucky_wheel_view.h"
 #include "game/meta/rank_view.h"
+#include "game/meta/rate_view.h"
 #include "game/meta/reward_view.h"
+#include "game/meta/shop_view.h"
 #include "game/meta/win_view.h"
 #include "game/ui/internet_view.h"
-#include "game/ui/placeholder_view.h"
 #include "game/ui/setting_view.h"
-#include "game/ui/ui_style.h"
-#include "game/ui/ui_texts.h"
-
-namespace {
-
-void Stand(const char* path, const char* name, int title, int body, int button, unsigned ribbon,
-           bool withClose, bool isPause = false) {
-    PlaceholderView::Look look;
-    look.viewName = name;
-    look.title = title;
-    look.body = body;
-    look.button = button;
-    look.ribbon = ribbon;
-    look.withClose = withClose;
-    look.isPause = isPause;
-    ViewTemplates::Register(path, [look] { return PlaceholderView::Build(look); });
-}
-
-}  // namespace
 
 ViewTemplates::Registry& ViewTemplates::Views() {
     static Registry registry;
@@ -47,18 +29,16 @@ void ViewTemplates::Register(const std::string& path, Registry::Builder builder)
 }
 
 void ViewTemplates::RegisterGameViews() {
-    using namespace UiTexts;
-    using UiStyle::kRibbonBlue;
-    // Stand-ins until each real view lands; a real view replaces its line here.
+    // Every view the manager opens, by its path.
     Register(WinView::PATH, [] { return WinView::Build(); });
     Register(LoseView::PATH, [] { return LoseView::Build(); });
     Register(ToolView::PATH, [] { return ToolView::Build(); });
-    Stand("Popups/RateView", "RateView", kRateTitle, kRateBody, kRateButton, kRibbonBlue, true);
+    Register(RateView::PATH, [] { return RateView::Build(); });
     Register(ClaimToolView::PATH, [] { return ClaimToolView::Build(); });
     Register(SettingView::TEMPLATE, [] { return SettingView::Build(); });
     Register(InternetView::PATH, [] { return InternetView::Build(); });
     Register(RewardView::PATH, [] { return RewardView::Build(); });
-    Stand("Popups/ShopView", "ShopView", kShopTitle, kNone, kShopButton, kRibbonBlue, true);
+    Register(ShopView::PATH, [] { return ShopView::Build(false); });
     Register(RankView::PATH, [] { return RankView::Build(); });
     Register(DailyRewardView::PATH, [] { return DailyRewardView::Build(); });
     Register(LuckyWheelView::PATH, [] { return LuckyWheelView::Build(); });

@@ -1,9 +1,8 @@
 #pragma once
 // The view templates the interface manager opens, by their "Popups/..." paths. A template
 // builds the view's object (a Popup on it) in the current world; the manager parents it under
-// its layer. Every path the manager opens starts registered with a stand-in view
-// (PlaceholderView) until the real view registers itself in RegisterGameViews; a real view also
-// takes its kind's ViewHandOver interface, through which the manager hands it its arguments.
+// its layer. Every view registers itself in RegisterGameViews; a view also takes its kind's
+// ViewHandOver interface, through which the manager hands it its arguments.
 #include "engine/resource/template_registry.h"
 
 #include <string>

@@ -136,8 +136,9 @@ TEST_F(GameUITest, TheBadgeShowsThePlusAtStockZeroAndTheCountAbove) {
             BtnTools* button = Hud()->Tool(tool);
             EXPECT_EQ(button->IconPlus()->ActiveInHierarchy(), c.plus) << tool;
             EXPECT_EQ(button->TextUseCount()->GameObject()->ActiveInHierarchy(), !c.plus) << tool;
-            if (c.text)
+            if (c.text) {
                 EXPECT_EQ(button->TextUseCount()->GetText(), c.text) << tool;
+            }
         }
     }
     // A stock granted between levels shows from the next level's start, and a press uses it.
@@ -191,7 +192,8 @@ TEST_F(GameUITest, AtStockZeroThePressOffersTheBoosterAndTooFewCoinsChangeNothin
     EXPECT_EQ(UserData::GetToolBoster(kSort), 0);
     EXPECT_TRUE(HudShown());
     EXPECT_FALSE(S().Queue()->IsSorting());
-    EXPECT_EQ(events, std::vector<std::string>{"Coin_" + sort.TitleTool});
+    // The wish to buy is logged, and the shop logs its first opening.
+    EXPECT_EQ(events, (std::vector<std::string>{"Coin_" + sort.TitleTool, "First_shop"}));
 }
 
 TEST_F(GameUITest, BuyingWithCoinsChargesOnceAndUsesTheBoosterAtOnce) {

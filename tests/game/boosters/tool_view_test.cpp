@@ -109,8 +109,8 @@ TEST_F(ToolViewTest, TooFewCoinsOpensTheShopAndChangesNothingElse) {
     EXPECT_TRUE(granted.empty());
     EXPECT_TRUE(view->IsOpen());
     EXPECT_TRUE(ui->IsOpen(ui->ShopView()));
-    // The wish to buy is logged all the same.
-    EXPECT_EQ(events, std::vector<std::string>{"Coin_" + vip.TitleTool});
+    // The wish to buy is logged all the same, and the shop logs its first opening.
+    EXPECT_EQ(events, (std::vector<std::string>{"Coin_" + vip.TitleTool, "First_shop"}));
 }
 
 TEST_F(ToolViewTest, AWatchedVideoGrantsForFreeAndAMissedOneLeavesTheOfferOpen) {

@@ -130,6 +130,8 @@ class LevelEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MetaServices::SetTracker([this](const std::string& name) { events.push_back(name); });
+        // The rating prompt (at level 7) is taken as already asked: it is not what these watch.
+        UserData::SetUniqueKey("showRating");
     }
     void TearDown() override {
         MetaServices::SetTracker(nullptr);

@@ -6,7 +6,7 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
-#include "game/ui/placeholder_view.h"
+#include "game/meta/rate_view.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/view_hand_over.h"
 #include "game/ui/view_templates.h"
@@ -180,12 +180,10 @@ TEST_F(PopupTest, TheMaskCatchesThePointerOnlyWhileTheViewIsUp) {
 }
 
 TEST_F(PopupTest, ViewsAreBuiltFromTheirRegisteredTemplateOnFirstOpen) {
-    // The rating stand-in until the rating view registers itself.
+    // The game's own rating view, on the overlay layer.
     ui->ShowRateView();
-    auto* stand = dynamic_cast<PlaceholderView*>(ui->RateView());
-    ASSERT_NE(stand, nullptr);
-    EXPECT_EQ(stand->ViewName(), "RateView");
-    EXPECT_EQ(stand->Transform().Parent(), ui->LayerTransform(UIManager::Layer::Overlay));
+    ASSERT_NE(dynamic_cast<RateView*>(ui->RateView()), nullptr);
+    EXPECT_EQ(ui->RateView()->Transform().Parent(), ui->LayerTransform(UIManager::Layer::Overlay));
 
     // A view registered later under the path is the one a fresh interface opens.
     ViewTemplates::Register("Popups/RateView", [] {
@@ -197,7 +195,7 @@ TEST_F(PopupTest, ViewsAreBuiltFromTheirRegisteredTemplateOnFirstOpen) {
     ui = InterfaceRoot::Ensure();
     ui->ShowRateView();
     ASSERT_NE(ui->RateView(), nullptr);
-    EXPECT_EQ(dynamic_cast<PlaceholderView*>(ui->RateView()), nullptr);
+    EXPECT_EQ(dynamic_cast<RateView*>(ui->RateView()), nullptr);
     EXPECT_EQ(ui->RateView()->GameObject()->Name(), "RealRating");
     ViewTemplates::RegisterGameViews();
 }
@@ -316,9 +314,6 @@ TEST_F(PopupTest, EveryEntryPointOpensItsViewOnItsLayer) {
         EXPECT_TRUE(view->IsOpen());
         EXPECT_EQ(view->Transform().Parent(), ui->LayerTransform(c.layer));
         EXPECT_FLOAT_EQ(PanelScale(view), c.startScale);
-        if (auto* stand = dynamic_cast<PlaceholderView*>(view)) {
-            EXPECT_NE(stand->MainButton(), nullptr);
-        }
         Seconds(0.5);
         ui->HideAllViews();
     }

@@ -1,4 +1,4 @@
-// The interface shell over a real board: the stand-in views lead on (a win to the next level,
+// The interface shell over a real board: the level-end views lead on (a win to the next level,
 // a loss to a retry), the hard-level announcement closes itself so the slot buttons work
 // again, and a view's mask keeps taps off the board.
 #include "engine/object/game_object.h"
