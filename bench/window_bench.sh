@@ -3,7 +3,7 @@
 # player on a machine without a GPU runs it: Mesa's software rasterizer (llvmpipe) on two cores.
 #
 #   bench/window_bench.sh [--cold] [--runs N] [--build DIR] [--level N] [--frames N]
-#                         [--popup none|consent|settings] [--home]
+#                         [--popup none|consent|settings|win] [--home]
 #
 # --home opens the home screen instead of the board, for a player just back from winning
 # level N - 1: the privacy question of the scratch save is answered at frame 60 (it holds game
@@ -21,6 +21,9 @@
 #   none      the level alone (the default): two vehicles are tapped so it drives and pays out
 #   consent   the privacy question left open over the empty lot
 #   settings  the question answered, then the settings opened by the gear and left open
+#   win       level 1 won by its three taps (about frame 450), the level-complete view coming
+#             in, then its Claim tapped at frame 960: the coins fly into the counter (--level
+#             is set to 1, --frames to at least 1150)
 # Taps are in pixels of the game's default 540 x 960 window, which the run asks for.
 set -euo pipefail
 
@@ -67,7 +70,11 @@ case "$popup" in
     none) taps=(--tap "$accept" --tap 150:v0 --tap 270:v1) ;;
     consent) taps=(--tap 150:v0 --tap 270:v1) ;;  # no level loads: the vehicle taps find none
     settings) taps=(--tap "$accept" --tap "$gear") ;;
-    *) echo "window_bench: --popup is none, consent or settings, not $popup" >&2; exit 2 ;;
+    win)
+        level=1
+        [ "$frames" -lt 1150 ] && frames=1150
+        taps=(--tap "$accept" --tap 150:v0 --tap 270:v1 --tap 390:v2 --tap 960:142,781) ;;
+    *) echo "window_bench: --popup is none, consent, settings or win, not $popup" >&2; exit 2 ;;
 esac
 if [ "$home" = 1 ]; then
     # The answer, then the tabs after the drive: Ranking, Shop, Home, Daily, Home.
@@ -96,6 +103,11 @@ for run in $(seq 1 "$runs"); do
     if [ "$popup" != consent ] && ! grep -q "Privacy answer: accepted" "$log"; then
         echo "window_bench: run $run: the tap on Accept did not answer the privacy question;" \
             "its figures would be of the question, not the level (log: see below)" >&2
+        tail -n 20 "$log" >&2
+        exit 1
+    fi
+    if [ "$popup" = win ] && ! grep -q "start_level_2" "$log"; then
+        echo "window_bench: run $run: level 1 was not won and claimed (log: see below)" >&2
         tail -n 20 "$log" >&2
         exit 1
     fi

@@ -37,7 +37,7 @@ constexpr glm::vec2 kPanelSize{640.0f, 960.0f};
 constexpr float kPanelY = -40.0f;
 constexpr glm::vec2 kBar{440.0f, 46.0f};
 constexpr float kBarY = -150.0f;
-constexpr float kButtonY = -360.0f;
+constexpr float kButtonY = -376.0f;
 constexpr float kSlideX = 120.0f;
 constexpr float kPlainX = -170.0f;
 // The level whose claim leads home: the saved level has already moved on to the next one.
