@@ -6,7 +6,7 @@
 #                         [--popup none|consent|settings|win] [--home]
 #
 # --home opens the home screen instead of the board, for a player just back from winning
-# level N - 1: the privacy question of the scratch save is answered at frame 60 (it holds game
+# level N - 1: the privacy question of the scratch save is answered at frame 110 (it holds game
 # time while it is up), the bus drives on to the next sign (about frames 210 to 330), then taps
 # on the tab bar slide the pages.
 # --cold gives every run an empty shader cache of its own (a first launch); without it the
@@ -21,9 +21,10 @@
 #   none      the level alone (the default): two vehicles are tapped so it drives and pays out
 #   consent   the privacy question left open over the empty lot
 #   settings  the question answered, then the settings opened by the gear and left open
-#   win       level 1 won by its three taps (about frame 450), the level-complete view coming
-#             in, then its Claim tapped at frame 960: the coins fly into the counter (--level
-#             is set to 1, --frames to at least 1150)
+#   win       level 1 won by its three taps (from frame 180; the board takes taps from about
+#             frame 160), the level-complete view coming in, then its Claim tapped at frame
+#             1020: the coins fly into the counter (--level is set to 1, --frames to at least
+#             1200)
 # Taps are in pixels of the game's default 540 x 960 window, which the run asks for.
 set -euo pipefail
 
@@ -63,27 +64,29 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${TOLLBERRY_BENCH_IN_XVFB:-}" ]; then
         "${again[@]}"
 fi
 
-# The privacy form's "Accept" and the HUD's gear, in the 540 x 960 window.
-accept="30:270,586"
-gear="90:486,83"
+# The privacy form's "Accept" (up once the launch's loading screen has gone, by frame 110) and
+# the HUD's gear, in the 540 x 960 window.
+accept="110:270,586"
+gear="360:486,83"
 case "$popup" in
-    none) taps=(--tap "$accept" --tap 150:v0 --tap 270:v1) ;;
-    consent) taps=(--tap 150:v0 --tap 270:v1) ;;  # no level loads: the vehicle taps find none
+    # Level 20 is a hard level: its banner holds the board until about frame 340.
+    none) taps=(--tap "$accept" --tap 360:v0 --tap 480:v1) ;;
+    consent) taps=(--tap 360:v0 --tap 480:v1) ;;  # no level loads: the vehicle taps find none
     settings) taps=(--tap "$accept" --tap "$gear") ;;
     win)
         level=1
-        [ "$frames" -lt 1150 ] && frames=1150
-        taps=(--tap "$accept" --tap 150:v0 --tap 270:v1 --tap 390:v2 --tap 960:142,781) ;;
+        [ "$frames" -lt 1200 ] && frames=1200
+        taps=(--tap "$accept" --tap 180:v0 --tap 300:v1 --tap 420:v2 --tap 1020:142,793) ;;
     *) echo "window_bench: --popup is none, consent, settings or win, not $popup" >&2; exit 2 ;;
 esac
 if [ "$home" = 1 ]; then
     # The answer, then the tabs after the drive: Ranking, Shop, Home, Daily, Home.
     popup=home
-    taps=(--home --tap 60:270,587 --tap 380:375,904 --tap 420:480,904 --tap 460:270,904
+    taps=(--home --tap 110:270,587 --tap 380:375,904 --tap 420:480,904 --tap 460:270,904
           --tap 500:165,904 --tap 540:270,904)
 fi
-if [ "$frames" -le 300 ]; then
-    echo "window_bench: --frames must be over 300 (the taps come in the first 300)" >&2
+if [ "$frames" -le 500 ]; then
+    echo "window_bench: --frames must be over 500 (the taps come in the first 500)" >&2
     exit 2
 fi
 

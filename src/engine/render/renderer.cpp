@@ -60,7 +60,8 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 bool Renderer::Init(std::string* error) {
     namespace src = shader_sources;
     if (!meshShader_.Compile(src::kMeshVertex, src::kMeshFragment, error) ||
-        !spriteShader_.Compile(src::kSpriteVertex, src::kSpriteFragment, error))
+        !spriteShader_.Compile(src::kSpriteVertex, src::kSpriteFragment, error) ||
+        !held_.Init(error))
         return false;
     mesh_.model = meshShader_.Location("uModel");
     mesh_.viewProj = meshShader_.Location("uViewProj");
@@ -99,6 +100,30 @@ void Renderer::Render(World& world) {
     particles_.Update(world);
     builder_.Build(world, list_);
 
+    showedHeld_ = hold_ && held_.Holds(width_, height_);
+    if (showedHeld_) {
+        held_.Draw();
+        stats_.drawCalls = 1;
+        stats_.triangles = 1;
+    } else {
+        DrawWorld();
+        if (hold_) {
+            GLint target = 0;
+            glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+            held_.Capture(static_cast<unsigned>(target), width_, height_);
+        } else {
+            held_.Release();
+        }
+    }
+
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, width_, height_);
+    glBindVertexArray(0);
+    if (overlay_)
+        overlay_(width_, height_);
+}
+
+void Renderer::DrawWorld() {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
@@ -116,12 +141,6 @@ void Renderer::Render(World& world) {
     for (const CameraPass& pass : list_.passes)
         DrawPass(pass);
     stats_.passes = static_cast<int>(list_.passes.size());
-
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width_, height_);
-    glBindVertexArray(0);
-    if (overlay_)
-        overlay_(width_, height_);
 }
 
 void Renderer::DrawPass(const CameraPass& pass) {

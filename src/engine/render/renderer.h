@@ -20,6 +20,7 @@
 #include "engine/render/particle_simulator.h"
 #include "engine/render/shader.h"
 #include "engine/render/view_culling.h"
+#include "engine/render/world_picture_hold.h"
 
 #include <glm/glm.hpp>
 
@@ -67,6 +68,17 @@ class Renderer {
     // Writes what the last Render drew (read from the bound framebuffer) to a PNG file.
     bool Screenshot(const std::string& path);
 
+    // While on, the cameras' picture is drawn once and then shown again unchanged each frame
+    // (the interface overlay is still drawn anew over it): for a world that stands still, such
+    // as under a view that stops the game clock. Off, every frame draws the world afresh.
+    void HoldWorldPicture(bool hold) {
+        hold_ = hold;
+        if (!hold)
+            held_.Release();
+    }
+    // Whether the last frame showed the held picture rather than drawing the world.
+    bool ShowedHeldPicture() const { return showedHeld_; }
+
     // Drawn after every camera over the whole screen, given its size in pixels.
     void SetOverlay(std::function<void(int width, int height)> overlay) {
         overlay_ = std::move(overlay);
@@ -79,6 +91,8 @@ class Renderer {
   private:
     Renderer();
     bool Init(std::string* error);
+    // Clears the screen and draws every camera's pass.
+    void DrawWorld();
     void DrawPass(const CameraPass& pass);
     // Draws nothing visible in the blended state, once (see the .cpp).
     void Prewarm(const CameraPass& pass);
@@ -115,6 +129,8 @@ class Renderer {
     glm::mat4 viewProj_{1.0f};
     int width_ = 0, height_ = 0;
     std::function<void(int, int)> overlay_;
+    WorldPictureHold held_;
+    bool hold_ = false, showedHeld_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/device_info.h"
 #include "engine/platform/process_memory.h"
@@ -18,6 +19,7 @@
 #include "game/board/level_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/game_layers.h"
+#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/meta/store_link.h"
@@ -26,6 +28,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/services/services_root.h"
 #include "game/ui/localization.h"
+#include "game/ui/ui_manager.h"
 
 #include <SDL.h>
 
@@ -58,6 +61,16 @@ bool TapPoint(const ScriptedTap& tap, SDL_Window* window, glm::ivec2 drawable, g
     const glm::vec3 p = camera->WorldToScreenPoint(aim);
     out = {p.x * w / drawable.x, (drawable.y - p.y) * h / drawable.y};
     return true;
+}
+
+// Whether the world stands still this frame: a view has stopped the game clock (the settings,
+// an offer) and no scene is being changed beneath it. Its picture is then kept rather than
+// drawn again every frame; on a software rasterizer that is most of the frame's cost.
+bool WorldStandsStill() {
+    const UIManager* ui = UIManager::Instance();
+    const GameManager* root = GameManager::Instance();
+    return engine::Time::TimeScale() == 0.0 && ui && ui->IsShowPopup() &&
+           !(root && root->IsChangingScene());
 }
 
 }  // namespace
@@ -138,6 +151,7 @@ int RunWindowed(const GameOptions& options) {
         const double now = platform->Now();
         world.Step(scripted ? kFrame : std::clamp(now - last, 0.0, kMaxFrame));
         last = now;
+        renderer->HoldWorldPicture(WorldStandsStill());
         renderer->Render(world);
         startup.AfterFrame(frame);
         for (size_t i = 0; i < options.taps.size(); ++i) {

@@ -317,6 +317,59 @@ TEST_P(RendererGlTest, ScreenshotAndRenderToPngWriteThePictureDrawn) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_P(RendererGlTest, AHeldWorldPictureIsShownUnchangedUnderAFreshOverlayUntilLetGo) {
+    // On a plain and on a multisampled target: the copy resolves the samples.
+    for (int samples : {0, 4}) {
+        SCOPED_TRACE(samples);
+        std::string error;
+        target = RenderTarget::Create(kSize, kSize, samples, &error);
+        ASSERT_TRUE(target) << error;
+        world.DestroyAllObjects();
+        Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
+        MeshRenderer* box = AddMesh("box", {0.8f, -0.5f, 0}, red);
+        box->Transform().SetLocalScale(glm::vec3(0.6f));
+        // The overlay paints one corner pixel a new shade each frame.
+        int overlays = 0;
+        renderer->SetOverlay([&](int, int) {
+            ++overlays;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            glClearColor(overlays * 40 / 255.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        });
+
+        renderer->HoldWorldPicture(true);
+        Draw();
+        EXPECT_FALSE(renderer->ShowedHeldPicture()) << "the first frame draws the world";
+        const std::vector<uint8_t> live = pixels;
+        box->Transform().SetPosition({-0.8f, 0.5f, 0});
+        Draw();
+        EXPECT_TRUE(renderer->ShowedHeldPicture());
+        EXPECT_EQ(renderer->LastFrame().drawCalls, 1);
+        EXPECT_TRUE(Near(AtWorld(cam, {0.8f, -0.5f, 0}), Expected(red))) << "where it was";
+        EXPECT_TRUE(Near(AtWorld(cam, {-0.8f, 0.5f, 0}), Expected(sky))) << "not where it went";
+        EXPECT_EQ(At(0, 0).r, 80) << "the overlay is drawn anew over the held picture";
+        std::vector<uint8_t> held = pixels, first = live;
+        held[0] = first[0] = 0;  // the overlay's own pixel
+        EXPECT_EQ(held, first) << "the held picture is the live one, pixel for pixel";
+
+        renderer->HoldWorldPicture(false);
+        Draw();
+        EXPECT_FALSE(renderer->ShowedHeldPicture());
+        EXPECT_TRUE(Near(AtWorld(cam, {-0.8f, 0.5f, 0}), Expected(red))) << "the world again";
+        // Held again: the picture is taken anew, not the old one.
+        renderer->HoldWorldPicture(true);
+        Draw();
+        box->Transform().SetPosition({0.8f, -0.5f, 0});
+        Draw();
+        EXPECT_TRUE(Near(AtWorld(cam, {-0.8f, 0.5f, 0}), Expected(red)));
+        renderer->HoldWorldPicture(false);
+        renderer->SetOverlay(nullptr);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+}
+
 TEST_P(RendererGlTest, PictureThatCannotBeWrittenIsReportedAsAFailure) {
     AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     const auto file = TempPath("tollberry_not_a_folder");

@@ -1,0 +1,47 @@
+#pragma once
+// Keeps one finished picture of the world's cameras and draws it again in their place. While
+// nothing in the world moves (a view that stops the game clock is up), the cameras' picture is
+// the same every frame; on a software rasterizer, drawing the whole lot again under a popup
+// costs more than the popup itself. The picture is copied from the framebuffer once, then
+// drawn back as one screen-sized copy of its pixels, so the interface drawn over it looks
+// exactly as over the live world.
+//
+// Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context; destroy it while the context lives.
+#include "engine/render/shader.h"
+
+#include <string>
+
+namespace engine {
+
+class WorldPictureHold {
+  public:
+    WorldPictureHold() = default;
+    ~WorldPictureHold();
+    WorldPictureHold(const WorldPictureHold&) = delete;
+    WorldPictureHold& operator=(const WorldPictureHold&) = delete;
+
+    // Builds the copy program; false with the reason in *error.
+    bool Init(std::string* error);
+    // Whether a picture of this size is held.
+    bool Holds(int width, int height) const {
+        return held_ && width == width_ && height == height_;
+    }
+    // Copies the color of framebuffer `from` (the one being drawn to; multisampled is fine),
+    // width x height pixels from its corner, and leaves `from` bound for drawing.
+    void Capture(unsigned from, int width, int height);
+    // Draws the held picture over the whole bound framebuffer of the held size.
+    void Draw();
+    // Forgets the picture (the world moves again).
+    void Release() { held_ = false; }
+
+  private:
+    bool Allocate(int width, int height);
+
+    Shader copy_;
+    unsigned fbo_ = 0, color_ = 0, vao_ = 0;
+    int width_ = 0, height_ = 0;
+    int allocatedWidth_ = 0, allocatedHeight_ = 0;
+    bool held_ = false;
+};
+
+}  // namespace engine
