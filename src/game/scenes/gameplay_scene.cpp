@@ -16,6 +16,7 @@
 //                          from 50 units away; size 17.5 (18.75 for a lot wider than 17)
 //   tunnels/portal         the portal ring appears at a vehicle's position + (0, 0.15, 0)
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/scene_parts.h"
 
 #include "engine/core/world.h"
 #include "engine/math/spline.h"
@@ -75,21 +76,9 @@ constexpr int kQueueLength = 24;
 constexpr int kWarningFontSize = 56;
 constexpr glm::vec2 kWarningSize{900.0f, 80.0f};
 
-engine::Bounds Box(glm::vec3 center, glm::vec3 size) { return {center, size * 0.5f}; }
-
-GameObject* Make(const std::string& name, Transform* parent, glm::vec3 localPos = glm::vec3(0)) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->Transform().SetLocalPosition(localPos);
-    return o;
-}
-
-engine::MeshRenderer* AddMesh(GameObject* o, const std::string& mesh, engine::Bounds bounds,
-                              engine::MaterialPtr material) {
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->SetMesh(mesh, bounds);
-    r->SetMaterial(std::move(material));
-    return r;
-}
+using SceneParts::AddMesh;
+using SceneParts::Box;
+using SceneParts::Make;
 
 engine::MaterialPtr Flat(const std::string& name, unsigned hex, float alpha = 1.0f) {
     auto m = engine::Material::Make(name, engine::ColorFromHex(hex, alpha));

@@ -10,6 +10,7 @@
 //   diorama     the root at the origin tilts (pages, drag); the ground under it turns by the
 //               home record; decorations of the player's theme stand off the road
 #include "game/scenes/home_scene.h"
+#include "game/scenes/scene_parts.h"
 
 #include "engine/core/world.h"
 #include "engine/math/spline.h"
@@ -110,21 +111,9 @@ const engine::Spline& Road() {
     return road;
 }
 
-engine::Bounds Box(glm::vec3 center, glm::vec3 size) { return {center, size * 0.5f}; }
-
-GameObject* Make(const std::string& name, Transform* parent, glm::vec3 localPos = glm::vec3(0)) {
-    GameObject* o = GameObject::Create(name, parent);
-    o->Transform().SetLocalPosition(localPos);
-    return o;
-}
-
-engine::MeshRenderer* AddMesh(GameObject* o, const std::string& mesh, engine::Bounds bounds,
-                              engine::MaterialPtr material) {
-    auto* r = o->AddComponent<engine::MeshRenderer>();
-    r->SetMesh(mesh, bounds);
-    r->SetMaterial(std::move(material));
-    return r;
-}
+using SceneParts::AddMesh;
+using SceneParts::Box;
+using SceneParts::Make;
 
 engine::MaterialPtr Flat(const std::string& name, unsigned hex) {
     return engine::Material::Make(name, engine::ColorFromHex(hex));
