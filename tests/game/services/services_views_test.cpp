@@ -5,8 +5,10 @@
 #include "engine/render/render_to_png.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/boosters/game_ui.h"
 #include "game/core/user_data.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/services/consent_view.h"
@@ -124,6 +126,36 @@ TEST_F(ServicesViewsTest, ThePrivacyQuestionComesFirstThenATestAdEarnsItsReward)
     Tap(again->DeclineButton());
     EXPECT_EQ(ConsentManager::StoredAnswer(), false);
     EXPECT_FALSE(provider->Consent());
+}
+
+// The question at a first launch holds the level's start: behind it the board shows no HUD
+// and no counters yet (the level decides them when it starts: none on level 1).
+TEST_F(ServicesViewsTest, BehindTheFirstLaunchsPrivacyQuestionTheBoardShowsNoHud) {
+    struct Case {
+        int level;
+        bool hudAfterTheAnswer;
+    } cases[] = {{1, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        board.reset();  // one harness at a time: each case is a first launch of its own
+        board = std::make_unique<BoardHarness>();
+        board->WriteLevel(c.level, BoardHarness::Lot({BoardHarness::Car(7, 0, -3)}));
+        UserData::SetCurrentLevel(c.level);
+        ASSERT_TRUE(S().World().Scenes().LoadScene(GameplayScene::BUILD_INDEX));
+        ASSERT_TRUE(StepUntil([&] { return OpenView<ConsentView>() != nullptr; }));
+        ConsentView* consent = OpenView<ConsentView>();
+        ASSERT_TRUE(StepUntil([&] { return consent->IsAllowClick() && !S().LoadingShowing(); }));
+        GameUI* hud = S().World().FindObjectOfType<GameUI>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->IngameElements()->Alpha(), 0.0f);
+        EXPECT_FALSE(hud->IngameElements()->BlocksRaycasts());
+        EXPECT_FALSE(S().UI()->CurrencyOverlayState());
+
+        Tap(consent->AcceptButton());
+        ASSERT_TRUE(S().WaitUntilReady());
+        EXPECT_EQ(hud->IngameElements()->Alpha(), c.hudAfterTheAnswer ? 1.0f : 0.0f);
+        EXPECT_EQ(S().UI()->CurrencyOverlayState(), c.hudAfterTheAnswer);
+    }
 }
 
 }  // namespace
