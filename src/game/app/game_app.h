@@ -8,7 +8,8 @@
 
 struct ScriptedTap {
     int frame = 0;
-    // Either a vehicle of the level's list (its index) or a pixel, origin top-left.
+    // Either a vehicle of the level (its index in the order the level starts with) or a pixel,
+    // origin top-left.
     int vehicle = -1;
     float x = 0, y = 0;
 };

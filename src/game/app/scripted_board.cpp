@@ -28,13 +28,13 @@ bool ScriptedBoard::Start() {
 }
 
 void ScriptedBoard::StepFrame() {
+    vehicles_.Observe(session_->Level());
     for (const ScriptedTap& tap : options_.taps) {
         if (tap.frame != frame_)
             continue;
         if (tap.vehicle >= 0) {
-            auto vehicles = session_->Vehicles();
-            if (tap.vehicle < static_cast<int>(vehicles.size()))
-                session_->TapVehicle(vehicles[tap.vehicle]);
+            if (Vehicle* vehicle = vehicles_.At(tap.vehicle))
+                session_->TapVehicle(vehicle);
             else
                 engine::Log::Warn("Tap at frame {}: the level has no vehicle {}", tap.frame,
                                   tap.vehicle);

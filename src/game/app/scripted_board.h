@@ -2,6 +2,7 @@
 // A headless board that plays a script of taps at given frames: the screenshot run and the
 // headless run share it.
 #include "game/app/game_app.h"
+#include "game/app/script_vehicles.h"
 #include "game/board/board_session.h"
 
 #include <memory>
@@ -19,6 +20,7 @@ class ScriptedBoard {
   private:
     const GameOptions& options_;
     std::unique_ptr<BoardSession> session_;
+    ScriptVehicles vehicles_;
     int frame_ = 0;
     int level_ = 1;
 };

@@ -13,6 +13,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
 #include "game/app/game_app.h"
+#include "game/app/script_vehicles.h"
 #include "game/app/startup_trace.h"
 #include "game/board/board_session.h"
 #include "game/board/game_controller.h"
@@ -43,21 +44,19 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxFrame = 0.1;
 
 // Where a scripted tap lands, in window coordinates (origin top-left) as a mouse reports them.
-bool TapPoint(const ScriptedTap& tap, SDL_Window* window, glm::ivec2 drawable, glm::vec2& out) {
+bool TapPoint(const ScriptedTap& tap, const ScriptVehicles& vehicles, SDL_Window* window,
+              glm::ivec2 drawable, glm::vec2& out) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
     if (tap.vehicle < 0) {
         out = {tap.x, tap.y};
         return true;
     }
-    GameController* game = GameController::Instance();
     engine::Camera* camera = engine::Camera::Main();
-    if (!game || !game->CurrentLevel() || !camera)
+    Vehicle* vehicle = vehicles.At(tap.vehicle);
+    if (!vehicle || !camera)
         return false;
-    auto vehicles = game->CurrentLevel()->ListVehicle();
-    if (tap.vehicle >= static_cast<int>(vehicles.size()))
-        return false;
-    const glm::vec3 aim = BoardSession::TapAimOf(vehicles[tap.vehicle]);
+    const glm::vec3 aim = BoardSession::TapAimOf(vehicle);
     const glm::vec3 p = camera->WorldToScreenPoint(aim);
     out = {p.x * w / drawable.x, (drawable.y - p.y) * h / drawable.y};
     return true;
@@ -140,6 +139,7 @@ int RunWindowed(const GameOptions& options) {
     // A scripted run (taps or a screenshot) steps exactly 1/60 s a frame so it repeats.
     const bool scripted = !options.screenshot.empty() || !options.taps.empty();
     std::vector<glm::vec2> presses(options.taps.size());
+    ScriptVehicles vehicles;
     int frame = 0;
     int exitCode = 0;
     const double started = platform->Now();
@@ -154,9 +154,11 @@ int RunWindowed(const GameOptions& options) {
         renderer->HoldWorldPicture(WorldStandsStill());
         renderer->Render(world);
         startup.AfterFrame(frame);
+        if (GameController* game = GameController::Instance())
+            vehicles.Observe(game->CurrentLevel());
         for (size_t i = 0; i < options.taps.size(); ++i) {
             const ScriptedTap& tap = options.taps[i];
-            if (tap.frame == frame && TapPoint(tap, platform->Window(), size, presses[i]))
+            if (tap.frame == frame && TapPoint(tap, vehicles, platform->Window(), size, presses[i]))
                 engine::SdlPlatform::InjectMouseButton(true, presses[i]);
             if (tap.frame + 1 == frame)
                 engine::SdlPlatform::InjectMouseButton(false, presses[i]);

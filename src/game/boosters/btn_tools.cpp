@@ -48,6 +48,13 @@ void BtnTools::OnDisable() {
 
 void BtnTools::OnToggleUI(bool /*isEnable*/) { UpdateState(); }
 
+void BtnTools::Update() {
+    // The shop opened from the coin counter sells boosters in the middle of a level: the badge
+    // shows the new stock, and a press uses the bought one instead of offering another.
+    if (_isStackable && UserData::GetToolBoster(_data.IdTool) != _useCount)
+        UpdateState();
+}
+
 void BtnTools::UpdateState() {
     if (!_isStackable)
         return;

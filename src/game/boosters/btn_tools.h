@@ -1,9 +1,10 @@
 #pragma once
 // One booster button of the level's HUD. It shows the stock of its booster (a "+" badge in
-// place of the count when there is none) and refreshes on every TOGGLE_UI. A press with a stock
-// uses one at once; a press with none opens the offer view, and a booster bought there (coins or
-// a video) is used at once. A use hides the HUD for the button's effect time, so another
-// booster or the settings cannot be pressed while the effect plays.
+// place of the count when there is none) and refreshes on every TOGGLE_UI and whenever the
+// stored stock changes under it (the shop, open over the level, sells boosters). A press with a
+// stock uses one at once; a press with none opens the offer view, and a booster bought there (coins
+// or a video) is used at once. A use hides the HUD for the button's effect time, so another booster
+// or the settings cannot be pressed while the effect plays.
 #include "engine/object/component.h"
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
@@ -46,6 +47,7 @@ class BtnTools : public engine::Behaviour {
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
   private:
     void OnToggleUI(bool isEnable);

@@ -32,7 +32,8 @@ class GameUI : public engine::Behaviour {
     // Between the board's labels and the interface root.
     static constexpr int SORT_ORDER = 50;
 
-    // Builds the HUD canvas of the gameplay scene; withDebug adds the debug inputs.
+    // Builds the HUD canvas of the gameplay scene, hidden with the currency counters until the
+    // level starts; withDebug adds the debug inputs.
     static GameUI* Create(bool withDebug);
 
     // --- bus handlers ---

@@ -23,6 +23,7 @@
 #include "game/ui/interface_root.h"
 #include "game/ui/language.h"
 #include "game/ui/text_id.h"
+#include "game/ui/ui_manager.h"
 #include "game/ui/ui_style.h"
 
 using engine::ui::RectTransform;
@@ -74,6 +75,11 @@ GameUI* GameUI::Create(bool withDebug) {
     auto* hud = object->AddComponent<GameUI>();
     GameUILayout::Build(hud, withDebug);
     object->SetActive(true);
+    // Nothing shows until the level starts and says what: a first launch holds the level's
+    // start behind the privacy question, and level 1 is played with no HUD and no counters.
+    hud->ToggleIngameUI(false);
+    if (UIManager* ui = UIManager::Instance())
+        ui->EnableCurrencyOverlay(false);
     return hud;
 }
 

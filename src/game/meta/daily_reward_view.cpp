@@ -74,17 +74,19 @@ engine::GameObject* DailyRewardView::Build() {
         ->onClick.AddListener(on(&DailyRewardView::OnCLickClaimX2));
     view->_frameButton = buttons->GameObject();
 
+    // The farewell takes the buttons' place: the title on top, the line under it, stacked in
+    // the room between the seventh day and the panel's bottom edge.
     engine::ui::RectTransform* seeYou =
         UiStyle::Box("SeeYou", face, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 30.0f),
-                     glm::vec2(kPanel.x - 60.0f, 150.0f));
+                     glm::vec2(kPanel.x - 60.0f, 170.0f));
     engine::ui::RectTransform* title =
-        UiStyle::Box("Title", &seeYou->Transform(), glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -30.0f),
+        UiStyle::Box("Title", &seeYou->Transform(), glm::vec2(0.5f, 1.0f), glm::vec2(0.0f),
                      glm::vec2(kPanel.x - 60.0f, 60.0f));
     Localized(title, TextId::SEE_YOU_TOMORROW, UiStyle::kButtonSize, true)
         ->SetBestFit(true, 28, UiStyle::kButtonSize);
     engine::ui::RectTransform* body =
-        UiStyle::Box("Body", &seeYou->Transform(), glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 40.0f),
-                     glm::vec2(kPanel.x - 60.0f, 70.0f));
+        UiStyle::Box("Body", &seeYou->Transform(), glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 10.0f),
+                     glm::vec2(kPanel.x - 60.0f, 84.0f));
     Localized(body, TextId::COME_BACK_TOMORROW, UiStyle::kBodySize, false)
         ->SetBestFit(true, 20, UiStyle::kBodySize);
     view->_seeYou = seeYou->GameObject();

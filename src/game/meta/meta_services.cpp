@@ -13,6 +13,26 @@ MetaServices::Rewarded& InstalledRewarded() {
     static MetaServices::Rewarded rewarded;
     return rewarded;
 }
+// A reward is earned when the video reaches its end, but the video stays on the screen until
+// the player closes it ("Reward earned!"). What the reward pays for is handed over once the
+// video has gone, so it plays in view: the coins' flight, a booster's effect, the way home and
+// the bus's drive there.
+void WhenTheVideoHasGone(std::function<void(bool)> callback) {
+    using QuillfenSDK::MediationManager;
+    if (!MediationManager::IsShowingAds()) {
+        callback(true);
+        return;
+    }
+    static const char owner = 0;
+    static int lastTag = 0;
+    const int tag = ++lastTag;
+    MediationManager::onAdsStateChange.Add(&owner, tag, [callback, tag](bool showing) {
+        if (showing)
+            return;
+        MediationManager::onAdsStateChange.Remove(&owner, tag);
+        callback(true);
+    });
+}
 }  // namespace
 
 void MetaServices::Track(const std::string& eventName) {
@@ -28,7 +48,14 @@ void MetaServices::ShowRewarded(std::function<void(bool)> callback) {
         return;
     }
     if (QuillfenSDK::MediationManager* ads = QuillfenSDK::MediationManager::Instance()) {
-        ads->ShowRewarded(std::move(callback));
+        ads->ShowRewarded([callback = std::move(callback)](bool earned) {
+            if (!callback)
+                return;
+            if (earned)
+                WhenTheVideoHasGone(callback);
+            else
+                callback(false);
+        });
         return;
     }
     // The run is shutting down: no video, no reward.

@@ -8,7 +8,8 @@
 class MetaServices {
   public:
     using Tracker = std::function<void(const std::string& eventName)>;
-    // Shows a rewarded video; the callback gets true when it was watched to the end.
+    // Shows a rewarded video; the callback gets true when it was watched to the end, once the
+    // player has closed it (false at once for no video or one closed early).
     using Rewarded = std::function<void(std::function<void(bool)>)>;
 
     static void Track(const std::string& eventName);

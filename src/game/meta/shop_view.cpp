@@ -60,12 +60,13 @@ engine::GameObject* ShopView::Build(bool isStatic) {
     engine::Handle<ShopView> self(view);
     engine::Transform* face = &parts.face->Transform();
 
-    // The section tabs: the top of the list, and its bottom.
+    // The section tabs: the top of the list, and its bottom. They sit between the ribbon and
+    // the list, lips included, so rows scrolled up under them never cover part of them.
     const int sectionTexts[2] = {TextId::FREE, TextId::BOOSTERS};
     for (int i = 0; i < 2; ++i) {
         engine::ui::Button* tab = UiStyle::PushButton(
             i == 0 ? "BtnSectionFree" : "BtnSectionBoosters", face,
-            glm::vec2(i == 0 ? -150.0f : 150.0f, 340.0f), glm::vec2(284.0f, 96.0f),
+            glm::vec2(i == 0 ? -150.0f : 150.0f, 348.0f), glm::vec2(284.0f, 80.0f),
             UiStyle::kSecondary, UiStyle::kSecondaryLip, sectionTexts[i]);
         // Long names in some languages: smaller rather than cut.
         if (engine::GameObject* label = tab->GameObject()->FindChild("Face/Label"))

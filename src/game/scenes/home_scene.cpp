@@ -515,11 +515,14 @@ void HomeScene::Build(engine::Scene& /*scene*/) {
                          glm::vec2(1.0f, 0.0f), glm::vec2(-24.0f, kNavHeight + 78.0f)),
             handle, &HomeController::OnClickHorn);
 
-    // The tab bar along the bottom.
+    // The tab bar along the bottom, from edge to edge (a squarer screen is wider than the
+    // design width) with its rounded ends just off the screen; the tabs stay in the middle.
     engine::ui::RectTransform* navBar =
         UiStyle::Box("NavBar", &root->Transform(), glm::vec2(0.5f, 0.0f), glm::vec2(0.0f),
                      glm::vec2(width + 40.0f, kNavHeight));
+    navBar->SetAnchors(glm::vec2(0.0f), glm::vec2(1.0f, 0.0f));
     navBar->SetPivot(glm::vec2(0.5f, 0.0f));
+    navBar->SetSizeDelta(glm::vec2(40.0f, kNavHeight));
     navBar->SetAnchoredPosition(glm::vec2(0.0f));
     UiStyle::Shape(navBar, UiStyle::kPanel, 36.0f)
         ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), glm::vec2(0.0f, 4.0f), 14.0f);

@@ -26,6 +26,7 @@
 #include "game/core/event_manager.h"
 #include "game/core/user_data.h"
 #include "game/meta/meta_services.h"
+#include "game/meta/shop_view.h"
 #include "game/ui/language.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
@@ -210,6 +211,31 @@ TEST_F(GameUITest, BuyingWithCoinsChargesOnceAndUsesTheBoosterAtOnce) {
     S().StepSeconds(1.5);
     EXPECT_TRUE(HudShown());
     EXPECT_EQ(UserData::Coin(), 30);
+}
+
+// The shop opened from the coin counter sells a booster in the middle of the level: back on
+// the board the button shows it, and a press uses it rather than offering another for coins.
+TEST_F(GameUITest, ABoosterBoughtInTheShopOverTheLevelShowsOnItsButtonAndIsUsedByAPress) {
+    ASSERT_TRUE(PlayLevel());
+    const DataTool& shuffle = ToolData::Booster(kShuffle);
+    UserData::SetCoin(shuffle.Prices + 30);
+    UI()->OnClickCurrency();
+    auto* shop = dynamic_cast<ShopView*>(UI()->ShopView());
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(S().RunUntil([&] { return shop->IsAllowClick(); }, 1.0));
+    shop->OnClickBuy(kShuffle);  // the rows are in booster order
+    ASSERT_EQ(UserData::GetToolBoster(kShuffle), 1);
+    shop->OnClickBack();
+    ASSERT_TRUE(S().RunUntil([&] { return !UI()->IsOpen(shop); }, 1.0));
+    BtnTools* button = Hud()->Tool(kShuffle);
+    EXPECT_FALSE(button->IconPlus()->ActiveInHierarchy());
+    EXPECT_EQ(button->TextUseCount()->GetText(), "1");
+
+    PressTool(kShuffle);
+    EXPECT_FALSE(OfferOpen());
+    EXPECT_EQ(UserData::GetToolBoster(kShuffle), 0);
+    EXPECT_EQ(UserData::Coin(), 30);
+    EXPECT_TRUE(HudHidden());  // the shuffle plays
 }
 
 TEST_F(GameUITest, AWatchedVideoUsesTheBoosterForFreeAndAMissedOneChangesNothing) {

@@ -230,6 +230,33 @@ TEST_F(HomeControllerTest, TheCurrencyCounterAndTheShopsBackButtonMoveThePager) 
     EXPECT_EQ(home->SceneIndex(), ShopView::BACK_PAGE);
 }
 
+// The tab bar runs from edge to edge on a phone and on a squarer tablet (wider than the design
+// width), with every tab on the screen.
+TEST(HomeLayoutTest, TheTabBarSpansTheScreenAndItsTabsStayOnIt) {
+    for (const glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(720, 960)}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        BoardSession::Options options;
+        options.screenWidth = screen.x;
+        options.screenHeight = screen.y;
+        BoardSession s(options);
+        UserData::SetCurrentLevel(3);
+        UserData::SetLastLevel(3);
+        ASSERT_TRUE(s.World().Scenes().LoadScene(HomeScene::BUILD_INDEX));
+        s.Step();
+        HomeController* home = HomeController::Instance();
+        ASSERT_NE(home, nullptr);
+        const engine::ui::UiRect bar = home->NavBar()->ScreenRect();
+        EXPECT_LE(bar.min.x, 0.0f);
+        EXPECT_GE(bar.max.x, static_cast<float>(screen.x));
+        for (const auto& tab : home->NavButtons()) {
+            const engine::ui::UiRect r =
+                engine::ui::RectTransform::Of(tab->GameObject())->ScreenRect();
+            EXPECT_GE(r.min.x, 0.0f);
+            EXPECT_LE(r.max.x, static_cast<float>(screen.x));
+        }
+    }
+}
+
 TEST_F(HomeControllerTest, DraggingDownTiltsTheDioramaAndReleasingLevelsIt) {
     HomeController* home = Enter(3, 3);
     ASSERT_NE(home, nullptr);

@@ -83,6 +83,32 @@ TEST_F(MetaViewsTest, DailyRewardClaimsTheFirstDayThenSaysGoodbye) {
     EXPECT_EQ(UserData::IndexDailyRerward(), 1);
 }
 
+// The farewell that takes the claim buttons' place: its title and its line stacked without
+// touching, both on the panel's face under the seventh day.
+TEST_F(MetaViewsTest, DailyRewardFarewellLinesSitApartUnderTheLastDay) {
+    engine::Handle<Popup> cache;
+    auto* view = Open<DailyRewardView>(cache, DailyRewardView::PATH);
+    ASSERT_TRUE(view);
+    view->OnCLickClaim();
+    ASSERT_TRUE(view->IsSeeYouShown());
+    engine::GameObject* face = view->GameObject()->FindChild("Panel/Panel");
+    ASSERT_TRUE(face);
+    auto rectOf = [face](const std::string& path) {
+        engine::GameObject* object = face->FindChild(path);
+        EXPECT_TRUE(object) << path;
+        return object ? engine::ui::RectTransform::Of(object)->ScreenRect() : engine::ui::UiRect{};
+    };
+    const engine::ui::UiRect title = rectOf("SeeYou/Title");
+    const engine::ui::UiRect body = rectOf("SeeYou/Body");
+    const engine::ui::UiRect panel = engine::ui::RectTransform::Of(face)->ScreenRect();
+    const engine::ui::UiRect lastDay =
+        engine::ui::RectTransform::Of(view->Items()[6]->GameObject())->ScreenRect();
+    // Screen y grows upwards: the title above the line, the line above the panel's bottom.
+    EXPECT_GT(title.min.y, body.max.y);
+    EXPECT_LT(title.max.y, lastDay.min.y);
+    EXPECT_GT(body.min.y, panel.min.y);
+}
+
 TEST_F(MetaViewsTest, DailyRewardVideoClaimsTwoDays) {
     UserData::SetIndexDailyRerward(2);
     UserData::SetTimeDailyReward("2026-11-30T09:00:00");

@@ -177,6 +177,23 @@ TEST_F(ShopTest, BoostersCostTheirCoinPrice) {
     EXPECT_EQ(UserData::GetToolBoster(sort.IdTool), 1);
 }
 
+// The section buttons sit above the list, lip and all: rows scrolled up under them must not
+// cover part of the buttons.
+TEST_F(ShopTest, TheSectionButtonsStayClearOfTheList) {
+    ShopView* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    const float listTop =
+        engine::ui::RectTransform::Of(shop->ScrollList()->GameObject())->ScreenRect().max.y;
+    for (const char* name : {"BtnSectionFree", "BtnSectionBoosters"}) {
+        engine::GameObject* tab = shop->GameObject()->FindChild(std::string("Panel/Panel/") + name);
+        ASSERT_NE(tab, nullptr) << name;
+        // The lip hangs below the button's own rectangle.
+        engine::GameObject* lip = tab->FindChild("Lip");
+        ASSERT_NE(lip, nullptr) << name;
+        EXPECT_GE(engine::ui::RectTransform::Of(lip)->ScreenRect().min.y, listTop - 0.5f) << name;
+    }
+}
+
 TEST_F(ShopTest, SectionButtonsGlideTheList) {
     ShopView* shop = OpenShop();
     ASSERT_NE(shop, nullptr);

@@ -5,9 +5,12 @@
 #include "engine/render/render_to_png.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/boosters/game_ui.h"
 #include "game/core/user_data.h"
+#include "game/meta/meta_services.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/services/consent_view.h"
 #include "game/services/mediation_manager.h"
@@ -124,6 +127,77 @@ TEST_F(ServicesViewsTest, ThePrivacyQuestionComesFirstThenATestAdEarnsItsReward)
     Tap(again->DeclineButton());
     EXPECT_EQ(ConsentManager::StoredAnswer(), false);
     EXPECT_FALSE(provider->Consent());
+}
+
+// A view's video reward (the win view's double, a booster, the daily double) is handed over
+// when the player closes the finished video, not while it still covers the screen: what it pays
+// for plays in view. A video closed early pays nothing, at once.
+TEST_F(ServicesViewsTest, AViewsVideoRewardArrivesWhenTheFinishedVideoIsClosed) {
+    board->WriteLevel(2, BoardHarness::Lot({BoardHarness::Car(7, 0, -3)}));
+    UserData::SetCurrentLevel(2);
+    ASSERT_TRUE(S().World().Scenes().LoadScene(GameplayScene::BUILD_INDEX));
+    ASSERT_TRUE(StepUntil([&] { return OpenView<ConsentView>() != nullptr; }));
+    ConsentView* consent = OpenView<ConsentView>();
+    ASSERT_TRUE(StepUntil([&] { return consent->IsAllowClick() && !S().LoadingShowing(); }));
+    Tap(consent->AcceptButton());
+    auto* provider = static_cast<TestAdProvider*>(MediationManager::Instance()->Provider());
+    ASSERT_TRUE(StepUntil([&] { return provider->IsRewardedVideoAvailable(); }));
+
+    std::vector<bool> answers;
+    MetaServices::ShowRewarded([&](bool earned) { answers.push_back(earned); });
+    TestAdView* ad = OpenView<TestAdView>();
+    ASSERT_NE(ad, nullptr);
+    S().StepSeconds(TestAdProvider::VIDEO_SECONDS + 0.5);
+    EXPECT_TRUE(provider->Earned());
+    S().StepSeconds(3.0);  // the player lingers on "Reward earned!"
+    EXPECT_TRUE(answers.empty());
+    Tap(ad->CloseButton());
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    ASSERT_TRUE(S().RunUntil([&] { return !ad->IsOpen(); }, 2.0));
+    S().StepSeconds(1.0);
+    EXPECT_EQ(answers, std::vector<bool>{true}) << "paid once";
+
+    // Closed before its end: nothing, told at the close.
+    ASSERT_TRUE(StepUntil([&] { return provider->IsRewardedVideoAvailable(); }));
+    answers.clear();
+    MetaServices::ShowRewarded([&](bool earned) { answers.push_back(earned); });
+    ad = OpenView<TestAdView>();
+    ASSERT_NE(ad, nullptr);
+    S().StepSeconds(1.0);
+    ASSERT_TRUE(StepUntil([&] { return ad->CloseButton() && ad->IsAllowClick(); }));
+    Tap(ad->CloseButton());
+    ASSERT_FALSE(answers.empty());
+    EXPECT_FALSE(answers.front());
+}
+
+// The question at a first launch holds the level's start: behind it the board shows no HUD
+// and no counters yet (the level decides them when it starts: none on level 1).
+TEST_F(ServicesViewsTest, BehindTheFirstLaunchsPrivacyQuestionTheBoardShowsNoHud) {
+    struct Case {
+        int level;
+        bool hudAfterTheAnswer;
+    } cases[] = {{1, false}, {2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level);
+        board.reset();  // one harness at a time: each case is a first launch of its own
+        board = std::make_unique<BoardHarness>();
+        board->WriteLevel(c.level, BoardHarness::Lot({BoardHarness::Car(7, 0, -3)}));
+        UserData::SetCurrentLevel(c.level);
+        ASSERT_TRUE(S().World().Scenes().LoadScene(GameplayScene::BUILD_INDEX));
+        ASSERT_TRUE(StepUntil([&] { return OpenView<ConsentView>() != nullptr; }));
+        ConsentView* consent = OpenView<ConsentView>();
+        ASSERT_TRUE(StepUntil([&] { return consent->IsAllowClick() && !S().LoadingShowing(); }));
+        GameUI* hud = S().World().FindObjectOfType<GameUI>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_EQ(hud->IngameElements()->Alpha(), 0.0f);
+        EXPECT_FALSE(hud->IngameElements()->BlocksRaycasts());
+        EXPECT_FALSE(S().UI()->CurrencyOverlayState());
+
+        Tap(consent->AcceptButton());
+        ASSERT_TRUE(S().WaitUntilReady());
+        EXPECT_EQ(hud->IngameElements()->Alpha(), c.hudAfterTheAnswer ? 1.0f : 0.0f);
+        EXPECT_EQ(S().UI()->CurrencyOverlayState(), c.hudAfterTheAnswer);
+    }
 }
 
 }  // namespace
