@@ -1,3 +1,4 @@
+#include "engine/anim/rig_library.h"
 #include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -62,6 +63,15 @@ bool TapPoint(const ScriptedTap& tap, const ScriptVehicles& vehicles, SDL_Window
     return true;
 }
 
+// Rig pictures are rasterized at about the pixels this screen shows them at (the interface is
+// laid out for 720 x 1280 and scaled to fit), with a quarter more for the bounces that enlarge
+// them, rather than at a fixed two pixels a unit: on the default 540-wide window that is a
+// quarter of the pixels, as sharp, and several MiB less held twice (pixels and texture).
+float RigPixelsPerUnit(glm::ivec2 screen) {
+    const float scale = std::max(screen.x / 720.0f, screen.y / 1280.0f);
+    return std::clamp(scale * 1.25f, 1.0f, 2.0f);
+}
+
 // Whether the world stands still this frame: a view has stopped the game clock (the settings,
 // an offer) and no scene is being changed beneath it. Its picture is then kept rather than
 // drawn again every frame; on a software rasterizer that is most of the frame's cost.
@@ -113,6 +123,7 @@ int RunWindowed(const GameOptions& options) {
     engine::World world;
     const glm::ivec2 size = platform->DrawableSize();
     world.SetScreenSize(size.x, size.y);
+    engine::RigLibrary::Shared().SetPixelsPerUnit(RigPixelsPerUnit(size));
     GameLayers::Register(world.Layers());
     // The interface: drawn over the cameras, and fed the pointer before the board's Update so
     // a press on it never reaches the board (Input::PointerOverUI).
