@@ -97,15 +97,15 @@ void Renderer::Render(World& world) {
     height_ = std::max(1, world.ScreenHeight());
     stats_ = FrameStats{};
 
-    particles_.Update(world);
-    builder_.Build(world, list_);
-
     showedHeld_ = hold_ && held_.Holds(width_, height_);
     if (showedHeld_) {
+        // Nothing of the world is drawn: neither its particles nor its draw list are needed.
         held_.Draw();
         stats_.drawCalls = 1;
         stats_.triangles = 1;
     } else {
+        particles_.Update(world);
+        builder_.Build(world, list_);
         DrawWorld();
         if (hold_) {
             GLint target = 0;

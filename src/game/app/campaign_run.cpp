@@ -466,9 +466,9 @@ std::string CampaignRun::Report(const Outcome& o) {
     text += fmt::format(
         "levels_won {}\ncoins {}\ntickets {}\ntool_shuffle {}\ntool_sort {}\ntool_vip_slot {}\n"
         "RewardBoxCount {}\nLastLevelReceiveReward {}\nCurrentLevel {}\nboxes_opened {}\n"
-        "videos_watched {}\n",
+        "videos_watched {}\nhome_visits {}\n",
         o.levelsWon, o.coins, o.tickets, o.tools[0], o.tools[1], o.tools[2], o.rewardBoxCount,
-        o.lastLevelReceiveReward, o.currentLevel, o.boxesOpened, o.videosWatched);
+        o.lastLevelReceiveReward, o.currentLevel, o.boxesOpened, o.videosWatched, o.homeVisits);
     if (o.boosters.played)
         text += fmt::format(
             "booster_round_level {}\nbought_booster_price {}\ncontinue_price {}\n"

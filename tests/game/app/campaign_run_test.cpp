@@ -41,6 +41,8 @@ TEST(CampaignRunTest, TwentyOneLevelsThroughTheInterfaceEndWithTheWorkedOutTotal
     EXPECT_EQ(out.currentLevel, 22);
     // 11 doubled claims and the slot.
     EXPECT_EQ(out.videosWatched, 12);
+    // The claim of level 2 leads home (the first visit); every other claim goes straight on.
+    EXPECT_EQ(out.homeVisits, 1);
 }
 
 }  // namespace
