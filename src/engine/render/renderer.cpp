@@ -60,8 +60,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 bool Renderer::Init(std::string* error) {
     namespace src = shader_sources;
     if (!meshShader_.Compile(src::kMeshVertex, src::kMeshFragment, error) ||
-        !spriteShader_.Compile(src::kSpriteVertex, src::kSpriteFragment, error) ||
-        !held_.Init(error))
+        !spriteShader_.Compile(src::kSpriteVertex, src::kSpriteFragment, error))
         return false;
     mesh_.model = meshShader_.Location("uModel");
     mesh_.viewProj = meshShader_.Location("uViewProj");
@@ -97,10 +96,10 @@ void Renderer::Render(World& world) {
     height_ = std::max(1, world.ScreenHeight());
     stats_ = FrameStats{};
 
-    showedHeld_ = hold_ && held_.Holds(width_, height_);
+    // Nothing of the world is drawn under a held picture: neither its particles nor its draw
+    // list are needed.
+    showedHeld_ = hold_ && held_.Holds(width_, height_) && held_.Draw();
     if (showedHeld_) {
-        // Nothing of the world is drawn: neither its particles nor its draw list are needed.
-        held_.Draw();
         stats_.drawCalls = 1;
         stats_.triangles = 1;
     } else {

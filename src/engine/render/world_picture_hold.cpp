@@ -28,17 +28,33 @@ void main() {
 }  // namespace
 
 WorldPictureHold::~WorldPictureHold() {
-    if (fbo_)
-        glDeleteFramebuffers(1, &fbo_);
-    if (color_)
-        glDeleteTextures(1, &color_);
+    Release();
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
 }
 
-bool WorldPictureHold::Init(std::string* error) {
-    if (!copy_.Compile(kCopyVertex, kCopyFragment, error))
+void WorldPictureHold::Release() {
+    held_ = false;
+    if (fbo_)
+        glDeleteFramebuffers(1, &fbo_);
+    if (color_)
+        glDeleteTextures(1, &color_);
+    fbo_ = color_ = 0;
+    allocatedWidth_ = allocatedHeight_ = 0;
+}
+
+bool WorldPictureHold::CopyProgram() {
+    if (copy_.Id() || copyFailed_)
+        return !copyFailed_;
+    std::string error;
+    if (!copy_.Compile(kCopyVertex, kCopyFragment, &error)) {
+        Log::Warn(
+            "Renderer: cannot build the held picture's copy program ({}); the world is "
+            "drawn anew",
+            error);
+        copyFailed_ = true;
         return false;
+    }
     copy_.Use();
     copy_.Set("uPicture", 0);
     glGenVertexArrays(1, &vao_);
@@ -85,8 +101,22 @@ void WorldPictureHold::Capture(unsigned from, int width, int height) {
     held_ = glGetError() == GL_NO_ERROR;
 }
 
-void WorldPictureHold::Draw() {
-    glDisable(GL_SCISSOR_TEST);
+bool WorldPictureHold::Draw() {
+    glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it too
+    GLint target = 0, samples = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples == 0) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        return true;
+    }
+    if (!CopyProgram()) {
+        Release();
+        return false;
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -100,6 +130,7 @@ void WorldPictureHold::Draw() {
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
+    return true;
 }
 
 }  // namespace engine

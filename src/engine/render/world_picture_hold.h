@@ -4,7 +4,10 @@
 // the same every frame; on a software rasterizer, drawing the whole lot again under a popup
 // costs more than the popup itself. The picture is copied from the framebuffer once, then
 // drawn back as one screen-sized copy of its pixels, so the interface drawn over it looks
-// exactly as over the live world.
+// exactly as over the live world. The copy back is a framebuffer blit; only a multisampled
+// target, which a blit cannot write, needs the copy program, built the first time one does (a
+// program is about a megabyte in a software driver). The picture's storage is freed when it is
+// let go, as a popup that stops the clock is up for a short while.
 //
 // Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context; destroy it while the context lives.
 #include "engine/render/shader.h"
@@ -20,8 +23,6 @@ class WorldPictureHold {
     WorldPictureHold(const WorldPictureHold&) = delete;
     WorldPictureHold& operator=(const WorldPictureHold&) = delete;
 
-    // Builds the copy program; false with the reason in *error.
-    bool Init(std::string* error);
     // Whether a picture of this size is held.
     bool Holds(int width, int height) const {
         return held_ && width == width_ && height == height_;
@@ -29,19 +30,23 @@ class WorldPictureHold {
     // Copies the color of framebuffer `from` (the one being drawn to; multisampled is fine),
     // width x height pixels from its corner, and leaves `from` bound for drawing.
     void Capture(unsigned from, int width, int height);
-    // Draws the held picture over the whole bound framebuffer of the held size.
-    void Draw();
-    // Forgets the picture (the world moves again).
-    void Release() { held_ = false; }
+    // Draws the held picture over the whole bound framebuffer of the held size; false (nothing
+    // drawn, the picture let go) when it cannot, so the caller draws the world instead.
+    bool Draw();
+    // Forgets the picture and frees its storage (the world moves again).
+    void Release();
 
   private:
     bool Allocate(int width, int height);
+    // The program for a multisampled target, built on first need; false when it fails.
+    bool CopyProgram();
 
     Shader copy_;
     unsigned fbo_ = 0, color_ = 0, vao_ = 0;
     int width_ = 0, height_ = 0;
     int allocatedWidth_ = 0, allocatedHeight_ = 0;
     bool held_ = false;
+    bool copyFailed_ = false;
 };
 
 }  // namespace engine

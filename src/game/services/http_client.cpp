@@ -1,12 +1,12 @@
 #include "game/services/http_client.h"
 
-#include <curl/curl.h>
+#include "game/services/curl_library.h"
+
 #include <fmt/format.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 
 namespace QuillfenSDK {
 
@@ -62,18 +62,14 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 }  // namespace
 
-bool HttpClient::GlobalInit(std::string* error) {
-    static std::once_flag once;
-    static CURLcode code = CURLE_OK;
-    std::call_once(once, [] { code = curl_global_init(CURL_GLOBAL_DEFAULT); });
-    if (code != CURLE_OK && error)
-        *error = curl_easy_strerror(code);
-    return code == CURLE_OK;
-}
+bool HttpClient::GlobalInit(std::string* error) { return CurlLibrary::Get(error) != nullptr; }
 
 HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool>* cancel) {
     HttpResponse response;
-    CURL* curl = curl_easy_init();
+    const CurlLibrary* lib = CurlLibrary::Get(&response.error);
+    if (!lib)
+        return response;
+    CURL* curl = lib->easyInit();
     if (!curl) {
         response.error = "the HTTP library could not start a request";
         return response;
@@ -81,36 +77,35 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
     Transfer transfer{&request, &response, cancel};
     curl_slist* headers = nullptr;
     for (const std::string& h : request.headers)
-        headers = curl_slist_append(headers, h.c_str());
-    curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>(request.timeLimitSeconds * 1000.0));
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(request.maxResponseBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Tollberry");
+        headers = lib->slistAppend(headers, h.c_str());
+    lib->easySetopt(curl, CURLOPT_URL, request.url.c_str());
+    lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib->easySetopt(curl, CURLOPT_MAXREDIRS, 3L);
+    lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeLimitSeconds * 1000.0));
+    lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                    static_cast<curl_off_t>(request.maxResponseBytes));
+    lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+    lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
+    lib->easySetopt(curl, CURLOPT_HEADERDATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    lib->easySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    lib->easySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib->easySetopt(curl, CURLOPT_USERAGENT, "Tollberry");
     if (headers)
-        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
     if (request.method == "POST") {
-        curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.body.data());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
-                         static_cast<curl_off_t>(request.body.size()));
+        lib->easySetopt(curl, CURLOPT_POST, 1L);
+        lib->easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
+        lib->easySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE,
+                        static_cast<curl_off_t>(request.body.size()));
     }
-    const CURLcode code = curl_easy_perform(curl);
+    const CURLcode code = lib->easyPerform(curl);
     if (code == CURLE_OK) {
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
+        lib->easyGetinfo(curl, CURLINFO_RESPONSE_CODE, &response.status);
     } else if (response.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         response.tooLarge = true;
         response.body.clear();
@@ -123,10 +118,10 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {
         response.error = "cancelled";
     } else {
-        response.error = curl_easy_strerror(code);
+        response.error = lib->easyStrerror(code);
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib->slistFreeAll(headers);
+    lib->easyCleanup(curl);
     return response;
 }
 
@@ -137,7 +132,11 @@ double HttpClient::RetryAfterSeconds(const std::string& value) {
     const double seconds = std::strtod(value.c_str(), &end);
     if (end && *end == '\0' && seconds >= 0)
         return seconds;
-    const time_t when = curl_getdate(value.c_str(), nullptr);
+    // An HTTP date comes only with an answer, so the library is open by then.
+    const CurlLibrary* lib = CurlLibrary::Get(nullptr);
+    if (!lib)
+        return -1.0;
+    const time_t when = lib->getdate(value.c_str(), nullptr);
     if (when < 0)
         return -1.0;
     const double delta = std::difftime(when, std::time(nullptr));

@@ -31,7 +31,8 @@ struct HttpResponse {
 
 class HttpClient {
   public:
-    // Once per process before any worker sends; false (with a reason) when libcurl cannot start.
+    // Opens and starts libcurl (once per process, see CurlLibrary); false with a reason when it
+    // cannot. Send does this itself; the services call it ahead to learn early.
     static bool GlobalInit(std::string* error);
     static HttpResponse Send(const HttpRequest& request, const std::atomic<bool>* cancel);
     // Seconds to wait from a Retry-After value (delta-seconds or an HTTP date); -1 when neither.

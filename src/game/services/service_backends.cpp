@@ -90,9 +90,13 @@ std::string ServiceBackends::Record(const std::string& service, const std::strin
 }
 
 void ServiceBackends::CheckDependenciesAsync() {
-    dependencies_.Start([dir = settings_.dataDir](const std::atomic<bool>&) {
+    // The HTTP library is only a dependency when something is to be fetched or sent over
+    // HTTP; otherwise it is never opened (it is large, see CurlLibrary).
+    const bool http = HttpClient::IsHttpUrl(settings_.remoteConfigSource) ||
+                      HttpClient::IsHttpUrl(settings_.eventsEndpoint);
+    dependencies_.Start([dir = settings_.dataDir, http](const std::atomic<bool>&) {
         std::string error;
-        if (!HttpClient::GlobalInit(&error))
+        if (http && !HttpClient::GlobalInit(&error))
             return DependencyStatus::UnavailableOther;
         if (!dir.empty()) {
             // The data folder must take a file for the caches and the store.

@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 #include "game/services/check_qc.h"
+#include "game/services/curl_library.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/qf_data.h"
 #include "game/services/qf_remote_config.h"
@@ -214,6 +215,26 @@ TEST(RemoteServicesTest, ServicesThatCannotRunHereLeaveEventsQueuedAndFetchNothi
     EXPECT_FALSE(RemoteServicesManager::IsReady());
     EXPECT_THAT(RemoteServicesManager::Instance()->QueuedEvents(), ::testing::ElementsAre("early"));
     EXPECT_NE(PreferenceStore::Current().GetInt("hien_qc", -1), 0);
+}
+
+TEST(RemoteServicesTest, TheHttpLibraryIsOpenedOnlyWhenAnAddressIsHttp) {
+    // CTest runs each case in a process of its own; a run of the whole binary has opened it.
+    if (CurlLibrary::Loaded())
+        GTEST_SKIP() << "an earlier case in this process opened the HTTP library";
+    {
+        // The shipped settings: a local remote-value file, no events endpoint.
+        ServicesRun run(WithDocument(R"({"hien_qc": false})"));
+        ASSERT_TRUE(run.WaitUntilReady());
+        ASSERT_TRUE(run.WaitUntilCopied());
+        RemoteServicesManager::Instance()->LogEvent("level_start");
+        run.StepSeconds(0.5);
+        EXPECT_FALSE(CurlLibrary::Loaded());
+    }
+    ServicesSettings s;
+    s.eventsEndpoint = "http://127.0.0.1:9/events";  // nothing listens: only the check matters
+    ServicesRun run(s);
+    ASSERT_TRUE(run.WaitUntilReady());
+    EXPECT_TRUE(CurlLibrary::Loaded());
 }
 
 TEST(CheckQCTest, TheFirstNotificationDecidesEvenWhenTheFetchFailed) {
