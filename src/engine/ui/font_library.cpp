@@ -26,11 +26,19 @@ FontLibrary::~FontLibrary() {
 }
 
 void FontLibrary::CloseAll() {
-    for (auto& [key, font] : fonts_)
-        if (font)
-            TTF_CloseFont(font);
-    fonts_.clear();
+    for (auto& [key, fonts] : open_)
+        for (OpenFont& f : fonts)
+            TTF_CloseFont(f.font);
+    open_.clear();
+    failed_.clear();
     fileBytes_.clear();
+}
+
+size_t FontLibrary::OpenFonts() const {
+    size_t n = 0;
+    for (const auto& [key, fonts] : open_)
+        n += fonts.size();
+    return n;
 }
 
 std::vector<std::string> FontLibrary::DefaultSearchDirs() {
@@ -141,9 +149,40 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
         return nullptr;
     sizePx = sizePx < 1 ? 1 : sizePx;
     outlinePx = outlinePx < 0 ? 0 : outlinePx;
-    auto key = std::make_tuple(sizePx, bold, outlinePx);
-    if (auto it = fonts_.find(key); it != fonts_.end())
-        return it->second;
+    std::vector<OpenFont>& fonts = open_[{bold, outlinePx}];
+    OpenFont* oldest = nullptr;
+    for (OpenFont& f : fonts) {
+        if (f.sizePx == sizePx) {
+            f.lastUsed = ++uses_;
+            return f.font;
+        }
+        if (!oldest || f.lastUsed < oldest->lastUsed)
+            oldest = &f;
+    }
+    const auto key = std::make_tuple(sizePx, bold, outlinePx);
+    if (failed_.count(key))
+        return nullptr;
+    if (oldest && fonts.size() >= kOpenPerFace) {
+        if (TTF_SetFontSize(oldest->font, sizePx) == 0) {
+            oldest->sizePx = sizePx;
+            oldest->lastUsed = ++uses_;
+            return oldest->font;
+        }
+        // Its size is unknown now: closed, and a font opened in its place.
+        Log::Error("Interface fonts: cannot set {} px: {}", sizePx, TTF_GetError());
+        TTF_CloseFont(oldest->font);
+        fonts.erase(fonts.begin() + (oldest - fonts.data()));
+    }
+    TTF_Font* font = Open(sizePx, bold, outlinePx);
+    if (!font) {
+        failed_.insert(key);
+        return nullptr;
+    }
+    fonts.push_back({font, sizePx, ++uses_});
+    return font;
+}
+
+TTF_Font* FontLibrary::Open(int sizePx, bool bold, int outlinePx) {
     if (!ttfReady_) {
         // Our own reference on SDL_ttf, released with the library.
         if (TTF_Init() != 0) {
@@ -154,7 +193,7 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
         ttfReady_ = true;
     }
     const std::string& path = bold && !syntheticBold_ ? bold_ : regular_;
-    // Every size opens the same bytes in memory: a font read from its file would seek and read
+    // Every font opens the same bytes in memory: a font read from its file would seek and read
     // the file for each new glyph, and a change of language draws hundreds of new glyphs at once.
     auto bytes = fileBytes_.find(path);
     if (bytes == fileBytes_.end()) {
@@ -176,14 +215,13 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
     if (!font) {
         // Logged once per size: a broken file would otherwise repeat every frame.
         Log::Error("Interface fonts: cannot open {} at {} px: {}", path, sizePx, TTF_GetError());
-    } else {
-        if (bold && syntheticBold_)
-            TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-        if (outlinePx > 0)
-            TTF_SetFontOutline(font, outlinePx);
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+        return nullptr;
     }
-    fonts_[key] = font;
+    if (bold && syntheticBold_)
+        TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (outlinePx > 0)
+        TTF_SetFontOutline(font, outlinePx);
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
     return font;
 }
 

@@ -5,9 +5,14 @@
 // none is found, one clear error line is logged and text measures with a rough stand-in metric
 // and draws nothing.
 //
-// Fonts are opened per pixel size, weight and outline width on first use and kept (a small
-// number: the interface uses a handful of sizes).
+// An open font is kept per weight and outline width, a few of them, each at the last pixel size
+// it was asked for; a new size takes the one used longest ago and sets its size. Each open font
+// costs about 150 KB (FreeType's face and the shaper's copy of the layout tables), and best-fit
+// texts ask for dozens of sizes: one font per size cost more than 6 MB. Setting a size keeps
+// the face and the shaper's tables, so it is far cheaper than opening the font again.
+#include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -34,8 +39,14 @@ class FontLibrary {
     // uses the regular file made bold by the rasterizer.
     void SetFontFiles(std::string regular, std::string bold);
 
-    // Null when no font file is available or it fails to open.
+    // The font at that size, weight and outline: null when no font file is available or it
+    // fails to open. Valid until Get is asked for another size of the same weight and outline
+    // kOpenPerFace times.
     TTF_Font* Get(int sizePx, bool bold, int outlinePx);
+
+    // Open fonts kept per weight and outline width.
+    static constexpr size_t kOpenPerFace = 8;
+    size_t OpenFonts() const;
 
     // The first file named `fileName` under any of dirs (searched recursively), or "".
     static std::string FindInDirs(const std::string& fileName,
@@ -47,13 +58,23 @@ class FontLibrary {
   private:
     void Locate();
     void CloseAll();
+    TTF_Font* Open(int sizePx, bool bold, int outlinePx);
 
     bool located_ = false;
     bool ttfReady_ = false;
     std::string regular_;
     std::string bold_;
     bool syntheticBold_ = false;
-    std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+    struct OpenFont {
+        TTF_Font* font = nullptr;
+        int sizePx = 0;
+        uint64_t lastUsed = 0;
+    };
+    // Keyed by weight (bold) and outline width.
+    std::map<std::pair<bool, int>, std::vector<OpenFont>> open_;
+    uint64_t uses_ = 0;
+    // Sizes that failed to open, so the error is logged once.
+    std::set<std::tuple<int, bool, int>> failed_;
     // The font files' bytes, which the open fonts read from; kept until they are closed.
     std::map<std::string, std::string> fileBytes_;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/ui/font_library.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -144,4 +145,38 @@ TEST_F(TextRasterizerTest, EmptyTextIsNothing) {
     TextMetrics m = raster.Measure("", Style(30));
     EXPECT_EQ(m.width, 0);
     EXPECT_EQ(m.height, 0);
+}
+
+// A font taken back for another size must measure exactly as one opened at that size: after
+// its size is set its metrics, its glyph cache and the shaper's scale all follow.
+TEST_F(TextRasterizerTest, FontsTakenForANewSizeMeasureAsIfOpenedAtIt) {
+    FontLibrary pooled;
+    const std::string text = "Xin chào! Привет, Ñandú";
+    const std::string regular = FontLibrary::Shared().RegularPath();
+    // Up, down and back again: sizes return after their font has served others.
+    std::vector<int> sizes;
+    for (int px = 12; px <= 48; px += 3)
+        sizes.push_back(px);
+    for (int px = 48; px >= 12; px -= 5)
+        sizes.push_back(px);
+    for (int px : sizes) {
+        SCOPED_TRACE(px);
+        for (int outline : {0, 2}) {
+            TTF_Font* font = pooled.Get(px, false, outline);
+            ASSERT_NE(font, nullptr);
+            TTF_Font* fresh = TTF_OpenFont(regular.c_str(), px);
+            ASSERT_NE(fresh, nullptr);
+            TTF_SetFontHinting(fresh, TTF_HINTING_LIGHT);
+            TTF_SetFontOutline(fresh, outline);
+            int w = 0, h = 0, fw = 0, fh = 0;
+            ASSERT_EQ(TTF_SizeUTF8(font, text.c_str(), &w, &h), 0);
+            ASSERT_EQ(TTF_SizeUTF8(fresh, text.c_str(), &fw, &fh), 0);
+            EXPECT_EQ(w, fw);
+            EXPECT_EQ(h, fh);
+            EXPECT_EQ(TTF_FontLineSkip(font), TTF_FontLineSkip(fresh));
+            TTF_CloseFont(fresh);
+        }
+    }
+    // Two outline widths, each with at most its few fonts open.
+    EXPECT_LE(pooled.OpenFonts(), 2 * FontLibrary::kOpenPerFace);
 }
