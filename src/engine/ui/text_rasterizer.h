@@ -5,7 +5,9 @@
 // Bitmaps are cached by everything that decides their pixels (text, size, weight, outline,
 // colours, wrap width, alignment, line spacing): an unchanged text costs one lookup a frame.
 // The cache drops the least recently used bitmaps past a byte budget (a counting coin display
-// makes a new string every frame). Measurements have their own small cache.
+// makes a new string every frame). The budget is four times what every page of the home screen
+// or a level's views and popups keep in it (1 to 2 MB): what a screen shows stays cached, and a
+// long session's counted coins do not pile up. Measurements have their own small cache.
 //
 // Sizes are whole pixels. Lines break at spaces to fit the wrap width; a word longer than the
 // width breaks between letters (never between a letter and its accents); '\n' always breaks.
@@ -74,7 +76,7 @@ class TextRasterizer {
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;
     std::unordered_map<std::string, TextMetrics> measures_;
     size_t cacheBytes_ = 0;
-    size_t budget_ = 48u << 20;
+    size_t budget_ = 8u << 20;
     uint64_t renders_ = 0;
     uint64_t nextId_ = 1;
 };

@@ -111,7 +111,7 @@ TEST_F(TextRasterizerTest, CacheForgetsTheLeastRecentlyUsedPastItsBudget) {
     for (int i = 0; i < 10; ++i)
         raster.Render(std::to_string(i), Style(30));
     EXPECT_GT(held->InkPixels(), 0);
-    raster.SetCacheBudget(48u << 20);
+    raster.SetCacheBudget(8u << 20);
 }
 
 TEST_F(TextRasterizerTest, WrapsAtSpacesAndBreaksOverlongWords) {
