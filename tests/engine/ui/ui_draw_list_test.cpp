@@ -294,9 +294,11 @@ TEST_F(UiDrawListScrollTest, RowsOutOfViewAreNeitherEmittedNorRasterized) {
     EXPECT_EQ(raster.RenderCount() - before, 3u);
     // The view's own image and an image and a label for each row in view.
     EXPECT_EQ(list.items.size(), 1u + 3u * 2u);
-    for (const UiDrawItem& item : list.items)
-        if (item.clip.enabled)  // every row item is cut to the view, and reaches into it
+    for (const UiDrawItem& item : list.items) {
+        if (item.clip.enabled) {  // every row item is cut to the view, and reaches into it
             EXPECT_GT(std::max({item.corners[0].y, item.corners[1].y}), item.clip.min.y);
+        }
+    }
 
     // Scrolled to the end, the rows brought in draw in that same build, text and all.
     scroll->SetVerticalNormalizedPosition(0.0f);
