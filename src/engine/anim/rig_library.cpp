@@ -9,6 +9,37 @@
 
 namespace engine {
 
+namespace {
+constexpr const char* kPrefix = "rig/";
+}  // namespace
+
+struct RigLibrary::Shown {
+    std::unordered_map<std::string, std::shared_ptr<const RigData>> rigs;
+    float pixelsPerUnit = 2.0f;
+
+    // "rig/<rig>/<image>" drawn from the shown rig's vector picture.
+    bool Draw(const std::string& sprite, SpriteImage& out) const {
+        const size_t start = std::char_traits<char>::length(kPrefix);
+        const size_t slash = sprite.find('/', start);
+        if (slash == std::string::npos)
+            return false;
+        auto rig = rigs.find(sprite.substr(start, slash - start));
+        if (rig == rigs.end())
+            return false;
+        auto image = rig->second->images.find(sprite.substr(slash + 1));
+        if (image == rig->second->images.end())
+            return false;
+        out = RasterizeVectorImage(image->second, pixelsPerUnit);
+        return true;
+    }
+};
+
+RigLibrary::RigLibrary() : shown_(std::make_shared<Shown>()) {}
+
+RigLibrary::~RigLibrary() = default;
+
+void RigLibrary::SetPixelsPerUnit(float ppu) { shown_->pixelsPerUnit = ppu > 0 ? ppu : 1.0f; }
+
 RigLibrary& RigLibrary::Shared() {
     static RigLibrary library;
     return library;
@@ -22,8 +53,8 @@ std::filesystem::path RigLibrary::Folder() const {
 
 std::shared_ptr<const RigData> RigLibrary::Get(const std::string& name) {
     std::shared_ptr<const RigData> rig = Load(name);
-    if (rig && drawn_.insert(name).second)
-        DrawImages(*rig);
+    if (rig && !shown_->rigs.count(name))
+        Show(rig);
     return rig;
 }
 
@@ -59,20 +90,29 @@ std::vector<std::string> RigLibrary::LoadAll() {
 void RigLibrary::Add(std::shared_ptr<const RigData> rig) {
     if (!rig)
         return;
-    DrawImages(*rig);
-    drawn_.insert(rig->name);
-    rigs_[rig->name] = std::move(rig);
+    rigs_[rig->name] = rig;
+    Show(rig);
 }
 
 void RigLibrary::Clear() {
     rigs_.clear();
-    drawn_.clear();
+    shown_->rigs.clear();
 }
 
-void RigLibrary::DrawImages(const RigData& rig) {
+void RigLibrary::Show(const std::shared_ptr<const RigData>& rig) {
     SpriteLibrary& sprites = sprites_ ? *sprites_ : SpriteLibrary::Shared();
-    for (const auto& [image, vector] : rig.images)
-        sprites.Set("rig/" + rig.name + "/" + image, RasterizeVectorImage(vector, pixelsPerUnit_));
+    if (!sprites.HasPrefixSource(kPrefix)) {
+        std::weak_ptr<Shown> shown = shown_;
+        sprites.SetPrefixSource(kPrefix, [shown](const std::string& name, SpriteImage& out) {
+            std::shared_ptr<Shown> live = shown.lock();
+            return live && live->Draw(name, out);
+        });
+    }
+    // A picture asked for before its rig was shown was answered "none": ask again now. A rig
+    // registered anew under a shown name gets its new pictures.
+    const std::string prefix = kPrefix + rig->name + "/";
+    sprites.ForgetMade(prefix);
+    shown_->rigs[rig->name] = rig;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/core/log.h"
 
+#include <iterator>
+
 namespace engine {
 
 SpriteLibrary& SpriteLibrary::Shared() {
@@ -17,11 +19,13 @@ bool SpriteLibrary::Set(const std::string& name, SpriteImage image) {
     }
     images_[name] = std::move(image);
     asked_.erase(name);
+    made_.erase(name);
     ++revision_;
     return true;
 }
 
 void SpriteLibrary::Remove(const std::string& name) {
+    made_.erase(name);
     if (images_.erase(name) > 0)
         ++revision_;
 }
@@ -40,6 +44,7 @@ const SpriteImage* SpriteLibrary::Find(const std::string& name) {
     SpriteImage image;
     if ((*source)(name, image) && image.Valid()) {
         // Made on demand: no revision bump, renderers that missed it will ask again anyway.
+        made_.insert(name);
         return &(images_[name] = std::move(image));
     }
     asked_[name] = true;
@@ -66,9 +71,38 @@ void SpriteLibrary::SetPrefixSource(const std::string& prefix, Source source) {
     ++revision_;
 }
 
+bool SpriteLibrary::HasPrefixSource(const std::string& prefix) const {
+    for (const auto& entry : prefixSources_)
+        if (entry.first == prefix)
+            return true;
+    return false;
+}
+
+void SpriteLibrary::LetGoMadePixels(const std::string& name) {
+    if (made_.erase(name) > 0)
+        images_.erase(name);
+}
+
+void SpriteLibrary::ForgetMade(const std::string& prefix) {
+    auto under = [&prefix](const std::string& name) {
+        return name.compare(0, prefix.size(), prefix) == 0;
+    };
+    for (auto it = made_.begin(); it != made_.end();) {
+        if (under(*it)) {
+            images_.erase(*it);
+            it = made_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = asked_.begin(); it != asked_.end();)
+        it = under(it->first) ? asked_.erase(it) : std::next(it);
+}
+
 void SpriteLibrary::Clear() {
     images_.clear();
     asked_.clear();
+    made_.clear();
     source_ = nullptr;
     prefixSources_.clear();
     ++revision_;

@@ -255,6 +255,9 @@ unsigned UiRenderer::SpriteTexture(const std::string& name) {
     const SpriteImage* image = library_->Find(name);
     const unsigned tex = image ? MakeTexture(image->width, image->height, image->rgba.data()) : 0u;
     sprites_[name] = tex;
+    // The texture holds the pixels now; those a source can make again need no second copy.
+    if (tex)
+        library_->LetGoMadePixels(name);
     return tex;
 }
 

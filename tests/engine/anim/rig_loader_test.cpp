@@ -164,6 +164,26 @@ TEST_F(RigLoaderTest, TheLibraryDrawsARigsImagesAndReportsABadOneOnce) {
     EXPECT_EQ(library.Get("../hand"), nullptr);
 }
 
+TEST_F(RigLoaderTest, PicturesOutliveNoLibraryAndComeAgainAfterAnUpload) {
+    SpriteLibrary sprites;
+    Write("hand", kGood);
+    {
+        RigLibrary library;
+        library.SetFolder(dir_);
+        library.SetSprites(&sprites);
+        ASSERT_NE(library.Get("hand"), nullptr);
+        ASSERT_NE(sprites.Find("rig/hand/dot"), nullptr);
+        // A renderer that has uploaded the picture lets its pixels go; they are drawn again.
+        sprites.LetGoMadePixels("rig/hand/dot");
+        ASSERT_NE(sprites.Find("rig/hand/dot"), nullptr);
+        EXPECT_EQ(sprites.Find("rig/nobody/dot"), nullptr);
+        EXPECT_EQ(sprites.Find("rig/hand/nothing"), nullptr);
+        sprites.LetGoMadePixels("rig/hand/dot");
+    }
+    // The rig library is gone: its source makes nothing, and nothing dangles.
+    EXPECT_EQ(sprites.Find("rig/hand/dot"), nullptr);
+}
+
 TEST_F(RigLoaderTest, EveryRigTheGameShipsLoads) {
     RigLibrary library;
     SpriteLibrary sprites;

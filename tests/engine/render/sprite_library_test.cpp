@@ -53,3 +53,48 @@ TEST(SpriteLibraryTest, TheSourceIsAskedOnceForEachNameUntilItChanges) {
     EXPECT_NE(library.Find("nothing"), nullptr);
     EXPECT_EQ(asked, 3);
 }
+
+TEST(SpriteLibraryTest, MadePixelsCanBeLetGoAndAreMadeAgainWhileGivenOnesStay) {
+    SpriteLibrary library;
+    int made = 0;
+    library.SetPrefixSource("icon/", [&](const std::string&, SpriteImage& out) {
+        ++made;
+        out = Pixel(10, 20, 30);
+        return true;
+    });
+    ASSERT_TRUE(library.Set("icon/given", Pixel(1, 2, 3)));
+    const uint64_t revision = library.Revision();
+
+    ASSERT_NE(library.Find("icon/star"), nullptr);
+    library.LetGoMadePixels("icon/star");
+    library.LetGoMadePixels("icon/given");
+    EXPECT_EQ(library.Revision(), revision) << "letting go changes no picture";
+    ASSERT_NE(library.Find("icon/star"), nullptr) << "made again on the next ask";
+    EXPECT_EQ(made, 2);
+    ASSERT_NE(library.Find("icon/given"), nullptr) << "pixels given with Set are kept";
+    EXPECT_EQ(library.Find("icon/given")->rgba[0], 1);
+    EXPECT_EQ(made, 2);
+}
+
+TEST(SpriteLibraryTest, ForgettingAPrefixAsksItsSourceAgainForMissesAndMadePictures) {
+    SpriteLibrary library;
+    bool knows = false;
+    int made = 0;
+    library.SetPrefixSource("rig/", [&](const std::string&, SpriteImage& out) {
+        if (!knows)
+            return false;
+        ++made;
+        out = Pixel(9, 9, 9);
+        return true;
+    });
+    EXPECT_EQ(library.Find("rig/hand/dot"), nullptr);
+    knows = true;
+    EXPECT_EQ(library.Find("rig/hand/dot"), nullptr) << "a miss is remembered";
+    library.ForgetMade("rig/other/");
+    EXPECT_EQ(library.Find("rig/hand/dot"), nullptr) << "another prefix changes nothing";
+    library.ForgetMade("rig/hand/");
+    ASSERT_NE(library.Find("rig/hand/dot"), nullptr);
+    library.ForgetMade("rig/hand/");
+    ASSERT_NE(library.Find("rig/hand/dot"), nullptr) << "made pictures are made again";
+    EXPECT_EQ(made, 2);
+}
