@@ -5,7 +5,7 @@
 // none is found, one clear error line is logged and text measures with a rough stand-in metric
 // and draws nothing.
 //
-// An open font is kept per weight and outline width, a few of them, each at the last pixel size
+// Open fonts are kept per weight and outline width, up to twelve, each at the last pixel size
 // it was asked for; a new size takes the one used longest ago and sets its size. Each open font
 // costs about 150 KB (FreeType's face and the shaper's copy of the layout tables), and best-fit
 // texts ask for dozens of sizes: one font per size cost more than 6 MB. Setting a size keeps
@@ -45,7 +45,7 @@ class FontLibrary {
     TTF_Font* Get(int sizePx, bool bold, int outlinePx);
 
     // Open fonts kept per weight and outline width.
-    static constexpr size_t kOpenPerFace = 8;
+    static constexpr size_t kOpenPerFace = 12;
     size_t OpenFonts() const;
 
     // The first file named `fileName` under any of dirs (searched recursively), or "".
