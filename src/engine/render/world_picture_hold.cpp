@@ -87,7 +87,8 @@ bool WorldPictureHold::Allocate(int width, int height) {
 
 void WorldPictureHold::Capture(unsigned from, int width, int height) {
     held_ = false;
-    if (width <= 0 || height <= 0 || !Allocate(width, height)) {
+    // Once the copy program has failed, the world is drawn anew each frame (see Draw).
+    if (width <= 0 || height <= 0 || copyFailed_ || !Allocate(width, height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, from);
         return;
     }
