@@ -7,6 +7,8 @@
 #include "game/services/remote_config_service.h"
 #include "game/services/safe_json.h"
 
+#include <spdlog/spdlog.h>
+
 #include <fstream>
 #include <random>
 
@@ -96,8 +98,11 @@ void ServiceBackends::CheckDependenciesAsync() {
                       HttpClient::IsHttpUrl(settings_.eventsEndpoint);
     dependencies_.Start([dir = settings_.dataDir, http](const std::atomic<bool>&) {
         std::string error;
-        if (http && !HttpClient::GlobalInit(&error))
+        if (http && !HttpClient::GlobalInit(&error)) {
+            // The status alone says only "unavailable": the reason goes to the log from here.
+            spdlog::error("====> Quillfen SDK: {}", error);
             return DependencyStatus::UnavailableOther;
+        }
         if (!dir.empty()) {
             // The data folder must take a file for the caches and the store.
             const std::filesystem::path probe = dir / ".services-probe";
