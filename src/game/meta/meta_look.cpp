@@ -1,7 +1,7 @@
 #include "game/meta/meta_look.h"
 
 #include "engine/object/game_object.h"
-#include "engine/render/sprite_library.h"
+#include "engine/ui/icon_font.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -11,14 +11,14 @@
 namespace MetaLook {
 
 engine::ui::Image* Icon(engine::ui::RectTransform* rect, const std::string& name) {
-    const std::string sprite = "icon/" + name;
-    if (!engine::SpriteLibrary::Shared().Find(sprite))
+    // Asked of the font, not of the sprite library: once a renderer has the icon's texture the
+    // library has let its pixels go, and a look-up there would draw them again.
+    engine::ui::IconFont& icons = engine::ui::IconFont::Shared();
+    if (!icons.Available() || icons.Codepoint(name) == 0)
         return nullptr;
     engine::ui::RectTransform* iconRect = UiStyle::Fill("Icon", &rect->Transform());
-    auto* image = iconRect->GameObject()->AddComponent<engine::ui::Image>();
-    image->SetSprite(sprite);
-    image->SetRaycastTarget(false);
-    return image;
+    UiStyle::Icon(iconRect, name);
+    return iconRect->GameObject()->GetComponent<engine::ui::Image>();
 }
 
 unsigned ToolColor(Configs::TYPE_REWARD type) {
