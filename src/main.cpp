@@ -7,6 +7,8 @@
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resource/log_text.h"
+#include "engine/resource/resources.h"
+#include "game/app/build_info.h"
 #include "game/app/game_app.h"
 #include "game/app/option_checks.h"
 #include "game/app/option_validator.h"
@@ -26,6 +28,8 @@
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tollberry - tap the cars, fill the buses, clear the queue."};
+    cli.set_version_flag("--version", std::string("tollberry ") + BuildInfo::Version() +
+                                          " (commit " + BuildInfo::Commit() + ")");
     GameOptions options;
     std::string dataDir;
     std::string seed;
@@ -123,6 +127,10 @@ int main(int argc, char** argv) {
     if (eventsCommand->parsed())
         return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
                                                           std::cout, std::cerr);
+    if (std::string problem = engine::Resources::ContentProblem(); !problem.empty()) {
+        engine::Log::Error("{}", problem);
+        return 1;
+    }
     // Testers always find a rewarded video ready, at once.
     if (options.debug) {
         services.adFill = 1.0;
