@@ -60,7 +60,7 @@ void Cancel(Exchange* x) {
 }  // namespace
 
 bool HttpClient::GlobalInit(std::string* error) {
-    const bool has = MAIN_THREAD_EM_ASM_INT({ return typeof fetch == = 'function' ? 1 : 0; });
+    const bool has = MAIN_THREAD_EM_ASM_INT({ return typeof fetch == 'function' ? 1 : 0; });
     if (!has && error)
         *error = "this browser has no fetch";
     return has;
