@@ -56,13 +56,39 @@ set(BULLET_LIBRARIES "${WEB_LIB}/libBulletCollision.a;${WEB_LIB}/libLinearMath.a
 
 # What the page holds: the program, its content at the place an installed game keeps it, the
 # fonts and icons where the system keeps them, and the ranking's flags at the size shown.
+# The page is downloaded whole, so the text fonts keep only the scripts of the game's five
+# languages (Latin with Vietnamese, Cyrillic) and the flags only those the ranking names.
 function(tollberry_web_program target)
-  set(fonts /usr/share/fonts/truetype/noto/NotoSans-Regular.ttf
-    /usr/share/fonts/truetype/noto/NotoSans-Bold.ttf)
-  set(packed "${CMAKE_SOURCE_DIR}/content@/usr/share/tollberry")
-  foreach(f ${fonts})
-    list(APPEND packed "${f}@${f}")
+  find_program(PYFTSUBSET pyftsubset REQUIRED)
+  find_program(PYTHON3 python3 REQUIRED)
+  set(noto /usr/share/fonts/truetype/noto)
+  set(packed_dir "${CMAKE_BINARY_DIR}/packed")
+  set(made)
+  foreach(weight Regular Bold)
+    set(font "${packed_dir}/fonts/NotoSans-${weight}.ttf")
+    add_custom_command(OUTPUT "${font}"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${packed_dir}/fonts"
+      COMMAND ${PYFTSUBSET} "${noto}/NotoSans-${weight}.ttf"
+        "--unicodes=U+0020-024F,U+0300-036F,U+0400-04FF,U+1E00-1EFF,U+2000-206F,U+20A0-20CF,U+2190-21FF,U+2212,U+FFFD"
+        "--layout-features=*" "--output-file=${font}"
+      DEPENDS "${noto}/NotoSans-${weight}.ttf" VERBATIM)
+    list(APPEND made "${font}")
+    list(APPEND packed "${font}@${noto}/NotoSans-${weight}.ttf")
   endforeach()
+  set(flags_stamp "${packed_dir}/flags.stamp")
+  add_custom_command(OUTPUT "${flags_stamp}"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${packed_dir}/flags"
+    COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/web/pack_flags.py"
+      "${CMAKE_SOURCE_DIR}/content/data/countries.json" /usr/share/iso-flags-png-320x240
+      "${packed_dir}/flags"
+    COMMAND ${CMAKE_COMMAND} -E touch "${flags_stamp}"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/pack_flags.py" "${CMAKE_SOURCE_DIR}/content/data/countries.json"
+    VERBATIM)
+  list(APPEND made "${flags_stamp}")
+  list(APPEND packed "${packed_dir}/flags@/usr/share/iso-flags-png-320x240")
+  add_custom_target(${target}_packed DEPENDS ${made})
+  add_dependencies(${target} ${target}_packed)
+  list(APPEND packed "${CMAKE_SOURCE_DIR}/content@/usr/share/tollberry")
   file(GLOB icon_fonts /usr/share/fonts/truetype/material-design-icons-iconfont/*.ttf)
   foreach(f ${icon_fonts}
       /usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss)
@@ -70,9 +96,6 @@ function(tollberry_web_program target)
       list(APPEND packed "${f}@${f}")
     endif()
   endforeach()
-  if(TOLLBERRY_WEB_FLAGS)
-    list(APPEND packed "${TOLLBERRY_WEB_FLAGS}@/usr/share/iso-flags-png-320x240")
-  endif()
   set(preload)
   foreach(p ${packed})
     list(APPEND preload "SHELL:--preload-file ${p}")
@@ -95,6 +118,6 @@ function(tollberry_web_program target)
     "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/fetch.js")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${made}
     "${CMAKE_SOURCE_DIR}/web/shell.html;${CMAKE_SOURCE_DIR}/web/pre.js;${CMAKE_SOURCE_DIR}/web/fetch.js")
 endfunction()

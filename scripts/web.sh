@@ -16,7 +16,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 packages=(emscripten dpkg-dev xz-utils cmake make python3 ccache fonts-noto-core
-  fonts-material-design-icons-iconfont iso-flags-png-320x240 libstb-dev nlohmann-json3-dev
+  fonts-material-design-icons-iconfont iso-flags-png-320x240 fonttools libstb-dev nlohmann-json3-dev
   libspdlog-dev libfmt-dev libcli11-dev libglm-dev debian-archive-keyring)
 missing=()
 for p in "${packages[@]}"; do

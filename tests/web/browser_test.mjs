@@ -125,6 +125,18 @@ try {
   await expectLine(/the loading screen closed/, reloadFrom, 30, 'the home screen comes up');
   await page.waitForTimeout(1500);
 
+  step('a second tab is told the game is open elsewhere');
+  const second = await context.newPage();
+  second.on('pageerror', (e) => fail('page error in the second tab: ' + e.message));
+  await second.goto(url);
+  await second.waitForTimeout(1500);
+  const told = await second.evaluate(() => {
+    const box = document.getElementById('problem');
+    return box && !box.hidden ? box.textContent : '';
+  });
+  if (!/already open in another tab/.test(told)) fail('the second tab was not told: ' + JSON.stringify(told));
+  await second.close();
+
   step('offline: the no-connection view; online again: level 2 plays on');
   const offlineFrom = lines.length;
   await context.setOffline(true);
