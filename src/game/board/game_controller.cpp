@@ -23,6 +23,7 @@
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_manager.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/services/event_time_level.h"
@@ -428,11 +429,18 @@ engine::Routine GameController::WinSequence() {
         _fxWinGame->Play();
     }
     co_await engine::Wait(1.0);
+    // The advance and everything the win earns are one transaction: the level's coins (owed
+    // until the claim), the box counters and a completed box (owed until its tap). A kill at
+    // any moment after leaves the next level with the reward still owed, paid at the next
+    // launch; a kill before leaves the level to win again.
+    engine::PreferenceStore::Batch batch;
     if (UIManager* ui = UI())
         ui->ShowWinView();
     LogWinLevel();
-    QuillfenSDK::SDKManager::PushAttributionEventAchieved(UserData::CurrentLevel());
-    UserData::SetCurrentLevel(UserData::SaturatingAdd(UserData::CurrentLevel(), 1));
+    const int won = UserData::CurrentLevel();
+    QuillfenSDK::SDKManager::PushAttributionEventAchieved(won);
+    PendingRewards::OweLevel(won, PendingRewards::LEVEL_COINS);
+    UserData::SetCurrentLevel(UserData::SaturatingAdd(won, 1));
 }
 
 engine::Routine GameController::LoseSequence() {

@@ -238,15 +238,17 @@ void HomeController::OnNavigateView(int sceneIndex) {
     if (sceneIndex < static_cast<int>(_navButtons.size()) && _navButtons[sceneIndex])
         _navButtons[sceneIndex]->ToggleSelect(true);
     SwitchView(!first);
+    // Each once-only flag is set after its event is stored, so a quit between the two can
+    // repeat the event but never lose it.
     if (sceneIndex == WHEEL_PAGE && !UserData::CheckUniqueKey("First_wheel")) {
-        UserData::SetUniqueKey("First_wheel");
         MetaServices::Track("First_wheel");
+        UserData::SetUniqueKey("First_wheel");
     } else if (sceneIndex == SHOP_PAGE) {
         if (UserData::CheckUniqueKey("First_shop")) {
             MetaServices::Track("Return_shop");
         } else {
-            UserData::SetUniqueKey("First_shop");
             MetaServices::Track("First_shop");
+            UserData::SetUniqueKey("First_shop");
         }
     }
 }

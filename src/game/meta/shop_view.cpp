@@ -172,10 +172,11 @@ engine::GameObject* ShopView::Build(bool isStatic) {
 }
 
 void ShopView::OnFadeIn() {
+    // The once-only flag follows its stored event, never the other way round.
     const bool returning = UserData::CheckUniqueKey("First_shop");
+    MetaServices::Track(returning ? "Return_shop" : "First_shop");
     if (!returning)
         UserData::SetUniqueKey("First_shop");
-    MetaServices::Track(returning ? "Return_shop" : "First_shop");
     if (UIManager* ui = UIManager::Instance()) {
         _overlayState = ui->CurrencyOverlayState();
         ui->EnableCurrencyOverlay(true);

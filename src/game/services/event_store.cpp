@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <system_error>
@@ -300,6 +301,11 @@ std::string EventStore::Append(const std::string& service, const std::string& na
     if (count_ > static_cast<int64_t>(maxEvents_))
         DropOldest();
     return id;
+}
+
+bool EventStore::IsPending(const std::string& id) const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&id](const Pending& p) { return p.id == id; });
 }
 
 void EventStore::DropOldest() {

@@ -72,6 +72,8 @@ class EventStore {
     bool Checkpoint();
     // Appends kept back while the file was busy.
     size_t PendingCount() const { return pending_.size(); }
+    // True while the append of that id is one of them.
+    bool IsPending(const std::string& id) const;
 
     bool IsPersistent() const { return !file_.empty(); }
     const std::filesystem::path& File() const { return file_; }

@@ -91,20 +91,22 @@ void RemoteServicesManager::InitAnalytics() {
     StartRoutine(FetchSequence());
 }
 
-void RemoteServicesManager::LogEvent(const std::string& name) {
-    if (!isReady_) {
+std::string RemoteServicesManager::LogEvent(const std::string& name) {
+    // Stored from the first event of the run: a queue in memory would lose every event raised
+    // before a start-up that fails, or a quit before it completes.
+    std::string id = ServiceBackends::Current().Record(EventService::ANALYTICS, name);
+    if (!isReady_)
         _listTempEvent.push_back(name);
-        return;
-    }
-    ServiceBackends::Current().Record(EventService::ANALYTICS, name);
-    engine::Log::Info("Analytics event {}", name);
+    else
+        engine::Log::Info("Analytics event {}", name);
+    return id;
 }
 
 void RemoteServicesManager::StartLoggingEventTemp() {
     std::vector<std::string> queued;
     queued.swap(_listTempEvent);
     for (const std::string& name : queued)
-        SDKManager::AddTrackingEvent(name);
+        engine::Log::Info("Analytics event {}", name);
 }
 
 engine::Routine RemoteServicesManager::FetchSequence() {

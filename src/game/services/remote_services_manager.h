@@ -39,9 +39,12 @@ class RemoteServicesManager : public QF_Singleton<RemoteServicesManager> {
     const RemoteConfigData* GetRemoteConfigData(const std::string& key) const;
     const QF_RemoteConfig* Declarations() const { return _remoteConfigData.get(); }
 
-    // Sends the analytics event now when ready, else queues its name.
-    void LogEvent(const std::string& name);
-    // Sends every queued name in arrival order (once, right after the service became ready).
+    // Stores the analytics event at once (the sender posts it once the service is ready) and
+    // answers its id. Before the service is ready its name is also noted, for the log line
+    // that says it went out.
+    std::string LogEvent(const std::string& name);
+    // Logs every name noted before the service was ready, in arrival order (once, right after
+    // it became ready); the events themselves are in the store since they were raised.
     void StartLoggingEventTemp();
     const std::vector<std::string>& QueuedEvents() const { return _listTempEvent; }
     // The six elapsed-time events of a run, on game time.

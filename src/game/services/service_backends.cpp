@@ -91,6 +91,10 @@ std::string ServiceBackends::Record(const std::string& service, const std::strin
     return id;
 }
 
+bool ServiceBackends::IsStored(const std::string& id) const {
+    return !id.empty() && events_->IsPersistent() && !events_->IsPending(id);
+}
+
 void ServiceBackends::CheckDependenciesAsync() {
     // The HTTP library is only a dependency when something is to be fetched or sent over
     // HTTP; otherwise it is never opened (it is large, see CurlLibrary).

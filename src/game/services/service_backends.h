@@ -47,6 +47,9 @@ class ServiceBackends {
     // Appends to the event store (durable before it returns) and wakes the sender.
     std::string Record(const std::string& service, const std::string& name,
                        const nlohmann::json& params = nlohmann::json::object());
+    // True when the event of that id is on file: not kept in memory for a busy store, and the
+    // store not in memory for the run.
+    bool IsStored(const std::string& id) const;
 
     // A visit ends after this long without an event; the next event opens a new session id.
     void SetSessionTimeout(std::chrono::minutes timeout) { sessionTimeout_ = timeout; }

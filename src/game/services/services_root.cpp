@@ -43,6 +43,7 @@ void ServicesRoot::InstallInterface() {
 void ServicesRoot::ResetForNewRun(bool dropBackends) {
     RemoteServicesManager::ResetForNewRun();
     SDKManager::ResetForTests();
+    SDKManager::ResetForNewRun();
     MediationManager::ResetForNewRun();
     ConsentManager::ResetForNewRun();
     if (dropBackends)

@@ -6,6 +6,7 @@
 #include "game/services/qf_remote_config.h"
 #include "game/services/qf_utils.h"
 #include "game/services/remote_value_conversion.h"
+#include "support/log_capture.h"
 #include "support/services_run.h"
 
 #include <gmock/gmock.h>
@@ -18,26 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
-
-// Log lines a case cares about.
-class LogCapture {
-  public:
-    LogCapture() {
-        id_ = engine::Log::AddListener(
-            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(id_); }
-    bool Has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    int id_;
-};
 
 ServicesSettings WithDocument(const std::string& json) {
     ServicesSettings s;
