@@ -1,13 +1,19 @@
 #pragma once
 // Posts the stored events to a collector over HTTP, on its own thread and its own connection to
 // the event store: batches of newline-delimited JSON (one event per line, oldest first), marked
-// sent only once the collector answered 2xx. A failure (refused, slow, not 2xx) waits and tries
-// the same batch again, the wait doubling up to a ceiling. Delivery is at least once: a batch
+// sent only once the collector answered 2xx. A failure (refused, slow, not 2xx, a redirect, which
+// is never followed) waits and tries the same batch again, the wait doubling up to a ceiling or
+// as long as the collector's Retry-After asks. Nothing is posted before the player's privacy
+// answer, and a decline keeps the events that need consent back for good (PrivacyGate).
+// Delivery is at least once: a batch
 // the collector took just before the game was killed is sent again next run, and the event ids
 // let the collector drop the repeats.
+#include "game/services/privacy_gate.h"
+
 #include <atomic>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -33,7 +39,10 @@ class EventSender {
         std::atomic<int64_t> failures{0};
     };
 
-    EventSender(std::filesystem::path storeFile, Options options);
+    // privacy: the answer that decides what may go out (a gate of its own when none is given:
+    // then nothing is posted until it is set).
+    EventSender(std::filesystem::path storeFile, Options options,
+                std::shared_ptr<const PrivacyGate> privacy = nullptr);
     // Stops: a transfer under way is abandoned (its batch stays unsent) and the thread joined.
     ~EventSender();
     EventSender(const EventSender&) = delete;
@@ -42,6 +51,9 @@ class EventSender {
     // Something new was appended: look now rather than at the next poll.
     void Wake() { wake_.store(true, std::memory_order_release); }
     const Stats& Counters() const { return stats_; }
+    // Nothing it may post is waiting (or the last try failed and it waits to try again): a
+    // run about to end has nothing to wait for.
+    bool Idle() const { return idle_.load(std::memory_order_acquire); }
 
   private:
     void Run();
@@ -53,6 +65,8 @@ class EventSender {
     Stats stats_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> wake_{false};
+    std::atomic<bool> idle_{false};
+    std::shared_ptr<const PrivacyGate> privacy_;
     std::thread thread_;
 };
 

@@ -236,7 +236,7 @@ bool EventStore::Prepare(std::string* error) {
          "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"},
         {&query_, query},
         {&unsent_, unsent},
-        {&markSent_, "UPDATE events SET sent = 1 WHERE seq = ?1"},
+        {&markSent_, "UPDATE events SET sent = ?2 WHERE seq = ?1"},
     };
     for (const auto& s : statements)
         if (sqlite3_prepare_v3(db_, s.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, s.stmt,
@@ -283,7 +283,7 @@ bool EventStore::Insert(const std::string& id, const std::string& service, const
 }
 
 std::string EventStore::Append(const std::string& service, const std::string& name,
-                               const nlohmann::json& params, const std::string& session) {
+                               const nlohmann::ordered_json& params, const std::string& session) {
     Pending p{NewId(random_), service,
               name,           params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
               NowMs(),        session};
@@ -342,12 +342,13 @@ std::vector<StoredEvent> EventStore::Read(sqlite3_stmt* stmt) const {
         e.id = text(1);
         e.service = text(2);
         e.name = text(3);
-        e.params = nlohmann::json::parse(text(4), nullptr, false);
+        e.params = nlohmann::ordered_json::parse(text(4), nullptr, false);
         if (e.params.is_discarded())
-            e.params = nlohmann::json::object();
+            e.params = nlohmann::ordered_json::object();
         e.timeMs = sqlite3_column_int64(stmt, 5);
         e.session = text(6);
-        e.sent = sqlite3_column_int(stmt, 7) != 0;
+        e.sent = sqlite3_column_int(stmt, 7) == 1;
+        e.withheld = sqlite3_column_int(stmt, 7) == 2;
         out.push_back(std::move(e));
     }
     sqlite3_reset(stmt);
@@ -374,12 +375,17 @@ std::vector<StoredEvent> EventStore::Unsent(size_t limit, int64_t afterSeq) cons
     return Read(unsent_);
 }
 
-bool EventStore::MarkSent(const std::vector<int64_t>& seqs) {
+bool EventStore::MarkSent(const std::vector<int64_t>& seqs) { return Mark(seqs, 1); }
+
+bool EventStore::MarkWithheld(const std::vector<int64_t>& seqs) { return Mark(seqs, 2); }
+
+bool EventStore::Mark(const std::vector<int64_t>& seqs, int state) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     for (int64_t seq : seqs) {
         sqlite3_reset(markSent_);
         sqlite3_bind_int64(markSent_, 1, seq);
+        sqlite3_bind_int(markSent_, 2, state);
         if (sqlite3_step(markSent_) != SQLITE_DONE) {
             sqlite3_reset(markSent_);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -410,7 +416,7 @@ std::string EventStore::FormatTime(int64_t timeMs) {
 }
 
 std::string EventStore::ToJsonLine(const StoredEvent& e) {
-    nlohmann::json line = {
+    nlohmann::ordered_json line = {
         {"id", e.id},         {"service", e.service},         {"name", e.name},
         {"params", e.params}, {"time", FormatTime(e.timeMs)}, {"session", e.session}};
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
