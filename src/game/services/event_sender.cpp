@@ -73,10 +73,12 @@ void EventSender::Run() {
         request.method = "POST";
         request.headers = {"Content-Type: " + options_.contentType};
         request.timeLimitSeconds = options_.timeLimitSeconds;
+        request.user = options_.user;
+        request.password = options_.password;
         request.maxResponseBytes = 64 * 1024;
         std::vector<int64_t> seqs;
         for (const StoredEvent& e : batch) {
-            request.body += EventStore::ToJsonLine(e);
+            request.body += EventStore::ToJsonLine(e, options_.device);
             request.body += '\n';
             seqs.push_back(e.seq);
         }

@@ -16,6 +16,9 @@ struct HttpRequest {
     std::string body;
     double timeLimitSeconds = 10.0;
     size_t maxResponseBytes = 1024 * 1024;
+    // HTTP Basic credentials, sent only when user is set (never part of the URL or the log).
+    std::string user;
+    std::string password;
 };
 
 struct HttpResponse {
