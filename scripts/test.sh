@@ -3,7 +3,7 @@
 # does the same under address and undefined-behaviour sanitizers, then fuzzes the loaders.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/setup.sh
+./scripts/setup.sh --tests
 jobs=$(nproc)
 # ccache keeps every object a build made, so a rerun on the same machine (CI on a fresh clone
 # included) compiles only what changed. Paths are hashed relative to the clone, so clones in other

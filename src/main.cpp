@@ -12,6 +12,8 @@
 #include "game/app/game_app.h"
 #include "game/app/option_checks.h"
 #include "game/app/option_validator.h"
+#include "game/services/endpoint_url.h"
+#include "game/services/http_client.h"
 #include "game/services/service_backends.h"
 #include "game/services/services_commands.h"
 #include "game/services/services_settings.h"
@@ -67,7 +69,8 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", services.remoteConfigSource,
                    "Fetch remote values from this http(s) URL or JSON file");
     cli.add_option("--events-endpoint", services.eventsEndpoint,
-                   "Post analytics events to this http(s) collector URL");
+                   "Post analytics events to this http(s) collector URL (credentials come "
+                   "from the environment or services.json)");
     cli.add_option("--ad-fill", services.adFill, "Test ads: share of loads that find a video")
         ->check(CLI::Range(0.0, 1.0));
     cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
@@ -120,6 +123,17 @@ int main(int argc, char** argv) {
     }
     if (std::string error = OptionChecks::Taps(options); !error.empty()) {
         engine::Log::Error("--tap: {}", error);
+        return 2;
+    }
+    // A command line is seen by every user of the machine and kept in shell histories.
+    if (cli.count("--events-endpoint") &&
+        QuillfenSDK::EndpointUrl::HasCredentials(services.eventsEndpoint)) {
+        engine::Log::Error(
+            "--events-endpoint {}: credentials do not belong on the command line; "
+            "set {} and {} (or events.user and events.password in services.json)",
+            QuillfenSDK::HttpClient::Redacted(services.eventsEndpoint),
+            QuillfenSDK::ServicesSettings::EVENTS_USER_ENV,
+            QuillfenSDK::ServicesSettings::EVENTS_PASSWORD_ENV);
         return 2;
     }
     options.dataDir = dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir);

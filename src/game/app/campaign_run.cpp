@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
@@ -27,6 +28,8 @@
 #include "game/meta/reward_view.h"
 #include "game/meta/win_view.h"
 #include "game/services/consent_manager.h"
+#include "game/services/event_store.h"
+#include "game/services/service_backends.h"
 #include "game/services/services_root.h"
 #include "game/services/services_settings.h"
 #include "game/services/test_ad_provider.h"
@@ -35,8 +38,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -406,7 +411,24 @@ class Runner {
 
 }  // namespace
 
-CampaignRun::Outcome CampaignRun::Play(const Plan& plan) {
+namespace {
+
+// Steps the game in real time until the sender has taken every stored event, or until the time
+// is up; answers what is still unsent.
+int64_t WaitUntilSent(BoardSession& session, double seconds) {
+    auto& events = QuillfenSDK::ServiceBackends::Current().Events();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!events.Unsent(1).empty() && std::chrono::steady_clock::now() < until) {
+        session.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return static_cast<int64_t>(events.Unsent(1000000).size());
+}
+
+}  // namespace
+
+CampaignRun::Outcome CampaignRun::Play(const Plan& plan,
+                                       const std::function<void(const Outcome&)>& played) {
     Outcome failed;
     // Every order first: the solver builds its layouts in worlds of its own.
     LevelSolver::Timing timing;
@@ -433,29 +455,59 @@ CampaignRun::Outcome CampaignRun::Play(const Plan& plan) {
     const QuillfenSDK::ServicesSettings saved = settings;
     settings.adFill = 1.0;
     settings.adLoadMs = 0;
+    const bool onDisk = !plan.dataDir.empty();
+    if (onDisk) {
+        settings.dataDir = plan.dataDir;
+        engine::PreferenceStore::SetCurrent(
+            engine::PreferenceStore::Open(plan.dataDir / "prefs.db"));
+    }
+    if (!plan.eventsEndpoint.empty())
+        settings.eventsEndpoint = plan.eventsEndpoint;
+    if (plan.eventsBatchSize > 0)
+        settings.eventsBatchSize = plan.eventsBatchSize;
     QuillfenSDK::ServicesSettings::SetCurrent(settings);
+    // This run's services are made from these settings, not an earlier run's.
+    if (onDisk)
+        QuillfenSDK::ServicesRoot::ResetForNewRun(true);
     Outcome out;
     {
         BoardSession::Options options;
         options.seed = plan.seed;
-        options.freshStore = true;
+        options.freshStore = !onDisk;
+        const bool playedAlready = onDisk && UserData::CurrentLevel() > plan.levels;
         BoardSession session(options);
         QuillfenSDK::ServicesRoot::InstallInterface();
         Runner runner(plan, session);
-        runner.out.ok = runner.Run(orders);
-        out = runner.out;
-        out.coins = UserData::Coin();
-        out.tickets = UserData::Ticket();
+        runner.out.playedAlready = playedAlready;
+        runner.out.ok = playedAlready || runner.Run(orders);
+        Outcome& o = runner.out;
+        o.coins = UserData::Coin();
+        o.tickets = UserData::Ticket();
         for (int tool = 0; tool < 3; ++tool)
-            out.tools[tool] = UserData::GetToolBoster(tool);
-        out.rewardBoxCount = UserData::RewardBoxCount();
-        out.lastLevelReceiveReward = UserData::LastLevelReceiveReward();
-        out.currentLevel = UserData::CurrentLevel();
+            o.tools[tool] = UserData::GetToolBoster(tool);
+        o.rewardBoxCount = UserData::RewardBoxCount();
+        o.lastLevelReceiveReward = UserData::LastLevelReceiveReward();
+        o.currentLevel = UserData::CurrentLevel();
+        if (played)
+            played(o);
+        if (o.ok && plan.untilSentSeconds > 0) {
+            o.unsent = WaitUntilSent(session, plan.untilSentSeconds);
+            if (o.unsent > 0) {
+                o.ok = false;
+                o.failure = fmt::format("{} events still unsent after {} s", o.unsent,
+                                        plan.untilSentSeconds);
+            }
+        }
+        out = o;
     }
     // The privacy question and the test video were this run's; the process goes on without.
     QuillfenSDK::ConsentManager::SetFormFactory(nullptr);
     QuillfenSDK::TestAdProvider::SetPlayerView(nullptr);
     QuillfenSDK::ServicesSettings::SetCurrent(saved);
+    if (onDisk) {
+        QuillfenSDK::ServicesRoot::ResetForNewRun(true);
+        engine::PreferenceStore::SetCurrent(nullptr);
+    }
     return out;
 }
 

@@ -107,9 +107,11 @@ void EventSender::Run() {
         request.timeLimitSeconds = options_.timeLimitSeconds;
         // Only the status counts: a 2xx of any length is a delivery.
         request.keepBody = false;
+        request.user = options_.user;
+        request.password = options_.password;
         std::vector<int64_t> seqs;
         for (const StoredEvent& e : batch) {
-            request.body += EventStore::ToJsonLine(e);
+            request.body += EventStore::ToJsonLine(e, options_.device);
             request.body += '\n';
             seqs.push_back(e.seq);
         }

@@ -26,6 +26,11 @@ class EventSender {
         // The body is newline-delimited JSON whatever this says; some collectors take such a
         // body only under "application/json".
         std::string contentType = "application/x-ndjson";
+        // HTTP Basic credentials for the store; none when user is empty.
+        std::string user;
+        std::string password;
+        // This install's id, written into every row (see EventStore::ToJsonLine).
+        std::string device;
         size_t batchSize = 200;
         double timeLimitSeconds = 10.0;
         double retryFirstSeconds = 1.0;

@@ -415,10 +415,21 @@ std::string EventStore::FormatTime(int64_t timeMs) {
     return fmt::format("{}.{:03d}Z", text, static_cast<int>(timeMs % 1000));
 }
 
-std::string EventStore::ToJsonLine(const StoredEvent& e) {
-    nlohmann::ordered_json line = {
-        {"id", e.id},         {"service", e.service},         {"name", e.name},
-        {"params", e.params}, {"time", FormatTime(e.timeMs)}, {"session", e.session}};
+std::string EventStore::ToJsonLine(const StoredEvent& e, const std::string& device) {
+    const auto dump = [](const auto& j) {
+        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    // Field order as a reader of the raw lines sees them: what and where first.
+    nlohmann::ordered_json line;
+    line["v"] = ROW_VERSION;
+    line["id"] = e.id;
+    line["device"] = device;
+    line["seq"] = e.seq;
+    line["service"] = e.service;
+    line["name"] = e.name;
+    line["params"] = dump(e.params);
+    line["time"] = FormatTime(e.timeMs);
+    line["session"] = e.session;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

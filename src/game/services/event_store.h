@@ -84,8 +84,13 @@ class EventStore {
     const std::filesystem::path& File() const { return file_; }
     // The id format: 32 hex digits of a random version-4 UUID, with dashes.
     static std::string NewId(std::mt19937_64& random);
-    // One line of newline-delimited JSON, as the sender posts it.
-    static std::string ToJsonLine(const StoredEvent& event);
+    // One line of newline-delimited JSON, as the sender posts it to any collector:
+    //   {"v":2,"id","device","seq","service","name","params","time","session"}
+    // "params" is the parameters' JSON object as text, so a column store reads it into one
+    // text column (an object there needs a schema per event); "seq" is the device's own order
+    // and "device" its install id. "v" rises whenever a field changes meaning or goes.
+    static constexpr int ROW_VERSION = 2;
+    static std::string ToJsonLine(const StoredEvent& event, const std::string& device = "");
     static std::string FormatTime(int64_t timeMs);
 
   private:

@@ -1,6 +1,7 @@
 #include "game/services/http_client.h"
 
 #include "game/services/curl_library.h"
+#include "game/services/endpoint_url.h"
 
 #include <fmt/format.h>
 
@@ -100,6 +101,11 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
     lib->easySetopt(curl, CURLOPT_USERAGENT, "Tollberry");
     if (headers)
         lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (!request.user.empty()) {
+        lib->easySetopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        lib->easySetopt(curl, CURLOPT_USERNAME, request.user.c_str());
+        lib->easySetopt(curl, CURLOPT_PASSWORD, request.password.c_str());
+    }
     if (request.method == "POST") {
         lib->easySetopt(curl, CURLOPT_POST, 1L);
         lib->easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
@@ -133,15 +139,18 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
 namespace QuillfenSDK {
 
 std::string HttpClient::Redacted(const std::string& url) {
-    const size_t scheme = url.find("://");
+    // A ClickHouse address may carry its password as a query parameter.
+    const std::string masked = EndpointUrl::MaskQuerySecrets(url);
+    const size_t scheme = masked.find("://");
     if (scheme == std::string::npos)
-        return url;
+        return masked;
     const size_t hostStart = scheme + 3;
-    const size_t pathStart = url.find('/', hostStart);
-    const size_t at = url.rfind('@', pathStart == std::string::npos ? url.size() : pathStart);
+    const size_t authorityEnd = masked.find_first_of("/?#", hostStart);
+    const size_t at =
+        masked.rfind('@', authorityEnd == std::string::npos ? masked.size() : authorityEnd);
     if (at == std::string::npos || at < hostStart)
-        return url;
-    return url.substr(0, hostStart) + "***@" + url.substr(at + 1);
+        return masked;
+    return masked.substr(0, hostStart) + "***@" + masked.substr(at + 1);
 }
 
 bool HttpClient::IsHttpUrl(const std::string& url) {

@@ -20,6 +20,9 @@ struct HttpRequest {
     size_t maxResponseBytes = 1024 * 1024;
     // False: the caller needs only the status; the body is read and dropped whatever its size.
     bool keepBody = true;
+    // HTTP Basic credentials, sent only when user is set (never part of the URL or the log).
+    std::string user;
+    std::string password;
 };
 
 struct HttpResponse {

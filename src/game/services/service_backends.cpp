@@ -1,5 +1,7 @@
 #include "game/services/service_backends.h"
 
+#include "engine/prefs/preference_store.h"
+#include "game/services/endpoint_url.h"
 #include "game/services/event_sender.h"
 #include "game/services/event_store.h"
 #include "game/services/http_client.h"
@@ -21,7 +23,7 @@ std::unique_ptr<ServiceBackends>& Slot() {
     return backends;
 }
 
-std::string NewSession() {
+std::string NewUuid() {
     std::mt19937_64 random(std::random_device{}());
     return EventStore::NewId(random);
 }
@@ -47,7 +49,7 @@ ServiceBackends::ServiceBackends(const ServicesSettings& settings) : settings_(s
         settings_.remoteConfigSource, limits,
         settings_.dataDir.empty() ? std::filesystem::path()
                                   : settings_.dataDir / "remote_config_cache.json");
-    session_ = NewSession();
+    session_ = NewUuid();
 }
 
 ServiceBackends::~ServiceBackends() {
@@ -73,7 +75,7 @@ std::string ServiceBackends::Record(const std::string& service, const std::strin
                                     const nlohmann::ordered_json& params) {
     const auto now = std::chrono::steady_clock::now();
     if (lastEvent_ != std::chrono::steady_clock::time_point{} && now - lastEvent_ > sessionTimeout_)
-        session_ = NewSession();
+        session_ = NewUuid();
     lastEvent_ = now;
     std::string id = events_->Append(service, name, params, session_);
     if (sender_)
@@ -134,6 +136,16 @@ void ServiceBackends::SetPrivacyAnswer(std::optional<bool> accepted) {
         sender_->Wake();
 }
 
+std::string ServiceBackends::DeviceId() {
+    engine::PreferenceStore& prefs = engine::PreferenceStore::Current();
+    std::string id = prefs.GetString(DEVICE_ID_KEY);
+    if (id.empty()) {
+        id = NewUuid();
+        prefs.SetString(DEVICE_ID_KEY, id);
+    }
+    return id;
+}
+
 void ServiceBackends::StartSending() {
     if (sender_ || settings_.eventsEndpoint.empty())
         return;
@@ -151,15 +163,30 @@ void ServiceBackends::StartSending() {
             LogType::Warning);
         return;
     }
+    // Credentials travel only where nobody can read them on the way.
+    const bool credentials =
+        !settings_.eventsUser.empty() || EndpointUrl::HasCredentials(settings_.eventsEndpoint);
+    if (credentials && settings_.eventsEndpoint.rfind("https://", 0) != 0 &&
+        !EndpointUrl::IsLoopback(settings_.eventsEndpoint)) {
+        QF_Utils::Log("Events endpoint " + HttpClient::Redacted(settings_.eventsEndpoint) +
+                          " takes credentials over plain http to another machine; use https "
+                          "(nothing is sent, the events stay stored)",
+                      LogType::Error);
+        return;
+    }
     EventSender::Options o;
-    o.endpoint = settings_.eventsEndpoint;
+    o.endpoint = EndpointUrl::Encoded(settings_.eventsEndpoint);
+    o.user = settings_.eventsUser;
+    o.password = settings_.eventsPassword;
+    o.device = DeviceId();
     o.contentType = settings_.eventsContentType;
     o.batchSize = settings_.eventsBatchSize;
     o.timeLimitSeconds = settings_.eventsTimeLimitSeconds;
     o.retryFirstSeconds = settings_.retryFirstSeconds;
     o.retryMaxSeconds = settings_.retryMaxSeconds;
     sender_ = std::make_unique<EventSender>(events_->File(), o, privacy_);
-    QF_Utils::Log("Sending events to " + HttpClient::Redacted(o.endpoint));
+    QF_Utils::Log("Sending events to " + HttpClient::Redacted(o.endpoint) +
+                  (o.user.empty() ? "" : " as user ***"));
 }
 
 }  // namespace QuillfenSDK

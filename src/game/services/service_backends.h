@@ -78,6 +78,11 @@ class ServiceBackends {
     void SetPrivacyAnswer(std::optional<bool> accepted);
     const PrivacyGate& Privacy() const { return *privacy_; }
 
+    // This install's id, in every posted row: a random UUID kept in the saves on first use, so
+    // a store can count players and put each one's events in the order they happened.
+    static constexpr const char* DEVICE_ID_KEY = "QF_DeviceId";
+    static std::string DeviceId();
+
   private:
     ServicesSettings settings_;
     std::unique_ptr<EventStore> events_;
