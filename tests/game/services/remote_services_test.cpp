@@ -6,8 +6,8 @@
 #include "game/services/qf_remote_config.h"
 #include "game/services/qf_utils.h"
 #include "game/services/remote_value_conversion.h"
-#include "support/log_capture.h"
 #include "game/services/services_commands.h"
+#include "support/log_capture.h"
 #include "support/loopback_server.h"
 #include "support/services_run.h"
 
@@ -190,8 +190,9 @@ TEST(RemoteServicesTest, ValuesTheGameCannotUseAreRefusedLikeWrongTypes) {
         LogCapture log;
         ASSERT_TRUE(run.WaitUntilCopied());
         EXPECT_EQ(PreferenceStore::Current().GetInt(c.name, -1), c.stored);
-        if (*c.line)
+        if (*c.line) {
             EXPECT_TRUE(log.Has(c.line)) << ::testing::PrintToString(log.lines);
+        }
         // A refused level leaves the connection requirement at its start values.
         if (c.stored == -1) {
             EXPECT_EQ(RemoteServicesManager::Root().RequireConnectLevel, 2);
@@ -230,8 +231,9 @@ TEST(RemoteServicesTest, AFailedFetchIsOneLineWithItsCauseAndNoSuccessAfterIt) {
             EXPECT_EQ(line.find("fetch success!"), std::string::npos) << line;
         }
         EXPECT_EQ(failures, 1) << ::testing::PrintToString(log.lines);
-        if (std::string(c.path) == "/broken")
+        if (std::string(c.path) == "/broken") {
             EXPECT_TRUE(log.Has("Fetch failed: " + server.Url("/broken") + ": HTTP 500"));
+        }
     }
 }
 
