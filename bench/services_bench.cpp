@@ -5,7 +5,7 @@
 // traffic are the baseline.
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/services/event_sender.h"
 #include "game/services/event_store.h"
 #include "game/services/remote_services_manager.h"

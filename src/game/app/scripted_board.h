@@ -1,9 +1,9 @@
 #pragma once
 // A headless board that plays a script of taps at given frames: the screenshot run and the
 // headless run share it.
+#include "game/app/board_session.h"
 #include "game/app/game_app.h"
 #include "game/app/script_vehicles.h"
-#include "game/board/board_session.h"
 
 #include <memory>
 

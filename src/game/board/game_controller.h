@@ -5,7 +5,7 @@
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
 #include "game/board/object_template.h"
-#include "game/boosters/data_tool.h"
+#include "game/core/data_tool.h"
 #include "game/core/singleton.h"
 
 #include <glm/glm.hpp>

@@ -1,6 +1,6 @@
 #include "game/meta/reward_box_list.h"
 
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/resource/resources.h"
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 #include "game/ui/localization.h"
 #include "game/ui/text_id.h"
 

@@ -1,8 +1,8 @@
 #include "game/meta/daily_reward.h"
 
 #include "engine/resource/resources.h"
+#include "game/core/record_reader.h"
 #include "game/core/user_data.h"
-#include "game/meta/record_reader.h"
 #include "meta_fixture.h"
 
 #include <filesystem>

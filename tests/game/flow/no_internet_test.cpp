@@ -1,12 +1,12 @@
 // The connection watch and the no-connection view: from the level that needs a network, a
 // device without one gets the view once; a retry without a network toasts and stays, with a
 // network it closes; a network lost again opens it again. An offline run shows it too.
-#include "game/core/no_internet.h"
+#include "game/flow/no_internet.h"
 #include "engine/platform/network_reachability.h"
+#include "game/app/board_session.h"
 #include "game/app/scripted_board.h"
-#include "game/board/board_session.h"
-#include "game/core/game_manager.h"
-#include "game/ui/internet_view.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/internet_view.h"
 #include "game/ui/localization.h"
 #include "game/ui/text_id.h"
 #include "game/ui/toast.h"
