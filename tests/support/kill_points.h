@@ -5,8 +5,9 @@
 // these bytes behind (the -shm is an index SQLite rebuilds from the -wal), so opening a copy
 // is the next launch after that kill.
 //
-// Works by putting a thin file layer of its own in front of SQLite's default one, for the
-// stores opened while it lives.
+// Stores opened while it lives are watched (see StoreFileLayer).
+#include "support/store_file_layer.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,7 +15,6 @@
 class KillPoints {
   public:
     KillPoints(std::filesystem::path dataDir, std::filesystem::path copiesDir);
-    ~KillPoints();
     KillPoints(const KillPoints&) = delete;
     KillPoints& operator=(const KillPoints&) = delete;
 
@@ -24,13 +24,10 @@ class KillPoints {
     // The copies, oldest first: each is a data folder of its own.
     const std::vector<std::filesystem::path>& Copies() const { return copies_; }
 
-    // Called by the file layer before a write to a store or its -wal.
-    void BeforeWrite();
-
   private:
     std::filesystem::path dataDir_;
     std::filesystem::path copiesDir_;
     std::vector<std::filesystem::path> copies_;
     bool armed_ = false;
-    bool copying_ = false;
+    StoreFileLayer layer_;
 };
