@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
     cli.add_flag("--debug", options.debug,
                  "Testers' aids: level number and theme inputs, a rewarded video always ready");
-    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
+    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)")
+        ->check(FolderOption());
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")
         ->check(WholeNumberOption(1, OptionChecks::kMaxLevel, "a level number"));
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
                    "Post analytics events to this http(s) collector URL (credentials come "
                    "from the environment or services.json)");
     cli.add_option("--ad-fill", services.adFill, "Test ads: share of loads that find a video")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(NumberOption(0.0, 1.0, "a share"));
     cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
         ->check(CLI::Range(0, 60000));
     cli.fallthrough();

@@ -10,6 +10,8 @@
 class BoardHarness {
   public:
     BoardHarness();
+    // A session with its own options (freshStore false plays on the store the test set).
+    explicit BoardHarness(const BoardSession::Options& options);
     ~BoardHarness();
     BoardHarness(const BoardHarness&) = delete;
     BoardHarness& operator=(const BoardHarness&) = delete;

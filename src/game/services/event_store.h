@@ -43,16 +43,18 @@ class EventStore {
   public:
     static constexpr const char* FILE_NAME = "events.db";
 
-    // Opens or creates the store. A file that is not a sound event store is reported in one
-    // line, set aside as "<name>.damaged-<time>" (never deleted) and a fresh one started; a
+    // Opens or creates the store. A file that is not a sound event store (not a database, a
+    // failed integrity check, 1 to 99 bytes, another program's) is reported in one line, set
+    // aside as "<name>.damaged-<time>" (never deleted) and a fresh one started; a
     // sound file that cannot be opened now is left alone and the store lives in memory for the
     // run (one line says so). Never returns null.
     static std::unique_ptr<EventStore> Open(const std::filesystem::path& file,
                                             size_t maxEvents = 100000);
     static std::unique_ptr<EventStore> OpenInMemory(size_t maxEvents = 100000);
-    // A second connection to a sound store (the sender's); null when it cannot be had.
+    // A second connection to a sound store (the sender's); null when it cannot be had. With
+    // `check` the whole file is checked first and a damaged one refused with the reason.
     static std::unique_ptr<EventStore> OpenExisting(const std::filesystem::path& file,
-                                                    std::string* error);
+                                                    std::string* error, bool check = false);
 
     ~EventStore();
     EventStore(const EventStore&) = delete;

@@ -83,7 +83,8 @@ int ServicesCommands::PrintEvents(const std::filesystem::path& dataDir,
         return 0;
     }
     std::string error;
-    auto store = EventStore::OpenExisting(file, &error);
+    // Checked first: a damaged page would otherwise print nothing and look like an empty log.
+    auto store = EventStore::OpenExisting(file, &error, true);
     if (!store) {
         err << "Cannot read the event log " << file.string() << ": " << error << "\n";
         return 1;

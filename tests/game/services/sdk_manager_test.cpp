@@ -1,5 +1,10 @@
 #include "game/services/sdk_manager.h"
 #include "engine/object/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/rect_transform.h"
+#include "game/boosters/game_ui.h"
+#include "game/core/event_manager.h"
 #include "game/core/user_data.h"
 #include "game/services/event_store.h"
 #include "game/services/event_time_level.h"
@@ -12,7 +17,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
+#include <algorithm>
 
 namespace QuillfenSDK {
 namespace {
@@ -211,6 +218,55 @@ TEST_F(LevelEventCapsTest, AWinPast100SendsOnlyTheAttributionEvents) {
     ASSERT_TRUE(board->RunUntil([] { return UserData::CurrentLevel() == 151; }, 20.0));
     EXPECT_THAT(log.Next(), ElementsAre("analytics:First_tap", "attribution:completed_level_150",
                                         "attribution:af_achieved_level complete_level=150"));
+}
+
+// The once-only booster events, through the HUD's buttons: each booster used twice (the VIP slot
+// on two plays of the level, as it holds one car a level) stores its first-use event once.
+TEST_F(LevelEventCapsTest, EachBoostersFirstUseIsStoredOnce) {
+    constexpr int kShuffle = 0, kSort = 1, kVip = 2;
+    const LevelData lot = H::Lot({H::Car(0, -4, -3), H::Car(1, 0, -3), H::Car(2, 4, -3)});
+    auto hud = [&] { return board->World().FindObjectOfType<GameUI>(); };
+    auto press = [&](int tool) {
+        engine::ui::Button* button = hud()->ToolButton(tool);
+        const glm::vec2 at =
+            engine::ui::RectTransform::Of(button->GameObject())->ScreenRect().Center();
+        board->Drag(at, at);
+        board->Step();
+    };
+    auto hudBack = [&] {
+        return board->RunUntil([&] { return hud()->IngameElements()->Interactable(); }, 5.0);
+    };
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        ASSERT_TRUE(board.Play(2, lot));
+        ASSERT_TRUE(board->WaitUntilReady());
+        for (int tool : {kShuffle, kSort, kVip})
+            UserData::SetToolBoster(tool, 2);
+        EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
+        for (int tool : {kShuffle, kSort}) {
+            press(tool);
+            ASSERT_TRUE(hudBack());
+            press(tool);
+            ASSERT_TRUE(hudBack());
+        }
+        press(kVip);
+        board->TapVehicle(board->Vehicles()[2]);
+        ASSERT_TRUE(hudBack());
+    }
+    const std::vector<std::string> all = EventLog::All();
+    const struct {
+        const char* event;
+        int tool;
+    } cases[] = {{"analytics:First_use_ShuffleVehicles", kShuffle},
+                 {"analytics:First_use_OnSortData", kSort},
+                 {"analytics:First_use_VIPSLOT", kVip}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        EXPECT_EQ(std::count(all.begin(), all.end(), c.event), 1);
+        EXPECT_TRUE(UserData::CheckUniqueKey(std::string(c.event).substr(10)));
+        // Both uses happened: the stock went from 2 to 0 on the second play.
+        EXPECT_EQ(UserData::GetToolBoster(c.tool), c.tool == kVip ? 1 : 0);
+    }
 }
 
 }  // namespace
