@@ -35,7 +35,7 @@ class RewardBoxList {
         float fillTo = 0.0f;
         std::string text;
         bool completes = false;  // the won level is the box's last (or past it)
-        bool opens = false;      // the won level is exactly the box's last: the box opens
+        bool opens = false;      // the box opens: the same as completes
     };
     static Bar BarFor(const RewardBoxData& box, int wonLevel);
 };

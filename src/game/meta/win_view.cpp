@@ -354,9 +354,14 @@ void WinView::ClaimCoin(int multiply) {
     _currentReward = multiply * kBaseReward;
     if (_textReward)
         _textReward->SetText("+" + std::to_string(_currentReward));
+    // The slide of group 2 (and group 3's fade after it) outlive the stopped routines; left
+    // running, the slide's end would show the plain claim again.
     for (int i : {2, 3})
-        if (engine::ui::CanvasGroup* group = Group(i))
+        if (engine::ui::CanvasGroup* group = Group(i)) {
+            Tweens::KillAll(group);
+            Tweens::KillAll(group->Transform());
             group->GameObject()->SetActive(false);
+        }
     StartRoutine(ProcessReward());
 }
 

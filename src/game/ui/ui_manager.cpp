@@ -157,10 +157,9 @@ void UIManager::ShowSetting() {
 }
 
 void UIManager::ShowRankView() {
-    const bool first = !_rankView;
     Popup* view = OpenView(_rankView, "Popups/RankView", Layer::Popups, OpenAnimation::Show);
-    // The ranking board is filled once, when the view is first made.
-    if (auto* real = dynamic_cast<ViewHandOver::RankView*>(view); real && first)
+    // The board is built at the first opening in each scene (the view itself tells).
+    if (auto* real = dynamic_cast<ViewHandOver::RankView*>(view))
         real->SetInfo();
 }
 

@@ -43,7 +43,7 @@ class SettingView {
     virtual ~SettingView() = default;
     virtual void SetUpSettingPopup(bool isGamePlay) = 0;
 };
-// The ranking view: SetInfo runs only when the view has just been made.
+// The ranking view: SetInfo builds the board at the first opening in each scene.
 class RankView {
   public:
     virtual ~RankView() = default;
