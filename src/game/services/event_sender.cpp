@@ -47,6 +47,7 @@ void EventSender::Run() {
     // Events are marked oldest first, so everything up to the last batch marked is sent.
     int64_t markedUpTo = 0;
     std::string lastProblem;
+    uint64_t seen = 0;
     // serverWait: what the collector's Retry-After asked for, when it did.
     auto failed = [&](const std::string& problem, double serverWait = -1.0) {
         stats_.failures.fetch_add(1);
@@ -56,12 +57,13 @@ void EventSender::Run() {
                          "====> Quillfen SDK: ", HttpClient::Redacted(options_.endpoint), problem,
                          wait);
         lastProblem = problem;
-        idle_.store(true, std::memory_order_release);
+        idleAt_.store(seen, std::memory_order_release);
         const bool go = Pause(wait, false);
         retry = std::min(retry * 2.0, options_.retryMaxSeconds);
         return go;
     };
     while (!stop_.load()) {
+        seen = wakes_.load(std::memory_order_acquire);
         if (!store) {
             std::string error;
             store = EventStore::OpenExisting(storeFile_, &error);
@@ -94,12 +96,11 @@ void EventSender::Run() {
             }
         }
         if (batch.empty()) {
-            idle_.store(true, std::memory_order_release);
+            idleAt_.store(seen, std::memory_order_release);
             if (!Pause(options_.idlePollSeconds, true))
                 return;
             continue;
         }
-        idle_.store(false, std::memory_order_release);
         HttpRequest request;
         request.url = options_.endpoint;
         request.method = "POST";

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -49,11 +50,18 @@ class EventSender {
     EventSender& operator=(const EventSender&) = delete;
 
     // Something new was appended: look now rather than at the next poll.
-    void Wake() { wake_.store(true, std::memory_order_release); }
+    void Wake() {
+        wakes_.fetch_add(1, std::memory_order_acq_rel);
+        wake_.store(true, std::memory_order_release);
+    }
     const Stats& Counters() const { return stats_; }
     // Nothing it may post is waiting (or the last try failed and it waits to try again): a
     // run about to end has nothing to wait for.
-    bool Idle() const { return idle_.load(std::memory_order_acquire); }
+    // Counted against the wakes, so an event appended just after the sender found nothing
+    // makes it busy again until it has looked once more.
+    bool Idle() const {
+        return idleAt_.load(std::memory_order_acquire) == wakes_.load(std::memory_order_acquire);
+    }
 
   private:
     void Run();
@@ -65,7 +73,9 @@ class EventSender {
     Stats stats_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> wake_{false};
-    std::atomic<bool> idle_{false};
+    std::atomic<uint64_t> wakes_{0};
+    // The wake count seen when it last found nothing to do (or failed and waits).
+    std::atomic<uint64_t> idleAt_{UINT64_MAX};
     std::shared_ptr<const PrivacyGate> privacy_;
     std::thread thread_;
 };
