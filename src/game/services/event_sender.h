@@ -58,15 +58,19 @@ class EventSender {
     // Nothing it may post is waiting (or the last try failed and it waits to try again): a
     // run about to end has nothing to wait for.
     // Counted against the wakes, so an event appended just after the sender found nothing
-    // makes it busy again until it has looked once more.
+    // makes it busy again until it has looked once more; a wait before trying again (after a
+    // failure, or a collector's hold) is idle whatever arrives meanwhile.
     bool Idle() const {
-        return idleAt_.load(std::memory_order_acquire) == wakes_.load(std::memory_order_acquire);
+        return waiting_.load(std::memory_order_acquire) ||
+               idleAt_.load(std::memory_order_acquire) == wakes_.load(std::memory_order_acquire);
     }
 
   private:
     void Run();
     // Sleeps up to seconds; false when asked to stop.
     bool Pause(double seconds, bool wakeable);
+    // The same, idle meanwhile: the wait before trying again.
+    bool Wait(double seconds);
 
     std::filesystem::path storeFile_;
     Options options_;
@@ -76,6 +80,7 @@ class EventSender {
     std::atomic<uint64_t> wakes_{0};
     // The wake count seen when it last found nothing to do (or failed and waits).
     std::atomic<uint64_t> idleAt_{UINT64_MAX};
+    std::atomic<bool> waiting_{false};
     std::shared_ptr<const PrivacyGate> privacy_;
     std::thread thread_;
 };
