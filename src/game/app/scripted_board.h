@@ -16,6 +16,10 @@ class ScriptedBoard {
     // Steps one frame, first injecting the taps due at it.
     void StepFrame();
     int Frame() const { return frame_; }
+    // After the script: steps on (the board plays on, nothing more is injected) until the
+    // services' background work is done or its time limit passed, so a short run still
+    // fetches and sends what a launch would. One line when it gave up waiting.
+    void FinishServices();
 
   private:
     const GameOptions& options_;

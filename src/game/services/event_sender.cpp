@@ -3,6 +3,7 @@
 #include "game/services/event_store.h"
 #include "game/services/http_client.h"
 #include "game/services/http_policy.h"
+#include "game/services/retry_hold.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -40,6 +41,13 @@ bool EventSender::Pause(double seconds, bool wakeable) {
     return !stop_.load();
 }
 
+bool EventSender::Wait(double seconds) {
+    waiting_.store(true, std::memory_order_release);
+    const bool go = Pause(seconds, false);
+    waiting_.store(false, std::memory_order_release);
+    return go;
+}
+
 // The sender logs through spdlog itself: the game's log listeners belong to the main thread.
 void EventSender::Run() {
     std::unique_ptr<EventStore> store;
@@ -47,6 +55,14 @@ void EventSender::Run() {
     // Events are marked oldest first, so everything up to the last batch marked is sent.
     int64_t markedUpTo = 0;
     std::string lastProblem;
+    uint64_t seen = 0;
+    RetryHold hold(storeFile_.string() + ".retry-after");
+    if (const double left = hold.Remaining(); left > 0) {
+        spdlog::info("{}events wait {:.0f} s more, as {} asked before the game closed",
+                     "====> Quillfen SDK: ", left, HttpClient::Redacted(options_.endpoint));
+        if (!Wait(left))
+            return;
+    }
     // serverWait: what the collector's Retry-After asked for, when it did.
     auto failed = [&](const std::string& problem, double serverWait = -1.0) {
         stats_.failures.fetch_add(1);
@@ -56,12 +72,12 @@ void EventSender::Run() {
                          "====> Quillfen SDK: ", HttpClient::Redacted(options_.endpoint), problem,
                          wait);
         lastProblem = problem;
-        idle_.store(true, std::memory_order_release);
-        const bool go = Pause(wait, false);
+        const bool go = Wait(wait);
         retry = std::min(retry * 2.0, options_.retryMaxSeconds);
         return go;
     };
     while (!stop_.load()) {
+        seen = wakes_.load(std::memory_order_acquire);
         if (!store) {
             std::string error;
             store = EventStore::OpenExisting(storeFile_, &error);
@@ -94,12 +110,11 @@ void EventSender::Run() {
             }
         }
         if (batch.empty()) {
-            idle_.store(true, std::memory_order_release);
+            idleAt_.store(seen, std::memory_order_release);
             if (!Pause(options_.idlePollSeconds, true))
                 return;
             continue;
         }
-        idle_.store(false, std::memory_order_release);
         HttpRequest request;
         request.url = options_.endpoint;
         request.method = "POST";
@@ -140,6 +155,8 @@ void EventSender::Run() {
                 response.status == 429 || response.status == 503
                     ? HttpPolicy::RetryAfterSeconds(response.retryAfter, std::time(nullptr))
                     : -1.0;
+            if (serverWait > 0)
+                hold.Hold(serverWait);
             if (!failed("HTTP " + std::to_string(response.status), serverWait))
                 return;
             continue;
@@ -150,6 +167,7 @@ void EventSender::Run() {
                 return;
             continue;
         }
+        hold.Clear();
         if (!lastProblem.empty())
             spdlog::info("{}events reach {} again",
                          "====> Quillfen SDK: ", HttpClient::Redacted(options_.endpoint));

@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -54,23 +55,37 @@ class EventSender {
     EventSender& operator=(const EventSender&) = delete;
 
     // Something new was appended: look now rather than at the next poll.
-    void Wake() { wake_.store(true, std::memory_order_release); }
+    void Wake() {
+        wakes_.fetch_add(1, std::memory_order_acq_rel);
+        wake_.store(true, std::memory_order_release);
+    }
     const Stats& Counters() const { return stats_; }
     // Nothing it may post is waiting (or the last try failed and it waits to try again): a
     // run about to end has nothing to wait for.
-    bool Idle() const { return idle_.load(std::memory_order_acquire); }
+    // Counted against the wakes, so an event appended just after the sender found nothing
+    // makes it busy again until it has looked once more; a wait before trying again (after a
+    // failure, or a collector's hold) is idle whatever arrives meanwhile.
+    bool Idle() const {
+        return waiting_.load(std::memory_order_acquire) ||
+               idleAt_.load(std::memory_order_acquire) == wakes_.load(std::memory_order_acquire);
+    }
 
   private:
     void Run();
     // Sleeps up to seconds; false when asked to stop.
     bool Pause(double seconds, bool wakeable);
+    // The same, idle meanwhile: the wait before trying again.
+    bool Wait(double seconds);
 
     std::filesystem::path storeFile_;
     Options options_;
     Stats stats_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> wake_{false};
-    std::atomic<bool> idle_{false};
+    std::atomic<uint64_t> wakes_{0};
+    // The wake count seen when it last found nothing to do (or failed and waits).
+    std::atomic<uint64_t> idleAt_{UINT64_MAX};
+    std::atomic<bool> waiting_{false};
     std::shared_ptr<const PrivacyGate> privacy_;
     std::thread thread_;
 };

@@ -41,6 +41,7 @@ const std::map<std::string, nlohmann::json>& RemoteServicesManager::ServiceDefau
 
 void RemoteServicesManager::ResetForNewRun() {
     isReady_ = false;
+    started_ = false;
     settled_ = false;
     waitingForPrivacy_ = false;
     onAnalyticsInitSuccess.Clear();
@@ -75,6 +76,7 @@ const RemoteConfigData* RemoteServicesManager::GetRemoteConfigData(const std::st
 
 void RemoteServicesManager::Start() {
     isReady_ = false;
+    started_ = true;
     settled_ = false;
     // An answer given in an earlier run holds from the first event on.
     ServiceBackends::Current().SetPrivacyAnswer(ConsentManager::StoredAnswer());

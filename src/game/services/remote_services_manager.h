@@ -52,10 +52,10 @@ class RemoteServicesManager : public QF_Singleton<RemoteServicesManager> {
     const std::vector<std::string>& QueuedEvents() const { return _listTempEvent; }
     // The six elapsed-time events of a run, on game time.
     void LogSession();
-    // The start-up has nothing more to do of its own accord: the dependency check failed, or
-    // the copy of the fetched values ran, or the fetch waits for the privacy answer. A run
-    // about to end may go once this holds.
-    static bool StartupSettled() { return settled_ || waitingForPrivacy_; }
+    // The start-up has nothing more to do of its own accord: it never began in this run, the
+    // dependency check failed, the copy of the fetched values ran, or the fetch waits for the
+    // privacy answer. A run about to end may go once this holds.
+    static bool StartupSettled() { return !started_ || settled_ || waitingForPrivacy_; }
     // The in-service defaults registered at start (a name no fetch sent answers these).
     static const std::map<std::string, nlohmann::json>& ServiceDefaults();
 
@@ -81,6 +81,7 @@ class RemoteServicesManager : public QF_Singleton<RemoteServicesManager> {
     std::unique_ptr<QF_RemoteConfig> _remoteConfigData;
 
     static inline bool isReady_ = false;
+    static inline bool started_ = false;
     static inline bool settled_ = false;
     static inline bool waitingForPrivacy_ = false;
     static inline RootConnection* root_ = nullptr;

@@ -105,6 +105,7 @@ DependencyCheck ServiceBackends::CheckDependencies(const std::filesystem::path& 
     if (!dataDir.empty()) {
         // The data folder must take a file for the caches and the store.
         const std::filesystem::path probe = dataDir / ".services-probe";
+        errno = 0;
         std::ofstream out(probe);
         const int opened = errno;
         out << "ok";

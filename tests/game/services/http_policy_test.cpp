@@ -226,6 +226,12 @@ class SenderAnswerTest : public ::testing::Test {
         };
         http.Get("/portal", portal);
         http.Post("/portal", portal);
+        http.Post("/busy", [this](const httplib::Request&, httplib::Response& res) {
+            if (++busy == 1) {
+                res.status = 429;
+                res.set_header("Retry-After", "2");
+            }
+        });
         http.Post("/long", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(200 * 1024, 'k'), "text/plain");
         });
@@ -265,7 +271,7 @@ class SenderAnswerTest : public ::testing::Test {
         return pred();
     }
     LoopbackServer server;
-    std::atomic<int> redirected{0}, reachedPortal{0};
+    std::atomic<int> redirected{0}, reachedPortal{0}, busy{0};
     std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
 };
 
@@ -300,6 +306,22 @@ TEST_F(SenderAnswerTest, A2xxIsADeliveryWhateverTheLengthOfItsBody) {
     ASSERT_TRUE(WaitFor([&] { return sender.Counters().sent.load() == 3; }));
     EXPECT_EQ(sender.Counters().failures.load(), 0);
     EXPECT_TRUE(EventStore::Open(file)->Unsent(100).empty());
+}
+
+TEST_F(SenderAnswerTest, ACollectorsRetryAfterHoldsTheNextLaunchToo) {
+    const fs::path file = StoreWith(2);
+    {
+        EventSender sender(file, Quick("/busy"), Accepted());
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(file.string() + ".retry-after"); }));
+    }
+    EXPECT_EQ(busy.load(), 1);
+    // Relaunched at once: nothing is posted while the collector's two seconds last.
+    EventSender next(file, Quick("/busy"), Accepted());
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(busy.load(), 1);
+    EXPECT_TRUE(next.Idle()) << "a hold is nothing a closing run waits for";
+    ASSERT_TRUE(WaitFor([&] { return next.Counters().sent.load() == 2; }));
+    EXPECT_FALSE(fs::exists(file.string() + ".retry-after")) << "a delivery ends the hold";
 }
 
 }  // namespace
