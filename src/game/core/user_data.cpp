@@ -120,6 +120,9 @@ void UserData::SetIsMusic(bool value) { WriteBool(Configs::IS_MUSIC, value); }
 bool UserData::IsVibrate() { return ReadBool(Configs::IS_VIBRATE, true); }
 void UserData::SetIsVibrate(bool value) { WriteBool(Configs::IS_VIBRATE, value); }
 
+bool UserData::IsColorSymbols() { return ReadBool(Configs::IS_COLOR_SYMBOLS, false); }
+void UserData::SetIsColorSymbols(bool value) { WriteBool(Configs::IS_COLOR_SYMBOLS, value); }
+
 int UserData::WinCount() { return ReadInt(Configs::WIN_COUNT, 0); }
 void UserData::SetWinCount(int value) { WriteInt(Configs::WIN_COUNT, value); }
 

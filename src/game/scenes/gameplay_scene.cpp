@@ -31,6 +31,7 @@
 #include "game/board/assets_manager.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/camera_controller.h"
+#include "game/board/color_symbol.h"
 #include "game/board/game_controller.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
@@ -75,6 +76,8 @@ constexpr int kQueueLength = 24;
 
 constexpr int kWarningFontSize = 56;
 constexpr glm::vec2 kWarningSize{900.0f, 80.0f};
+// A passenger's colour symbol: about as wide as the gap between two people in the queue.
+constexpr float kPassengerSymbolDiameter = 0.8f;
 // The tutorial's lines: two lines at most, inside the 720-unit width with its margins.
 constexpr int kTutorialFontSize = 44;
 constexpr glm::vec2 kTutorialLineSize{640.0f, 120.0f};
@@ -223,6 +226,8 @@ QueueController::PassengerTemplate PassengerTemplateFor() {
             body, "passenger", Box(glm::vec3(0, 0.8f, 0), glm::vec3(0.45f, 1.6f, 0.45f)), nullptr);
         auto* passenger = object->AddComponent<Passenger>();
         passenger->SetMeshRenderer(renderer);
+        // The colour symbol floats over the head, where the queue's neighbours leave it room.
+        ColorSymbol::Attach(object, 0, glm::vec3(0.0f, 2.0f, 0.0f), kPassengerSymbolDiameter);
         return passenger;
     };
 }

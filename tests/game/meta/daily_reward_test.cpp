@@ -1,8 +1,13 @@
 #include "game/meta/daily_reward.h"
 
+#include "engine/core/world.h"
+#include "engine/object/game_object.h"
 #include "engine/resource/resources.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/core/record_reader.h"
 #include "game/core/user_data.h"
+#include "game/meta/item_daily_reward.h"
 #include "meta_fixture.h"
 
 #include <filesystem>
@@ -274,6 +279,33 @@ TEST_F(DailyRewardTest, ADayPaysOneOfEachBoosterAndNoTickets) {
     UserData::SetCoin(2147483620);  // 40 more would pass the largest int
     DailyReward::Grant(day);
     EXPECT_EQ(UserData::Coin(), 2147483647);
+}
+
+// Every reward of a day shows with its own picture: the last day's coins and both boosters,
+// not "500 +2".
+TEST_F(DailyRewardTest, ADayShowsEachOfItsRewardsWithItsPicture) {
+    const struct {
+        int day;
+        size_t pictures;
+        const char* count;
+    } cases[] = {{0, 1, "100"}, {1, 1, "x1"}, {6, 3, "500"}};
+    engine::World world;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        engine::GameObject* parent = engine::GameObject::Create("Calendar");
+        engine::ui::RectTransform::Of(parent)->SetSizeDelta(glm::vec2(600.0f));
+        ItemDailyReward* item = ItemDailyReward::Build(&parent->Transform(), days[c.day],
+                                                       glm::vec2(0.0f), glm::vec2(150.0f, 190.0f));
+        std::vector<engine::GameObject*> pictures;
+        engine::GameObject* face = item->GameObject()->FindChild("Face");
+        ASSERT_NE(face, nullptr);
+        for (engine::Transform* child : face->Transform().Children())
+            if (child->GameObject()->Name().rfind("Preview", 0) == 0)
+                pictures.push_back(child->GameObject());
+        EXPECT_EQ(pictures.size(), c.pictures);
+        EXPECT_EQ(item->CountText()->GetText(), c.count);
+    }
+    world.DestroyAllObjects();
 }
 
 TEST_F(DailyRewardTest, ABadCalendarFileNamesFileFieldAndProblem) {

@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/board/game_controller.h"
+#include "game/core/event_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/ui/btn_localize.h"
@@ -74,13 +75,16 @@ TEST_F(SettingViewTest, OpensOnTheOverlayShowingEverySettingAndNoHomeOrReplay) {
     EXPECT_TRUE(view->IsPause());
     EXPECT_EQ(engine::Time::TimeScale(), 0.0);
     const auto buttons = view->Buttons();
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 4u);
     EXPECT_EQ(buttons[0]->State(), Configs::SETTING_BUTTON::MUSIC);
     EXPECT_EQ(buttons[1]->State(), Configs::SETTING_BUTTON::SOUND);
     EXPECT_EQ(buttons[2]->State(), Configs::SETTING_BUTTON::VIBRATE);
+    EXPECT_EQ(buttons[3]->State(), Configs::SETTING_BUTTON::COLOR_SYMBOLS);
     EXPECT_TRUE(buttons[0]->ShowsOn());
     EXPECT_FALSE(buttons[1]->ShowsOn());
     EXPECT_TRUE(buttons[2]->ShowsOn());
+    // Colour symbols are off until the player asks for them.
+    EXPECT_FALSE(buttons[3]->ShowsOn());
     // Not the gameplay scene: no home or replay.
     EXPECT_FALSE(view->FrameReplay()->ActiveSelf());
     EXPECT_FALSE(view->Picker()->GameObject()->ActiveSelf());
@@ -109,6 +113,21 @@ TEST_F(SettingViewTest, TogglesFlipTheirSettingsAndIgnorePressesWhileTheViewAnim
     Press(view, "Vibrate");
     EXPECT_FALSE(UserData::IsVibrate());
     EXPECT_EQ(vibrations, (std::vector<int>{50}));
+    // The symbols switch says so to the board at once.
+    int announced = 0;
+    struct Counter {
+        int* n;
+        void Count() { ++*n; }
+    } counter{&announced};
+    EventManager::OnColorSymbolsChanged.Add(&counter, &Counter::Count);
+    Press(view, "ColorSymbols");
+    EXPECT_TRUE(UserData::IsColorSymbols());
+    EXPECT_TRUE(view->Buttons()[3]->ShowsOn());
+    EXPECT_EQ(announced, 1);
+    Press(view, "ColorSymbols");
+    EXPECT_FALSE(UserData::IsColorSymbols());
+    EXPECT_EQ(announced, 2);
+    EventManager::OnColorSymbolsChanged.Remove(&counter, &Counter::Count);
     // Reopened, the view shows what is stored.
     Press(view, "Close");
     Seconds(0.4);
