@@ -10,7 +10,8 @@ packages=(g++ cmake make pkg-config clang-format libsdl2-dev libsdl2-ttf-dev lib
   libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth xdotool libstb-dev fonts-noto-core
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libglm-dev libgtest-dev libgmock-dev libbenchmark-dev iso-flags-png-320x240 clang libclang-rt-14-dev fonts-material-design-icons-iconfont
-  libcurl4-openssl-dev libcpp-httplib-dev ccache desktop-file-utils appstream dpkg-dev)
+  libcurl4-openssl-dev libcpp-httplib-dev ccache desktop-file-utils appstream dpkg-dev
+  chromium nodejs)
 test_packages=(clickhouse-server)
 missing=()
 missing_tests=()
@@ -22,6 +23,8 @@ fi
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser test drives Chromium from Node; Debian's npm only when no npm came with Node.
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -eq 0 ] && [ ${#missing_tests[@]} -eq 0 ]; then
   exit 0
 fi

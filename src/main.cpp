@@ -5,6 +5,7 @@
 #include "engine/platform/network_reachability.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/data_dir_lock.h"
+#include "engine/prefs/durable_files.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resource/log_text.h"
 #include "engine/resource/resources.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     QuillfenSDK::ServicesSettings::SetCurrent(services);
     engine::Random::SeedGlobal(options.seed);
 
+    engine::DurableFiles::Install();
     auto storeFile = options.dataDir / "prefs.db";
     if (options.level > 0) {
         // An explicit level plays on a scratch save: the player's saves are not opened at all,

@@ -1,5 +1,6 @@
 #include "game/flow/internet_view.h"
 
+#include "engine/core/log.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -73,6 +74,7 @@ void InternetView::OnClickRetry() {
     }
     if (NoInternet* watch = NoInternet::Instance())
         watch->SetIsCheckShowNoInternet(false);
+    engine::Log::Info("Connection back: the no-connection view closes");
     OnClickHide(true);
     if (UIManager::IsValid())
         if (UIManager* ui = UIManager::Instance())

@@ -1,5 +1,6 @@
 #include "game/flow/no_internet.h"
 
+#include "engine/core/log.h"
 #include "engine/platform/network_reachability.h"
 #include "game/core/user_data.h"
 #include "game/flow/game_manager.h"
@@ -27,4 +28,6 @@ void NoInternet::Update() {
         return;
     ui->ShowInternetView();
     _isCheckShowNoInternet = true;
+    engine::Log::Info("No connection: the no-connection view is up on level {}",
+                      UserData::CurrentLevel());
 }
