@@ -21,5 +21,6 @@ int RunScreenshot(const GameOptions& options) {
         return 1;
     engine::Log::Info("Wrote {} ({}x{}) after {} frames", options.screenshot, options.width,
                       options.height, frames);
+    board.FinishServices();
     return 0;
 }

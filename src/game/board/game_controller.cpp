@@ -22,10 +22,10 @@
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
-#include "game/core/game_manager.h"
 #include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/services/event_time_level.h"
 #include "game/services/qf_config.h"
 #include "game/services/qf_data.h"
@@ -183,6 +183,7 @@ void GameController::ResetLevel() {
     _boardingIndex = 0;
     // A VIP pick left open by a loss must not send a car of the retried level to the portal.
     _isUseVipSlot = false;
+    _isPortalRunning = false;
     if (_vipSlot)
         _vipSlot->GameObject()->SetActive(false);
     for (size_t i = 0; i < _boardingSlots.size(); ++i)
@@ -305,7 +306,9 @@ void GameController::CheckWarning() {
         _warning->SetActive(free < 2);
     if (_textWarning)
         _textWarning->SetActive(free == 1);
-    if (free == 0) {
+    if (free == 0 || _isPortalRunning) {
+        // The portal keeps taps locked for its whole run, whatever the slots do meanwhile: the
+        // teleported car taking the VIP slot must not open them for a second car.
         _interactable = false;
     } else {
         LevelController* level = CurrentLevel();
@@ -416,6 +419,7 @@ void GameController::CheckGameProgression() {
     _isPlaying = false;
     _interactable = false;
     StopAllRoutines();
+    _isPortalRunning = false;
     StartRoutine(LoseSequence());
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, false);
 }
@@ -476,6 +480,7 @@ void GameController::OnGoToHome() {
     _isPlaying = false;
     _isUseVipSlot = false;
     StopAllRoutines();
+    _isPortalRunning = false;
     if (GameManager* root = GameManager::Instance())
         root->LoadScene(Configs::SCENE_INDEX::HOME, false);
     else
@@ -505,6 +510,7 @@ void GameController::TeleportVehicle(Vehicle* vehicle) {
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, false);
     _interactable = false;
     _isUseVipSlot = false;
+    _isPortalRunning = true;
     if (_portal) {
         _portal->Transform().SetPosition(vehicle->Transform().Position() + PORTAL_OFFSET);
         _portal->Transform().SetLocalScale(glm::vec3(0.0f));
@@ -544,7 +550,12 @@ engine::Routine GameController::PortalSequence() {
 
     if (_portal)
         _portal->SetActive(false);
-    _interactable = true;
+    _isPortalRunning = false;
+    // The VIP car may have emptied the queue meanwhile: a won board keeps its HUD and taps off
+    // until the win view takes over.
+    if (!_isPlaying)
+        co_return;
+    CheckWarning();
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
 }
 

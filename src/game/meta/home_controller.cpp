@@ -11,14 +11,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/configs.h"
-#include "game/core/game_manager.h"
 #include "game/core/loading.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/meta/home_drive.h"
 #include "game/meta/home_sign.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/language.h"
 #include "game/ui/nav_button.h"
 #include "game/ui/ui_manager.h"
@@ -296,6 +296,7 @@ void HomeController::SwitchView(bool isAnimate) {
                        parent->SetAnchoredPosition(glm::vec2(x, parent->AnchoredPosition().y));
                    },
                    static_cast<float>(SCENE_POS[_sceneIndex]), ANIM_DURATION, parent)
+            .SetUpdate(true)  // interface motion: it keeps going while a popup stops game time
             .OnComplete([self] {
                 if (self)
                     self->ActiveScene(false);
@@ -313,10 +314,12 @@ void HomeController::EnableNavBar(bool isEnable) {
         return;
     _navSlide.Kill();
     engine::ui::RectTransform* bar = _navBar.Get();
-    _navSlide = Tweens::To(
-        [bar] { return bar->AnchoredPosition().y; },
-        [bar](float y) { bar->SetAnchoredPosition(glm::vec2(bar->AnchoredPosition().x, y)); },
-        isEnable ? 0.0f : NAVBAR_HIDE_Y, NAVBAR_DURATION, bar);
+    _navSlide = Tweens::To([bar] { return bar->AnchoredPosition().y; },
+                           [bar](float y) {
+                               bar->SetAnchoredPosition(glm::vec2(bar->AnchoredPosition().x, y));
+                           },
+                           isEnable ? 0.0f : NAVBAR_HIDE_Y, NAVBAR_DURATION, bar)
+                    .SetUpdate(true);
 }
 
 // --- buttons ---

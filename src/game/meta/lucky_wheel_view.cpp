@@ -14,7 +14,7 @@
 #include "game/core/user_data.h"
 #include "game/meta/gift_wheel.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/coin_burst.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"

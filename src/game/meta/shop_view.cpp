@@ -13,7 +13,7 @@
 #include "game/meta/home_controller.h"
 #include "game/meta/item_free_gems.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/text_id.h"

@@ -14,9 +14,9 @@
 #include "game/core/user_data.h"
 #include "game/meta/level_flow.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
 #include "game/meta/reward_box_list.h"
 #include "game/meta/reward_win_game.h"
+#include "game/services/meta_services.h"
 #include "game/ui/coin_burst.h"
 #include "game/ui/language.h"
 #include "game/ui/popup_builder.h"
@@ -354,9 +354,14 @@ void WinView::ClaimCoin(int multiply) {
     _currentReward = multiply * kBaseReward;
     if (_textReward)
         _textReward->SetText("+" + std::to_string(_currentReward));
+    // The slide of group 2 (and group 3's fade after it) outlive the stopped routines; left
+    // running, the slide's end would show the plain claim again.
     for (int i : {2, 3})
-        if (engine::ui::CanvasGroup* group = Group(i))
+        if (engine::ui::CanvasGroup* group = Group(i)) {
+            Tweens::KillAll(group);
+            Tweens::KillAll(group->Transform());
             group->GameObject()->SetActive(false);
+        }
     StartRoutine(ProcessReward());
 }
 

@@ -11,7 +11,7 @@
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
 #include "game/core/pending_rewards.h"
-#include "game/meta/reward_box_data.h"
+#include "game/core/reward_box_data.h"
 #include "game/ui/popup.h"
 #include "game/ui/view_hand_over.h"
 

@@ -280,7 +280,7 @@ bool EventStore::Prepare(std::string* error) {
          "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"},
         {&query_, query},
         {&unsent_, unsent},
-        {&markSent_, "UPDATE events SET sent = 1 WHERE seq = ?1"},
+        {&markSent_, "UPDATE events SET sent = ?2 WHERE seq = ?1"},
     };
     for (const auto& s : statements)
         if (sqlite3_prepare_v3(db_, s.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, s.stmt,
@@ -327,7 +327,7 @@ bool EventStore::Insert(const std::string& id, const std::string& service, const
 }
 
 std::string EventStore::Append(const std::string& service, const std::string& name,
-                               const nlohmann::json& params, const std::string& session) {
+                               const nlohmann::ordered_json& params, const std::string& session) {
     Pending p{NewId(random_), service,
               name,           params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
               NowMs(),        session};
@@ -386,12 +386,13 @@ std::vector<StoredEvent> EventStore::Read(sqlite3_stmt* stmt) const {
         e.id = text(1);
         e.service = text(2);
         e.name = text(3);
-        e.params = nlohmann::json::parse(text(4), nullptr, false);
+        e.params = nlohmann::ordered_json::parse(text(4), nullptr, false);
         if (e.params.is_discarded())
-            e.params = nlohmann::json::object();
+            e.params = nlohmann::ordered_json::object();
         e.timeMs = sqlite3_column_int64(stmt, 5);
         e.session = text(6);
-        e.sent = sqlite3_column_int(stmt, 7) != 0;
+        e.sent = sqlite3_column_int(stmt, 7) == 1;
+        e.withheld = sqlite3_column_int(stmt, 7) == 2;
         out.push_back(std::move(e));
     }
     sqlite3_reset(stmt);
@@ -418,12 +419,17 @@ std::vector<StoredEvent> EventStore::Unsent(size_t limit, int64_t afterSeq) cons
     return Read(unsent_);
 }
 
-bool EventStore::MarkSent(const std::vector<int64_t>& seqs) {
+bool EventStore::MarkSent(const std::vector<int64_t>& seqs) { return Mark(seqs, 1); }
+
+bool EventStore::MarkWithheld(const std::vector<int64_t>& seqs) { return Mark(seqs, 2); }
+
+bool EventStore::Mark(const std::vector<int64_t>& seqs, int state) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     for (int64_t seq : seqs) {
         sqlite3_reset(markSent_);
         sqlite3_bind_int64(markSent_, 1, seq);
+        sqlite3_bind_int(markSent_, 2, state);
         if (sqlite3_step(markSent_) != SQLITE_DONE) {
             sqlite3_reset(markSent_);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -453,10 +459,21 @@ std::string EventStore::FormatTime(int64_t timeMs) {
     return fmt::format("{}.{:03d}Z", text, static_cast<int>(timeMs % 1000));
 }
 
-std::string EventStore::ToJsonLine(const StoredEvent& e) {
-    nlohmann::json line = {
-        {"id", e.id},         {"service", e.service},         {"name", e.name},
-        {"params", e.params}, {"time", FormatTime(e.timeMs)}, {"session", e.session}};
+std::string EventStore::ToJsonLine(const StoredEvent& e, const std::string& device) {
+    const auto dump = [](const auto& j) {
+        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    // Field order as a reader of the raw lines sees them: what and where first.
+    nlohmann::ordered_json line;
+    line["v"] = ROW_VERSION;
+    line["id"] = e.id;
+    line["device"] = device;
+    line["seq"] = e.seq;
+    line["service"] = e.service;
+    line["name"] = e.name;
+    line["params"] = dump(e.params);
+    line["time"] = FormatTime(e.timeMs);
+    line["session"] = e.session;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

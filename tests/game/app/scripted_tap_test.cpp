@@ -107,8 +107,9 @@ TEST(OptionChecksTest, AShareMustBeAFiniteNumberInRangeAndAFolderNotEmpty) {
         SCOPED_TRACE(c.text);
         const std::string error = OptionChecks::Number(c.text, 0.0, 1.0, "a share");
         EXPECT_EQ(error.empty(), c.ok) << error;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(error.rfind("must be a share from 0 to 1, got ", 0), 0u) << error;
+        }
     }
     EXPECT_EQ(OptionChecks::Folder("/tmp/saves"), "");
     EXPECT_NE(OptionChecks::Folder("").find("must name a folder"), std::string::npos);

@@ -195,17 +195,27 @@ TEST(EventStoreTest, AStoreThatCannotBeOpenedNowIsLeftAloneAndTheRunGoesOnInMemo
 
 TEST(EventStoreTest, TheSendersLineCarriesEverythingACollectorNeeds) {
     StoredEvent e;
+    e.seq = 41;
     e.id = "id-1";
     e.service = "analytics";
     e.name = "win_level_1";
     e.params = {{"time", 50.0}};
     e.timeMs = 1798136527123;
     e.session = "s";
-    const auto line = nlohmann::json::parse(EventStore::ToJsonLine(e));
+    const std::string text = EventStore::ToJsonLine(e, "device-1");
+    const auto line = nlohmann::json::parse(text);
+    EXPECT_EQ(line["v"], EventStore::ROW_VERSION);
     EXPECT_EQ(line["id"], "id-1");
+    EXPECT_EQ(line["device"], "device-1");
+    EXPECT_EQ(line["seq"], 41);
     EXPECT_EQ(line["time"], "2026-12-24T18:22:07.123Z");
-    EXPECT_EQ(line["params"]["time"], 50.0);
-    EXPECT_EQ(EventStore::ToJsonLine(e).find('\n'), std::string::npos);
+    // The parameters travel as one JSON text, which a text column of a column store takes.
+    ASSERT_TRUE(line["params"].is_string());
+    EXPECT_EQ(nlohmann::json::parse(line["params"].get<std::string>())["time"], 50.0);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    // No parameters is an empty object's text, never null or a missing field.
+    e.params = nlohmann::json::object();
+    EXPECT_EQ(nlohmann::json::parse(EventStore::ToJsonLine(e))["params"], "{}");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
