@@ -49,6 +49,23 @@ void BM_EventAppendDurable(benchmark::State& state) {
 }
 BENCHMARK(BM_EventAppendDurable)->Unit(benchmark::kMicrosecond);
 
+// The start-up's open of an event store of state.range(0) events, which checks the whole file
+// first (a full store holds 100000).
+void BM_EventStoreOpenWithCheck(benchmark::State& state) {
+    engine::Log::SetMinLevel(engine::LogLevel::Error);
+    const fs::path dir = TempDir("open");
+    {
+        auto store = QuillfenSDK::EventStore::Open(dir / "events.db", 10000000);
+        const nlohmann::json params = {{"time", 40.0}};
+        for (int64_t i = 0; i < state.range(0); ++i)
+            store->Append("analytics", "win_level_7", params, "session");
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuillfenSDK::EventStore::Open(dir / "events.db", 10000000));
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_EventStoreOpenWithCheck)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // A remote-config server that answers after two seconds, and a collector that takes 20 ms a
 // batch, on loopback.
 struct Servers {

@@ -88,8 +88,9 @@ void PendingRewards::PayWheelGift(Configs::TYPE_REWARD type, int count) {
     Store().DeleteKey(WHEEL_COUNT_KEY);
 }
 
-void PendingRewards::PayOutstanding() {
+bool PendingRewards::PayOutstanding() {
     engine::PreferenceStore::Batch batch;
+    const bool owed = OwesLevel() || OwesBox() || OwesWheelGift();
     if (OwesLevel()) {
         const int coins = std::max(0, Store().GetInt(LEVEL_COINS_KEY));
         engine::Log::Info(
@@ -116,4 +117,5 @@ void PendingRewards::PayOutstanding() {
             type, count);
         PayWheelGift(static_cast<Configs::TYPE_REWARD>(type), count);
     }
+    return owed;
 }

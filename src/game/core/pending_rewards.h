@@ -37,6 +37,6 @@ class PendingRewards {
     // ticket pays nothing; and clears what the wheel owed.
     static void PayWheelGift(Configs::TYPE_REWARD type, int count);
 
-    // At launch: pays everything a view never paid, each with one line.
-    static void PayOutstanding();
+    // At launch: pays everything a view never paid, each with one line; true when it paid.
+    static bool PayOutstanding();
 };

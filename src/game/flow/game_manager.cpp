@@ -18,8 +18,11 @@ void GameManager::SetLoading(Loading* loading) { _loading = loading; }
 
 void GameManager::Awake() {
     UserData::SetSessionCount(UserData::SaturatingAdd(UserData::SessionCount(), 1));
-    // A reward the last run earned but closed before paying is paid before anything shows it.
-    PendingRewards::PayOutstanding();
+    // A reward the last run earned but closed before paying is paid now; the interface was
+    // built first, so its counters are told.
+    if (PendingRewards::PayOutstanding())
+        if (UIManager* ui = UIManager::Instance())
+            ui->UpdateCoin(false, false);
     Singleton<GameManager>::Awake();
     // The remote values' copy writes the connection requirement into this root from now on.
     QuillfenSDK::RemoteServicesManager::SetRoot(&_connection);

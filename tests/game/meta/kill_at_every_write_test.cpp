@@ -16,6 +16,7 @@
 #include "game/services/meta_services.h"
 #include "game/services/service_backends.h"
 #include "game/services/services_settings.h"
+#include "game/ui/animate_text.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 #include "support/kill_points.h"
@@ -258,6 +259,9 @@ TEST(PendingRewardsTest, TheNextLaunchPaysWhatTheLastRunOwedOnce) {
         o.freshStore = false;
         BoardSession session(o);
         EXPECT_EQ(UserData::Coin(), 310);
+        // The coin counter, built before the launch paid, shows what was paid.
+        ASSERT_NE(session.UI(), nullptr);
+        EXPECT_EQ(session.UI()->TextCoin()->CurrentValue(), 310);
         EXPECT_EQ(UserData::GetToolBoster(2), 1);  // the box's VIP slot
         EXPECT_EQ(UserData::GetToolBoster(1), 1);  // the wheel's sort, one whatever its count
         EXPECT_FALSE(PendingRewards::OwesLevel() || PendingRewards::OwesBox() ||
