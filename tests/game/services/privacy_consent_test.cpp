@@ -101,10 +101,11 @@ TEST(PrivacyTest, NothingLeavesBeforeTheAnswerAndADeclineKeepsAttributionAndReve
         EXPECT_THAT(received, Contains("telemetry:session_start"));
         for (const char* e : {"attribution:completed_level_1", "analytics:ad_impression",
                               "attribution:ad_revenue"}) {
-            if (c.attributionLeaves)
+            if (c.attributionLeaves) {
                 EXPECT_THAT(received, Contains(e));
-            else
+            } else {
                 EXPECT_THAT(received, Not(Contains(e)));
+            }
         }
         // What a decline keeps home stays in the log, marked so, and is never tried again.
         if (!c.accept) {

@@ -209,8 +209,9 @@ TEST(RemoteServicesTest, ValuesTheGameCannotUseAreRefusedLikeWrongTypes) {
         LogCapture log;
         ASSERT_TRUE(run.WaitUntilCopied());
         EXPECT_EQ(PreferenceStore::Current().GetInt(c.name, -1), c.stored);
-        if (*c.line)
+        if (*c.line) {
             EXPECT_TRUE(log.Has(c.line)) << ::testing::PrintToString(log.lines);
+        }
         // A refused level leaves the connection requirement at its start values.
         if (c.stored == -1) {
             EXPECT_EQ(RemoteServicesManager::Root().RequireConnectLevel, 2);
@@ -249,8 +250,9 @@ TEST(RemoteServicesTest, AFailedFetchIsOneLineWithItsCauseAndNoSuccessAfterIt) {
             EXPECT_EQ(line.find("fetch success!"), std::string::npos) << line;
         }
         EXPECT_EQ(failures, 1) << ::testing::PrintToString(log.lines);
-        if (std::string(c.path) == "/broken")
+        if (std::string(c.path) == "/broken") {
             EXPECT_TRUE(log.Has("Fetch failed: " + server.Url("/broken") + ": HTTP 500"));
+        }
     }
 }
 

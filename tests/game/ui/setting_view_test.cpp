@@ -245,13 +245,16 @@ TEST(SettingViewReplayEventTest, OnlyLevelsUpToTwentyReportTheirReplay) {
         const std::string replay = "analytics:Replay_level_" + std::to_string(c.level);
         EXPECT_EQ(std::count(sent.begin(), sent.end(), replay), c.reported ? 1 : 0)
             << ::testing::PrintToString(sent);
-        for (const std::string& line : sent)
-            if (!c.reported)
+        for (const std::string& line : sent) {
+            if (!c.reported) {
                 EXPECT_EQ(line.find("Replay_level_"), std::string::npos) << line;
-        if (c.level <= 100)
+            }
+        }
+        if (c.level <= 100) {
             EXPECT_NE(std::find(sent.begin(), sent.end(),
                                 "analytics:start_level_" + std::to_string(c.level)),
                       sent.end());
+        }
     }
 }
 
