@@ -142,5 +142,23 @@ TEST(PrivacyTest, AnAnswerFromAnEarlierRunLetsTheEventsGoAtOnce) {
     EXPECT_TRUE(second.StepUntil([&] { return network.Fetches() == 3; }));
 }
 
+TEST(PrivacyTest, AnAnswerChangedInTheSettingsHoldsFromThenOn) {
+    Network network;
+    ServicesRun run(network.Settings("changed"));
+    ASSERT_TRUE(run.WaitUntilCopied());  // accepted at once
+    SDKManager::PushAttributionEvent("completed_level_1");
+    ASSERT_TRUE(run.StepUntil(
+        [&] { return network.Received().count("attribution:completed_level_1") == 1; }));
+    // The settings' privacy entry asks again, and the player declines.
+    run.consent.accept = false;
+    ConsentManager::OpenPrivacyForm();
+    EXPECT_EQ(run.consent.shown, 2);
+    SDKManager::PushAttributionEvent("completed_level_2");
+    SDKManager::AddTrackingEvent("start_level_2");
+    ASSERT_TRUE(
+        run.StepUntil([&] { return network.Received().count("analytics:start_level_2") == 1; }));
+    EXPECT_EQ(network.Received().count("attribution:completed_level_2"), 0u);
+}
+
 }  // namespace
 }  // namespace QuillfenSDK
