@@ -37,7 +37,14 @@ bool HasScheme(const std::string& location) {
         });
 }
 
+HttpPolicy::Transport& BuildTransport() {
+    static HttpPolicy::Transport transport;
+    return transport;
+}
+
 }  // namespace
+
+void HttpPolicy::SetTransport(Transport transport) { BuildTransport() = std::move(transport); }
 
 std::string HttpPolicy::Host(const std::string& url) {
     const size_t scheme = url.find("://");
@@ -67,7 +74,10 @@ std::string HttpPolicy::Resolve(const std::string& base, const std::string& loca
 }
 
 HttpResponse HttpPolicy::Exchange(const HttpRequest& request, Redirects rule,
-                                  const std::atomic<bool>* cancel, const Transport& transport) {
+                                  const std::atomic<bool>* cancel, const Transport& given) {
+    const Transport& transport = given              ? given
+                                 : BuildTransport() ? BuildTransport()
+                                                    : Transport(HttpClient::Send);
     using Clock = std::chrono::steady_clock;
     const auto deadline =
         Clock::now() + std::chrono::duration<double>(std::max(request.timeLimitSeconds, 0.0));

@@ -28,10 +28,14 @@ class HttpPolicy {
     static constexpr double MAX_RETRY_AFTER_SECONDS = 24.0 * 3600.0;
 
     // The exchange under the rule; a refused redirect answers with error saying why (status
-    // and location kept). The time limit of the request covers every hop.
+    // and location kept). The time limit of the request covers every hop. Without a transport
+    // the build's own carries it (libcurl unless SetTransport chose another).
     static HttpResponse Exchange(const HttpRequest& request, Redirects rule,
                                  const std::atomic<bool>* cancel,
-                                 const Transport& transport = HttpClient::Send);
+                                 const Transport& transport = nullptr);
+    // The transport of this build, set once at start before any service runs (a web build's
+    // fetch); null goes back to libcurl.
+    static void SetTransport(Transport transport);
 
     static bool IsRedirect(long status) { return status >= 300 && status < 400; }
     // Seconds to wait from a Retry-After value (delta-seconds or an HTTP date) at time now,

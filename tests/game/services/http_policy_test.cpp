@@ -77,10 +77,11 @@ TEST(HttpPolicyTest, RemoteValuesFollowRedirectsOnlyOnTheSameHostAndNeverDownToH
         const HttpResponse r = HttpPolicy::Exchange(
             request, HttpPolicy::Redirects::SameHostNoDowngrade, nullptr, t.Get());
         EXPECT_EQ(r.status, c.finalStatus);
-        if (*c.error)
+        if (*c.error) {
             EXPECT_NE(r.error.find(c.error), std::string::npos) << r.error;
-        else
+        } else {
             EXPECT_EQ(r.error, "");
+        }
         EXPECT_EQ(t.asked.back(), c.lastAsked);
     }
 }

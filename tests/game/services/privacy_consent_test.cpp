@@ -101,10 +101,11 @@ TEST(PrivacyTest, NothingLeavesBeforeTheAnswerAndADeclineKeepsAttributionAndReve
         EXPECT_THAT(received, Contains("telemetry:session_start"));
         for (const char* e : {"attribution:completed_level_1", "analytics:ad_impression",
                               "attribution:ad_revenue"}) {
-            if (c.attributionLeaves)
+            if (c.attributionLeaves) {
                 EXPECT_THAT(received, Contains(e));
-            else
+            } else {
                 EXPECT_THAT(received, Not(Contains(e)));
+            }
         }
         // What a decline keeps home stays in the log, marked so, and is never tried again.
         if (!c.accept) {
@@ -139,6 +140,24 @@ TEST(PrivacyTest, AnAnswerFromAnEarlierRunLetsTheEventsGoAtOnce) {
     EXPECT_THAT(network.Received(), Not(Contains("attribution:completed_level_1")));
     // The first run asked once the answer was in; the second asks twice from the start.
     EXPECT_TRUE(second.StepUntil([&] { return network.Fetches() == 3; }));
+}
+
+TEST(PrivacyTest, AnAnswerChangedInTheSettingsHoldsFromThenOn) {
+    Network network;
+    ServicesRun run(network.Settings("changed"));
+    ASSERT_TRUE(run.WaitUntilCopied());  // accepted at once
+    SDKManager::PushAttributionEvent("completed_level_1");
+    ASSERT_TRUE(run.StepUntil(
+        [&] { return network.Received().count("attribution:completed_level_1") == 1; }));
+    // The settings' privacy entry asks again, and the player declines.
+    run.consent.accept = false;
+    ConsentManager::OpenPrivacyForm();
+    EXPECT_EQ(run.consent.shown, 2);
+    SDKManager::PushAttributionEvent("completed_level_2");
+    SDKManager::AddTrackingEvent("start_level_2");
+    ASSERT_TRUE(
+        run.StepUntil([&] { return network.Received().count("analytics:start_level_2") == 1; }));
+    EXPECT_EQ(network.Received().count("attribution:completed_level_2"), 0u);
 }
 
 }  // namespace
