@@ -5,7 +5,8 @@
 // traffic are the baseline.
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
+#include "game/services/consent_manager.h"
 #include "game/services/event_sender.h"
 #include "game/services/event_store.h"
 #include "game/services/remote_services_manager.h"
@@ -92,6 +93,8 @@ void BoardFrames(benchmark::State& state, bool traffic) {
     QuillfenSDK::ServicesSettings::SetCurrent(settings);
     QuillfenSDK::ServicesRoot::ResetForNewRun(true);
     engine::PreferenceStore::SetCurrent(engine::PreferenceStore::Open(dir / "prefs.db"));
+    // A player who accepted the privacy question: the fetch and the posts go out.
+    engine::PreferenceStore::Current().SetInt(QuillfenSDK::ConsentManager::ANSWER_KEY, 1);
     double slowest = 0, total = 0;
     long frames = 0, late = 0;
     {

@@ -10,7 +10,7 @@ packages=(g++ cmake make pkg-config clang-format libsdl2-dev libsdl2-ttf-dev lib
   libgl1-mesa-dri libegl-dev libgles-dev xvfb xauth xdotool libstb-dev fonts-noto-core
   libbullet-dev libsqlite3-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libglm-dev libgtest-dev libgmock-dev libbenchmark-dev iso-flags-png-320x240 clang libclang-rt-14-dev fonts-material-design-icons-iconfont
-  libcurl4-openssl-dev libcpp-httplib-dev)
+  libcurl4-openssl-dev libcpp-httplib-dev ccache desktop-file-utils appstream dpkg-dev)
 test_packages=(clickhouse-server)
 missing=()
 missing_tests=()

@@ -7,6 +7,8 @@
 #include "engine/prefs/data_dir_lock.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resource/log_text.h"
+#include "engine/resource/resources.h"
+#include "game/app/build_info.h"
 #include "game/app/game_app.h"
 #include "game/app/option_checks.h"
 #include "game/app/option_validator.h"
@@ -28,6 +30,8 @@
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tollberry - tap the cars, fill the buses, clear the queue."};
+    cli.set_version_flag("--version", std::string("tollberry ") + BuildInfo::Version() +
+                                          " (commit " + BuildInfo::Commit() + ")");
     GameOptions options;
     std::string dataDir;
     std::string seed;
@@ -35,7 +39,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
     cli.add_flag("--debug", options.debug,
                  "Testers' aids: level number and theme inputs, a rewarded video always ready");
-    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
+    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)")
+        ->check(FolderOption());
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")
         ->check(WholeNumberOption(1, OptionChecks::kMaxLevel, "a level number"));
@@ -68,7 +73,7 @@ int main(int argc, char** argv) {
                    "Post analytics events to this http(s) collector URL (credentials come "
                    "from the environment or services.json)");
     cli.add_option("--ad-fill", services.adFill, "Test ads: share of loads that find a video")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(NumberOption(0.0, 1.0, "a share"));
     cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
         ->check(CLI::Range(0, 60000));
     cli.fallthrough();
@@ -137,6 +142,10 @@ int main(int argc, char** argv) {
     if (eventsCommand->parsed())
         return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
                                                           std::cout, std::cerr);
+    if (std::string problem = engine::Resources::ContentProblem(); !problem.empty()) {
+        engine::Log::Error("{}", problem);
+        return 1;
+    }
     // Testers always find a rewarded video ready, at once.
     if (options.debug) {
         services.adFill = 1.0;

@@ -14,7 +14,7 @@
 //   level_generator --out /tmp/l --level 7 -v       one, with the candidates' figures
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"

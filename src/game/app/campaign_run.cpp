@@ -7,22 +7,22 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "game/app/board_session.h"
 #include "game/app/interface_taps.h"
-#include "game/board/board_session.h"
+#include "game/app/tap_order_player.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
-#include "game/board/tap_order_player.h"
 #include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
 #include "game/boosters/game_ui.h"
 #include "game/boosters/tool_view.h"
-#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/meta/home_controller.h"
 #include "game/meta/lose_view.h"
 #include "game/meta/reward_view.h"
@@ -211,6 +211,26 @@ class Runner {
             return FailTap();
         return true;
     }
+    // Uses a booster once from its button. A player who owns none gets its offer instead and
+    // takes it by video, which uses the booster at once: early in the campaign only the boxes'
+    // boosters are in stock, so the other buttons open their offers.
+    bool UseTool(int tool, const std::string& what) {
+        const bool owned = UserData::GetToolBoster(tool) > 0;
+        if (!PressTool(tool, what))
+            return false;
+        if (owned)
+            return true;
+        ToolView* offer = WaitOffer(tool, what + " offer");
+        if (!offer)
+            return false;
+        if (!taps_.Tap(offer->BtnAds(), what + " offer: free by video"))
+            return FailTap();
+        if (!taps_.WatchVideo())
+            return FailTap();
+        ++out.videosWatched;
+        Say(what + ": none in stock, taken by video");
+        return true;
+    }
     bool WaitSorted() {
         if (!s_.RunUntil([&] { return !s_.Queue()->IsSorting() && TapOrderPlayer::Settled(s_); },
                          20.0))
@@ -295,14 +315,14 @@ class Runner {
             return Fail("the hard-level banner stayed");
         for (int tool = 0; tool < 3; ++tool)
             b.stocksBefore[tool] = UserData::GetToolBoster(tool);
-        // Each booster once, from its stock.
-        if (!PressTool(0, "shuffle") || !WaitSorted())
+        // Each booster once, from its stock or, with none, from its offer.
+        if (!UseTool(0, "shuffle") || !WaitSorted())
             return false;
         b.stocksAfterUse[0] = UserData::GetToolBoster(0);
-        if (!PressTool(1, "sort") || !WaitSorted())
+        if (!UseTool(1, "sort") || !WaitSorted())
             return false;
         b.stocksAfterUse[1] = UserData::GetToolBoster(1);
-        if (!PressTool(2, "VIP slot"))
+        if (!UseTool(2, "VIP slot"))
             return false;
         b.stocksAfterUse[2] = UserData::GetToolBoster(2);
         Vehicle* pick = nullptr;

@@ -31,6 +31,7 @@
 #include "game/board/assets_manager.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/camera_controller.h"
+#include "game/board/color_symbol.h"
 #include "game/board/game_controller.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
@@ -75,6 +76,11 @@ constexpr int kQueueLength = 24;
 
 constexpr int kWarningFontSize = 56;
 constexpr glm::vec2 kWarningSize{900.0f, 80.0f};
+// A passenger's colour symbol: about as wide as the gap between two people in the queue.
+constexpr float kPassengerSymbolDiameter = 0.8f;
+// The tutorial's lines: two lines at most, inside the 720-unit width with its margins.
+constexpr int kTutorialFontSize = 44;
+constexpr glm::vec2 kTutorialLineSize{640.0f, 120.0f};
 
 using SceneParts::AddMesh;
 using SceneParts::Box;
@@ -220,6 +226,8 @@ QueueController::PassengerTemplate PassengerTemplateFor() {
             body, "passenger", Box(glm::vec3(0, 0.8f, 0), glm::vec3(0.45f, 1.6f, 0.45f)), nullptr);
         auto* passenger = object->AddComponent<Passenger>();
         passenger->SetMeshRenderer(renderer);
+        // The colour symbol floats over the head, where the queue's neighbours leave it room.
+        ColorSymbol::Attach(object, 0, glm::vec3(0.0f, 2.0f, 0.0f), kPassengerSymbolDiameter);
         return passenger;
     };
 }
@@ -281,6 +289,13 @@ std::vector<GameObject*> BuildEnvironments() {
 
 // --- tutorial, warnings, portal ---
 
+// A line of the tutorial pinned under spot: wrapped to two lines when a language needs them.
+void TutorialLine(const char* name, engine::Transform* spot, int textId) {
+    engine::ui::Text* text = BoardCanvas::Ensure()->AddLocalizedLabel(
+        name, spot, textId, kTutorialFontSize, kTutorialLineSize, false);
+    text->SetWrap(true);
+}
+
 Tutorial* BuildTutorial() {
     GameObject* object = Make("Tutorial", nullptr);
     GameObject* pointer = Make("Pointer", &object->Transform(), glm::vec3(0.6f, 1.5f, -0.6f));
@@ -291,14 +306,22 @@ Tutorial* BuildTutorial() {
     GameObject* mask = Make("Mask", &object->Transform(), glm::vec3(0, 3.0f, 0));
     AddMesh(mask, "box", Box(glm::vec3(0), glm::vec3(200.0f, 0.01f, 200.0f)),
             Unlit("tutorial_mask", 0x000000, 0.65f));
-    // The explanation shown with the mask: a big arrow below the spotlighted car pointing at it,
-    // which reads in every language.
+    // The explanation shown with the mask: a big arrow below the spotlighted car pointing at it
+    // and, below the arrow, the line that says what a tap does.
     GameObject* content = Make("Content", &object->Transform(), glm::vec3(0, 3.1f, -3.2f));
     AddMesh(content, "arrow", Box(glm::vec3(0), glm::vec3(1.4f, 0.1f, 2.0f)),
             Unlit("tutorial_arrow", 0xFFFFFF));
+    GameObject* tapLine = Make("TapLineSpot", &content->Transform(), glm::vec3(0, 0, -1.6f));
+    TutorialLine("TutorialTapLine", &tapLine->Transform(), TextId::TUTORIAL_HINT);
+    // Once the first car has parked and its passengers board, the colour rule, under the car
+    // the pointer moves to.
+    GameObject* note = Make("Note", &object->Transform(), glm::vec3(0, 3.1f, -9.5f));
+    TutorialLine("TutorialColorLine", &note->Transform(), TextId::TUTORIAL_COLORS);
+    note->SetActive(false);
     auto* tutorial = object->AddComponent<Tutorial>();
     tutorial->SetMask(mask);
     tutorial->SetContent(content);
+    tutorial->SetNote(note);
     object->SetActive(false);
     return tutorial;
 }

@@ -511,7 +511,7 @@ void HomeScene::Build(engine::Scene& /*scene*/) {
     OnClick(CornerButton("BtnRanking", main, "trophy", UiStyle::kRibbonOrange, 0xC4661C,
                          glm::vec2(1.0f), glm::vec2(-24.0f, -176.0f)),
             handle, &HomeController::OnClickRanking);
-    OnClick(CornerButton("BtnHorn", main, "sound", UiStyle::kRibbonPurple, 0x6A3A99,
+    OnClick(CornerButton("BtnHorn", main, "horn", UiStyle::kRibbonPurple, 0x6A3A99,
                          glm::vec2(1.0f, 0.0f), glm::vec2(-24.0f, kNavHeight + 78.0f)),
             handle, &HomeController::OnClickHorn);
 

@@ -9,8 +9,8 @@
 #include "game/services/remote_config_service.h"
 #include "game/services/safe_json.h"
 
-#include <spdlog/spdlog.h>
-
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -72,7 +72,7 @@ void ServiceBackends::SetCurrent(std::unique_ptr<ServiceBackends> backends) {
 bool ServiceBackends::HasCurrent() { return static_cast<bool>(Slot()); }
 
 std::string ServiceBackends::Record(const std::string& service, const std::string& name,
-                                    const nlohmann::json& params) {
+                                    const nlohmann::ordered_json& params) {
     const auto now = std::chrono::steady_clock::now();
     if (lastEvent_ != std::chrono::steady_clock::time_point{} && now - lastEvent_ > sessionTimeout_)
         session_ = NewUuid();
@@ -93,32 +93,48 @@ std::string ServiceBackends::Record(const std::string& service, const std::strin
     return id;
 }
 
+bool ServiceBackends::IsStored(const std::string& id) const {
+    return !id.empty() && events_->IsPersistent() && !events_->IsPending(id);
+}
+
+DependencyCheck ServiceBackends::CheckDependencies(const std::filesystem::path& dataDir,
+                                                   bool http) {
+    std::string error;
+    if (http && !HttpClient::GlobalInit(&error))
+        return {DependencyStatus::UnavailableOther, error};
+    if (!dataDir.empty()) {
+        // The data folder must take a file for the caches and the store.
+        const std::filesystem::path probe = dataDir / ".services-probe";
+        errno = 0;
+        std::ofstream out(probe);
+        const int opened = errno;
+        out << "ok";
+        const bool ok = out.good();
+        out.close();
+        std::error_code ec;
+        std::filesystem::remove(probe, ec);
+        if (!ok)
+            return {DependencyStatus::UnavailableOther,
+                    "cannot write in the data folder " + dataDir.string() +
+                        (opened ? std::string(": ") + std::strerror(opened) : std::string())};
+    }
+    return {};
+}
+
 void ServiceBackends::CheckDependenciesAsync() {
     // The HTTP library is only a dependency when something is to be fetched or sent over
     // HTTP; otherwise it is never opened (it is large, see CurlLibrary).
     const bool http = HttpClient::IsHttpUrl(settings_.remoteConfigSource) ||
                       HttpClient::IsHttpUrl(settings_.eventsEndpoint);
     dependencies_.Start([dir = settings_.dataDir, http](const std::atomic<bool>&) {
-        std::string error;
-        if (http && !HttpClient::GlobalInit(&error)) {
-            // The status alone says only "unavailable": the reason goes to the log from here.
-            spdlog::error("====> Quillfen SDK: {}", error);
-            return DependencyStatus::UnavailableOther;
-        }
-        if (!dir.empty()) {
-            // The data folder must take a file for the caches and the store.
-            const std::filesystem::path probe = dir / ".services-probe";
-            std::ofstream out(probe);
-            out << "ok";
-            const bool ok = out.good();
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(probe, ec);
-            if (!ok)
-                return DependencyStatus::UnavailableOther;
-        }
-        return DependencyStatus::Available;
+        return CheckDependencies(dir, http);
     });
+}
+
+void ServiceBackends::SetPrivacyAnswer(std::optional<bool> accepted) {
+    privacy_->Set(accepted);
+    if (sender_)
+        sender_->Wake();
 }
 
 std::string ServiceBackends::DeviceId() {
@@ -169,7 +185,7 @@ void ServiceBackends::StartSending() {
     o.timeLimitSeconds = settings_.eventsTimeLimitSeconds;
     o.retryFirstSeconds = settings_.retryFirstSeconds;
     o.retryMaxSeconds = settings_.retryMaxSeconds;
-    sender_ = std::make_unique<EventSender>(events_->File(), o);
+    sender_ = std::make_unique<EventSender>(events_->File(), o, privacy_);
     QF_Utils::Log("Sending events to " + HttpClient::Redacted(o.endpoint) +
                   (o.user.empty() ? "" : " as user ***"));
 }

@@ -77,3 +77,30 @@ TEST(CampaignRunTest, AfterTheCampaignEachBoosterOnceABuyAContinueAndARetry) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CampaignRunTest, EarlyInTheCampaignABoosterWithoutStockIsTakenFromItsOffer) {
+    // After level 8 only the first box's shuffle is in stock: the sort and the VIP slot open
+    // their offers, taken by video, and each is used at once.
+    CampaignRun::Plan plan;
+    plan.levels = 8;
+    plan.boosterRound = true;
+    const CampaignRun::Outcome out = CampaignRun::Play(plan);
+    ASSERT_TRUE(out.ok) << out.failure;
+    const auto& b = out.boosters;
+    ASSERT_TRUE(b.played);
+    EXPECT_EQ(b.level, 9);
+    EXPECT_EQ(b.stocksBefore, (std::array<int, 3>{1, 0, 0}));
+    EXPECT_EQ(b.stocksAfterUse, (std::array<int, 3>{0, 0, 0}));
+    EXPECT_TRUE(b.vipTeleported);
+    EXPECT_EQ(b.buyPrice, 120);
+    EXPECT_EQ(b.continuePrice, 150);
+    EXPECT_TRUE(b.continueRevived);
+    EXPECT_TRUE(b.loseViewAfterClose);
+    EXPECT_TRUE(b.retried);
+    // Levels 1, 3, 5 and 7 doubled, level 6's slot, and the two offers.
+    EXPECT_EQ(out.videosWatched, 7);
+}
+
+}  // namespace

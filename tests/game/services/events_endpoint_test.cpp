@@ -6,6 +6,7 @@
 #include "game/services/event_sender.h"
 #include "game/services/event_store.h"
 #include "game/services/http_client.h"
+#include "game/services/privacy_gate.h"
 #include "game/services/service_backends.h"
 #include "game/services/services_settings.h"
 #include "support/loopback_server.h"
@@ -200,7 +201,10 @@ TEST(EventsCredentialsTest, TheSenderSignsInWithBasicAuthAndEveryRowNamesTheDevi
     o.device = "device-7";
     o.idlePollSeconds = 0.02;
     {
-        EventSender sender(file, o);
+        // The player accepted: nothing is posted before an answer.
+        auto accepted = std::make_shared<PrivacyGate>();
+        accepted->Set(true);
+        EventSender sender(file, o, accepted);
         const auto until = std::chrono::steady_clock::now() + 10s;
         while (sender.Counters().sent.load() < 2 && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(5ms);

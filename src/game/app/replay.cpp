@@ -1,9 +1,9 @@
-#include "game/board/replay.h"
+#include "game/app/replay.h"
 
 #include "engine/core/world.h"
 #include "engine/platform/input.h"
 #include "engine/resource/json_reader.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/core/user_data.h"
 
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "game/core/loading_look.h"
+#include "game/scenes/loading_look.h"
 
 #include "engine/core/random.h"
 #include "engine/object/game_object.h"

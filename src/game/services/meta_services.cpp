@@ -1,4 +1,4 @@
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 
 #include "engine/core/log.h"
 #include "game/services/mediation_manager.h"

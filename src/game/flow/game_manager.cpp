@@ -1,4 +1,4 @@
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -6,6 +6,7 @@
 #include "engine/platform/device_info.h"
 #include "engine/scene/scene_manager.h"
 #include "game/core/loading.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/ui/ui_manager.h"
 
@@ -17,6 +18,8 @@ void GameManager::SetLoading(Loading* loading) { _loading = loading; }
 
 void GameManager::Awake() {
     UserData::SetSessionCount(UserData::SaturatingAdd(UserData::SessionCount(), 1));
+    // A reward the last run earned but closed before paying is paid before anything shows it.
+    PendingRewards::PayOutstanding();
     Singleton<GameManager>::Awake();
     // The remote values' copy writes the connection requirement into this root from now on.
     QuillfenSDK::RemoteServicesManager::SetRoot(&_connection);

@@ -1,7 +1,7 @@
-#include "game/board/tap_order_player.h"
+#include "game/app/tap_order_player.h"
 
 #include "engine/core/world.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/queue_controller.h"

@@ -1,4 +1,4 @@
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
@@ -16,9 +16,9 @@
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_layers.h"
-#include "game/core/game_manager.h"
 #include "game/core/loading.h"
 #include "game/core/user_data.h"
+#include "game/flow/game_manager.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/start_scene.h"

@@ -1,4 +1,4 @@
-#include "game/ui/internet_view.h"
+#include "game/flow/internet_view.h"
 
 #include "engine/object/game_object.h"
 #include "engine/ui/button.h"
@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/configs.h"
-#include "game/core/no_internet.h"
+#include "game/flow/no_internet.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/sfx_manager.h"

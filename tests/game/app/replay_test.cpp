@@ -1,11 +1,11 @@
-#include "game/board/replay.h"
+#include "game/app/replay.h"
 
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
+#include "game/app/tap_order_player.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
 #include "game/board/queue_controller.h"
-#include "game/board/tap_order_player.h"
 #include "game/board/vehicle.h"
 
 #include <gtest/gtest.h>

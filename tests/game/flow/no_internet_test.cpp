@@ -1,12 +1,13 @@
 // The connection watch and the no-connection view: from the level that needs a network, a
 // device without one gets the view once; a retry without a network toasts and stays, with a
 // network it closes; a network lost again opens it again. An offline run shows it too.
-#include "game/core/no_internet.h"
+#include "game/flow/no_internet.h"
 #include "engine/platform/network_reachability.h"
+#include "game/app/board_session.h"
 #include "game/app/scripted_board.h"
-#include "game/board/board_session.h"
-#include "game/core/game_manager.h"
-#include "game/ui/internet_view.h"
+#include "game/core/configs.h"
+#include "game/flow/game_manager.h"
+#include "game/flow/internet_view.h"
 #include "game/ui/localization.h"
 #include "game/ui/text_id.h"
 #include "game/ui/toast.h"
@@ -27,6 +28,29 @@ BoardSession::Options Offline() {
     options.network = BoardSession::Options::Network::Down;
     return options;
 }
+
+// Counts the times its object is shown and hidden.
+class ActivityCounter : public engine::Behaviour {
+  public:
+    void Count(int* enabled, int* disabled) {
+        enabled_ = enabled;
+        disabled_ = disabled;
+    }
+
+  protected:
+    void OnEnable() override {
+        if (enabled_)
+            ++*enabled_;
+    }
+    void OnDisable() override {
+        if (disabled_)
+            ++*disabled_;
+    }
+
+  private:
+    int* enabled_ = nullptr;
+    int* disabled_ = nullptr;
+};
 
 bool ViewOpen(BoardSession& s) { return s.UI()->IsOpen(s.UI()->InternetView()); }
 
@@ -92,6 +116,34 @@ TEST(NoInternetTest, NeverOpensBelowTheRequiredLevelOrWhenTheRequirementIsOff) {
         s.StepSeconds(0.5);
         EXPECT_EQ(ViewOpen(s), c.opens);
     }
+}
+
+TEST(NoInternetTest, AfterASceneChangeTheWatchOpensTheViewAgainOverTheNewScene) {
+    const struct {
+        const char* name;
+        Configs::SCENE_INDEX scene;
+    } cases[] = {{"home", Configs::SCENE_INDEX::HOME},
+                 {"the board again", Configs::SCENE_INDEX::GAMEPLAY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardSession s(Offline());
+        ASSERT_TRUE(s.LoadLevel(2) || ViewOpen(s));
+        s.StepSeconds(0.2);
+        ASSERT_TRUE(ViewOpen(s));
+        // The arriving scene closes every view (within the frame it arrives in); the watch must
+        // see that and open it again.
+        int closed = 0, opened = 0;
+        s.UI()->InternetView()->GameObject()->AddComponent<ActivityCounter>()->Count(&opened,
+                                                                                     &closed);
+        s.Root()->LoadScene(c.scene, false);
+        ASSERT_TRUE(s.RunUntil([&] { return !s.Root()->IsChangingScene(); }, 10.0));
+        s.StepSeconds(0.5);
+        EXPECT_EQ(closed, 1);
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(ViewOpen(s));
+        EXPECT_TRUE(NoInternet::Instance()->IsCheckShowNoInternet());
+    }
+    NetworkReachability::SetOverride(true);
 }
 
 TEST(NoInternetTest, AnOfflineRunShowsTheViewOverTheBoard) {

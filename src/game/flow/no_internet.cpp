@@ -1,8 +1,8 @@
-#include "game/core/no_internet.h"
+#include "game/flow/no_internet.h"
 
 #include "engine/platform/network_reachability.h"
-#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
+#include "game/flow/game_manager.h"
 #include "game/ui/ui_manager.h"
 
 bool NoInternet::CheckInternetConnection() { return engine::NetworkReachability::IsReachable(); }

@@ -1,4 +1,4 @@
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 
 #include "engine/core/log.h"
 #include "engine/resource/resources.h"
