@@ -5,7 +5,8 @@
 // which is what the store holds for long).
 //
 // Two ways in: straight into the events table (one insert per device batch, as the game posts),
-// and through a Buffer table in front of it, which gathers the small inserts into large blocks.
+// and through a Buffer table in front of it, which gathers the small inserts into large blocks;
+// and, for the size on disk, the same rows in a table sorted by device first.
 //
 //   build/clickhouse_bench [--benchmark_filter=Direct]
 //
@@ -109,19 +110,30 @@ int64_t Scalar(ClickHouseServer& server, const std::string& sql) {
     return a.Ok() ? std::stoll(a.body) : -1;
 }
 
-void PostDevices(benchmark::State& state, const char* table) {
+// Posts every device's batches into `table`; the rows end up in `stored` (the same table, or
+// the one a Buffer table flushes to).
+void PostDevices(benchmark::State& state, const std::string& table, const std::string& stored) {
     std::string error;
     ClickHouseServer* server = Server(&error);
     if (!server) {
         state.SkipWithError(("no ClickHouse server: " + error).c_str());
         return;
     }
-    if (std::string(table) == "events_buffer") {
-        // Flushes when a layer holds 10 s of rows, 100,000 rows or 64 MiB, whichever first.
-        server->Query("DROP TABLE IF EXISTS tollberry.events_buffer");
+    if (stored == "events_by_device") {
+        // The same rows sorted by device first: a device's events lie together on disk. A
+        // repeat still has the same sorting key (its device and id), so FINAL still drops it.
+        server->Query("DROP TABLE IF EXISTS tollberry.events_by_device");
         server->Query(
-            "CREATE TABLE tollberry.events_buffer AS tollberry.events ENGINE = "
-            "Buffer(tollberry, events, 4, 1, 10, 10000, 100000, 1000000, 67108864)");
+            "CREATE TABLE tollberry.events_by_device AS tollberry.events ENGINE = "
+            "ReplacingMergeTree PARTITION BY toDate(time) ORDER BY (device, id)");
+    }
+    const bool buffered = table != stored;
+    if (buffered) {
+        // Flushes when a layer holds 10 s of rows, 100,000 rows or 64 MiB, whichever first.
+        server->Query("DROP TABLE IF EXISTS tollberry." + table);
+        server->Query("CREATE TABLE tollberry." + table + " AS tollberry." + stored +
+                      " ENGINE = Buffer(tollberry, " + stored +
+                      ", 4, 1, 10, 10000, 100000, 1000000, 67108864)");
     }
     // Every batch first, so the clock sees only the posting.
     size_t rows = 0;
@@ -139,7 +151,7 @@ void PostDevices(benchmark::State& state, const char* table) {
     int64_t failures = 0;
     double seconds = 0;
     for (auto _ : state) {
-        server->Query("TRUNCATE TABLE tollberry.events");
+        server->Query("TRUNCATE TABLE tollberry." + stored);
         std::atomic<size_t> next{0};
         std::atomic<int64_t> failed{0};
         const auto start = std::chrono::steady_clock::now();
@@ -159,20 +171,20 @@ void PostDevices(benchmark::State& state, const char* table) {
             });
         for (std::thread& t : posters)
             t.join();
-        if (std::string(table) == "events_buffer")
-            server->Query("OPTIMIZE TABLE tollberry.events_buffer");  // flushes the buffer
+        if (buffered)
+            server->Query("OPTIMIZE TABLE tollberry." + table);  // flushes the buffer
         seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         failures = failed.load();
         state.SetIterationTime(seconds);
     }
-    const int64_t stored = Scalar(*server, "SELECT count() FROM tollberry.events FINAL");
+    const int64_t kept = Scalar(*server, "SELECT count() FROM tollberry." + stored + " FINAL");
     const std::string parts =
-        "FROM system.parts WHERE database = 'tollberry' AND table = 'events' AND active";
+        "FROM system.parts WHERE database = 'tollberry' AND table = '" + stored + "' AND active";
     const int64_t partsBefore = Scalar(*server, "SELECT count() " + parts);
     // Merged down to one part a day (an OPTIMIZE is refused while a background merge runs).
     for (int attempt = 0; attempt < 50 && Scalar(*server, "SELECT count() " + parts) > 1;
          ++attempt) {
-        server->Query("OPTIMIZE TABLE tollberry.events FINAL");
+        server->Query("OPTIMIZE TABLE tollberry." + stored + " FINAL");
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     state.counters["parts_after_merge"] =
@@ -180,20 +192,26 @@ void PostDevices(benchmark::State& state, const char* table) {
     const int64_t onDisk = Scalar(*server, "SELECT sum(bytes_on_disk) " + parts);
     state.counters["devices"] = kDevices;
     state.counters["rows"] = static_cast<double>(rows);
-    state.counters["rows_stored"] = static_cast<double>(stored);
+    state.counters["rows_stored"] = static_cast<double>(kept);
     state.counters["batches"] = static_cast<double>(batches.size());
     state.counters["failed_batches"] = static_cast<double>(failures);
     state.counters["rows_per_s"] = static_cast<double>(rows) / seconds;
     state.counters["json_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
     state.counters["parts_before_merge"] = static_cast<double>(partsBefore);
     state.counters["MiB_per_million_rows"] =
-        static_cast<double>(onDisk) / (1024.0 * 1024.0) / (static_cast<double>(stored) / 1e6);
+        static_cast<double>(onDisk) / (1024.0 * 1024.0) / (static_cast<double>(kept) / 1e6);
 }
 
-void BM_DeviceBatchesDirect(benchmark::State& state) { PostDevices(state, "events"); }
-void BM_DeviceBatchesThroughBuffer(benchmark::State& state) { PostDevices(state, "events_buffer"); }
+void BM_DeviceBatchesDirect(benchmark::State& state) { PostDevices(state, "events", "events"); }
+void BM_DeviceBatchesThroughBuffer(benchmark::State& state) {
+    PostDevices(state, "events_buffer", "events");
+}
+void BM_DeviceBatchesSortedByDevice(benchmark::State& state) {
+    PostDevices(state, "events_by_device_buffer", "events_by_device");
+}
 
 BENCHMARK(BM_DeviceBatchesDirect)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_DeviceBatchesThroughBuffer)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_DeviceBatchesSortedByDevice)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 }  // namespace

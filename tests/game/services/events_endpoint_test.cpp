@@ -84,6 +84,7 @@ TEST(EndpointUrlTest, TheLogShowsStarsForEveryCredential) {
          "https://ch.example/?password=***&PASSWORD=***"},
         // An @ in the query is not a userinfo.
         {"http://h/?q=a@b", "http://h/?q=a@b"},
+        {"http://h?q=a@b", "http://h?q=a@b"},
         {"http://h/events", "http://h/events"},
     };
     for (const auto& c : cases)
