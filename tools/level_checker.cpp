@@ -23,17 +23,20 @@
 //
 //   level_checker                  all twenty levels, on several cores
 //   level_checker --level 7 -v     one level, with the order and the board after every tap
+//   level_checker --fresh-to 30    levels 21 to 30 as the game makes them afresh (fresh_levels)
 //
 // One row per level; the exit status is non-zero when any level fails.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/render/camera.h"
 #include "game/app/option_validator.h"
 #include "game/board/assets_manager.h"
 #include "game/board/board_session.h"
 #include "game/board/boarding_slot.h"
+#include "game/board/fresh_levels.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
 #include "game/board/level_loader.h"
@@ -48,6 +51,7 @@
 #include "game/core/game_layers.h"
 #include "game/core/utils.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/services/qf_config.h"
 
 #include <CLI/CLI.hpp>
 
@@ -347,19 +351,15 @@ Outcome RunJob(const Job& job, const Settings& settings) {
     o.level = job.level;
     o.screen = job.screen;
     const Screen& screen = kScreens[job.screen];
-    std::optional<LevelData> level = LevelLoader::Load("Levels/Level" + Utils::GetMapId(job.level));
-    if (!level) {
-        o.result = "cannot be read (see the line above)";
-        return o;
-    }
-    o.vehicles = level->VehicleCount();
-    o.passengers = level->PassengerCount();
-    o.tunnels = static_cast<int>(level->tunnels.size());
     // The level is loaded first: the scene it stands in gives the board's timing.
     BoardSession::Options options;
     options.screenWidth = screen.width;
     options.screenHeight = screen.height;
     BoardSession session(options);
+    const bool fresh = job.level > Configs::TOTAL_LEVEL;
+    // Past the campaign the game makes each level afresh, as the remote value asks.
+    if (fresh)
+        engine::PreferenceStore::Current().SetInt(QuillfenSDK::QF_Config::FRESH_LEVELS, 1);
     std::string fault;
     // The frame watch is set before the load so the first fill of the line is watched too.
     session.SetFrameWatch(FrameWatch(session, fault));
@@ -368,6 +368,17 @@ Outcome RunJob(const Job& job, const Settings& settings) {
         session.Game() && session.Queue()
             ? LevelSolver::SceneTiming(*session.Game(), *session.Queue())
             : LevelSolver::Timing{};
+    // The very layout the game built: a fresh one is kept for the level it was made for.
+    std::optional<LevelData> level =
+        fresh ? FreshLevels::Make(job.level, timing)
+              : LevelLoader::Load("Levels/Level" + Utils::GetMapId(job.level));
+    if (!level) {
+        o.result = fresh ? "no fresh layout could be made" : "cannot be read (see the line above)";
+        return o;
+    }
+    o.vehicles = level->VehicleCount();
+    o.passengers = level->PassengerCount();
+    o.tunnels = static_cast<int>(level->tunnels.size());
     const Clock::time_point start = Clock::now();
     const LevelSolver::Analysis analysis = LevelSolver::Analyze(*level);
     const LevelSolver::Result solved = LevelSolver::Solve(analysis, timing, settings.maxStates);
@@ -509,8 +520,12 @@ int main(int argc, char** argv) {
     int only = 0;
     Settings settings;
     int workers = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    int freshTo = 0;
     app.add_option("--level", only, "check only this level (1-20)")
         ->check(WholeNumberOption(1, 20, "a level number"));
+    app.add_option("--fresh-to", freshTo,
+                   "check the levels past 20 up to this one as the game makes them afresh")
+        ->check(WholeNumberOption(21, 100000, "a level number past 20"));
     app.add_option("--max-states", settings.maxStates, "boards the search may visit per level")
         ->check(WholeNumberOption(1, 1000000000, "a number of boards"));
     app.add_option("--jobs", workers, "processes playing levels at once (default: up to 8)")
@@ -524,8 +539,8 @@ int main(int argc, char** argv) {
     const Clock::time_point start = Clock::now();
 
     std::vector<Job> jobs;
-    const int first = only ? only : 1;
-    const int last = only ? only : Configs::TOTAL_LEVEL;
+    const int first = freshTo ? Configs::TOTAL_LEVEL + 1 : only ? only : 1;
+    const int last = freshTo ? freshTo : only ? only : Configs::TOTAL_LEVEL;
     for (int n = last; n >= first; --n)
         for (int s = 0; s < (settings.noPlay ? 1 : kScreenCount); ++s)
             jobs.push_back({n, s});

@@ -424,14 +424,18 @@ LevelData LevelGenerator::FirstLevel() { return First(); }
 LevelGenerator::Plan LevelGenerator::PlanFor(int level) {
     if (level <= 20)
         return AuthoredPlan(level);
-    // Past the campaign: the last five levels' shapes again, one more vehicle every five levels
-    // and one more color every ten, up to what the lot and the palette hold; a hard level at each
-    // multiple of five, the easier ones after it.
-    const int round = (level - 21) / 5 + 1;
-    Plan p = AuthoredPlan(16 + (level - 21) % 5);
-    p.vehicles = std::min(p.vehicles + round, 36);
-    p.colors = std::min(p.colors + round / 2, 9);
-    p.pulls += round / 2;
+    // Past the campaign: the last five levels' shapes again (the lot is full by level 20), a
+    // hard puzzle at each multiple of five and the easier ones after it, with one more color
+    // every fifteen levels and, outside the puzzles, one more vehicle to dig out every ten, up
+    // to what the palette holds; the targets reach a little lower, as the lot cannot grow.
+    const int past = level - 21;
+    LevelGenerator::Plan p = AuthoredPlan(16 + past % 5);
+    p.colors = std::min(p.colors + past / 15, 9);
+    if (p.puzzle)  // the hardest campaign plan digs out about as many as still solve
+        p.pulls = std::min(p.pulls, 9);
+    else
+        p.pulls += std::min(past / 10, 4);
+    p.winLow = std::max(0.0, p.winLow - 0.1);
     return p;
 }
 
@@ -448,10 +452,21 @@ std::optional<LevelGenerator::Made> LevelGenerator::Make(
         made.onTarget = made.solved.won;
         return made;
     }
-    const Plan plan = PlanFor(n);
+    std::optional<Made> made = Make(n, PlanFor(n), timing, candidates, report);
+    if (!made && n > 20) {
+        // Past the campaign the hardest plans sometimes meet only lots that lock themselves
+        // (vehicles facing each other) among the candidates: the next ones are tried.
+        made = Make(n, PlanFor(n), timing, candidates, report, candidates);
+    }
+    return made;
+}
+
+std::optional<LevelGenerator::Made> LevelGenerator::Make(
+    int n, const Plan& plan, const LevelSolver::Timing& timing, int candidates,
+    const std::function<void(const Made&)>& report, int firstCandidate) {
     std::optional<Made> best;
     double bestDistance = 1e9;
-    for (int c = 0; c < candidates && bestDistance > 0; ++c) {
+    for (int c = firstCandidate; c < firstCandidate + candidates && bestDistance > 0; ++c) {
         Rng rng(1000003ull * static_cast<uint64_t>(n) + static_cast<uint64_t>(c));
         // The narrowest lot that still holds the plan's vehicles, so the lot is full.
         Layout layout;

@@ -62,6 +62,12 @@ class LevelGenerator {
     static std::optional<Made> Make(int level, const LevelSolver::Timing& timing,
                                     int candidates = 120,
                                     const std::function<void(const Made&)>& report = {});
+    // The same with a plan of the caller's, from candidate `firstCandidate` on (the seeds still
+    // come from the level's number and the candidate's).
+    static std::optional<Made> Make(int level, const Plan& plan, const LevelSolver::Timing& timing,
+                                    int candidates,
+                                    const std::function<void(const Made&)>& report = {},
+                                    int firstCandidate = 0);
 
     // A lot of about `vehicles` vehicles (80, 160, 320...) for measuring how cost grows: the
     // standard bands repeated down and across a lot grown to hold them, colors dealt at random.
