@@ -376,6 +376,8 @@ Outcome RunJob(const Job& job, const Settings& settings) {
         o.result = fresh ? "no fresh layout could be made" : "cannot be read (see the line above)";
         return o;
     }
+    if (LevelController* layout = session.Level())
+        o.lotWidth = layout->BoundWidth();  // as the camera fit measures it
     o.vehicles = level->VehicleCount();
     o.passengers = level->PassengerCount();
     o.tunnels = static_cast<int>(level->tunnels.size());
@@ -414,8 +416,6 @@ Outcome RunJob(const Job& job, const Settings& settings) {
     const TapOrderPlayer::Result played =
         PlayForReal(session, analysis, solved.order, settings.verbose, o.leastShare);
     o.gameSeconds = played.gameSeconds;
-    if (LevelController* layout = session.Level())
-        o.lotWidth = layout->BoundWidth();
     const LevelSolver::Result expected = LevelSolver::Play(analysis, timing, solved.order);
     const std::string on = std::string("on ") + screen.name + ", ";
     if (played.won && !fault.empty()) {
@@ -600,7 +600,8 @@ int main(int argc, char** argv) {
     if (failures)
         std::printf("%d level(s) fail\n", failures);
     else
-        std::printf("all levels can be won, on every screen, in %.2f s on %d processes\n",
-                    Since(start), workers);
+        std::printf("all levels can be won%s, in %.2f s on %d processes\n",
+                    settings.noPlay ? " (searched, not played)" : ", on every screen", Since(start),
+                    workers);
     return failures ? 1 : 0;
 }
