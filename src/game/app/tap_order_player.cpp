@@ -41,7 +41,7 @@ bool TapOrderPlayer::ReadyForTap(BoardSession& session, const Vehicle* v) {
 }
 
 TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::vector<int>& order,
-                                            bool verbose) {
+                                            bool verbose, const Aim& aim) {
     Result out;
     const int64_t startFrame = session.World().Clock().frameCount;
     std::vector<engine::Handle<Vehicle>> vehicles;
@@ -62,13 +62,20 @@ TapOrderPlayer::Result TapOrderPlayer::Play(BoardSession& session, const std::ve
             out.failure = tap + ": the vehicle never became tappable";
             break;
         }
-        const glm::vec2 at = session.TapPointOf(v);
+        glm::vec2 at = session.TapPointOf(v);
+        if (aim) {
+            std::string why;
+            if (!aim(i, v, at, why)) {
+                out.failure = tap + ": " + why;
+                break;
+            }
+        }
         const engine::World& world = session.World();
         if (at.x < 0 || at.y < 0 || at.x >= world.ScreenWidth() || at.y >= world.ScreenHeight()) {
             out.failure = tap + ": the vehicle is off the screen";
             break;
         }
-        session.TapVehicle(v);
+        session.Drag(at, at);
         if (!session.RunUntil([&] { return v->GetBoardingSlot() != nullptr; }, 0.5)) {
             out.failure = tap + ": the tap did not send the vehicle";
             break;

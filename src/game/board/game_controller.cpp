@@ -14,8 +14,10 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "game/board/boarding_slot.h"
+#include "game/board/fresh_levels.h"
 #include "game/board/level_controller.h"
 #include "game/board/level_loader.h"
+#include "game/board/level_solver.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/tutorial.h"
@@ -151,7 +153,14 @@ void GameController::LoadLevel() {
     ResetLevel();
 
     const int level = UserData::CurrentLevel();
-    engine::GameObject* root = LevelLoader::Instantiate("Levels/Level" + Utils::GetMapId(level));
+    engine::GameObject* root = nullptr;
+    if (FreshLevels::Applies(level)) {
+        QueueController* queue = QueueController::Instance();
+        root = FreshLevels::Instantiate(
+            level, queue ? LevelSolver::SceneTiming(*this, *queue) : LevelSolver::Timing{});
+    }
+    if (!root)
+        root = LevelLoader::Instantiate("Levels/Level" + Utils::GetMapId(level));
     LevelController* layout = root ? root->GetComponent<LevelController>() : nullptr;
     _currentLevel = layout;
     if (!layout) {

@@ -553,3 +553,27 @@ TEST(GameControllerStartUpTest, TheLevelLoadsAtAQuarterSecondAndTheLoadingScreen
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameControllerFreshLevelsTest, PastTheCampaignTheRemoteValueChoosesAFreshLevelOrTheLoop) {
+    struct Case {
+        int level;
+        bool fresh;
+        const char* layout;
+    };
+    // Off (the default) the loop of maps 6 to 20 stays: level 23 plays map 08.
+    const Case cases[] = {{23, false, "Level08"}, {23, true, "Fresh23"}, {20, true, "Level20"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        BoardSession s;
+        if (c.fresh)
+            engine::PreferenceStore::Current().SetInt("fresh_levels", 1);
+        ASSERT_TRUE(s.LoadLevel(c.level, 20.0));
+        ASSERT_NE(s.Level(), nullptr);
+        EXPECT_EQ(s.Level()->GameObject()->Name(), c.layout);
+        EXPECT_FALSE(s.Vehicles().empty());
+    }
+}
+
+}  // namespace
