@@ -138,7 +138,8 @@ LevelData TenColorLot() {
     return level;
 }
 
-// A content folder holding the game's own content with the lot as its level 1.
+// A content folder holding the game's own content with the lot as its level 2 (the first level
+// with the HUD, so the pictures show the board as it is played).
 fs::path MakeContent(const LevelData& level) {
     const fs::path original = engine::Resources::ContentRoot();
     const fs::path root =
@@ -148,7 +149,7 @@ fs::path MakeContent(const LevelData& level) {
     for (const char* item : {"localization.json", "data", "rigs"})
         if (fs::exists(original / item))
             fs::create_symlink(fs::absolute(original / item), root / item);
-    std::ofstream(root / "levels" / "Level01.json") << LevelLoader::ToJson(level).dump(1);
+    std::ofstream(root / "levels" / "Level02.json") << LevelLoader::ToJson(level).dump(1);
     return root;
 }
 
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
         options.screenHeight = height;
         BoardSession s(options);
         UserData::SetIsColorSymbols(false);
-        if (!s.LoadLevel(1)) {
+        if (!s.LoadLevel(2)) {
             engine::Log::Error("The ten-colour lot did not start");
             status = 2;
         } else {

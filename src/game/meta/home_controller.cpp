@@ -120,13 +120,18 @@ void HomeController::SetUpThemes(int index, int min, int max) {
 
 // --- home data and the drive ---
 
+int HomeController::ShownLevel() {
+    const int level = UserData::CurrentLevel();
+    // A level won since the last visit: the road still shows the one before until the drive.
+    return level != UserData::LastLevel() ? level - 1 : level;
+}
+
 void HomeController::SetHomeData() {
     const int level = UserData::CurrentLevel();
     const int last = UserData::LastLevel();
     if (_textCurrentLevel)
         _textCurrentLevel->SetAddOnValue(" " + std::to_string(level));
-    // A level won since the last visit: the road still shows the one before until the drive.
-    const int shown = level != last ? level - 1 : level;
+    const int shown = ShownLevel();
     _envIndex = ((shown % 2) + 2) % 2;
     if (_btnPlay)
         _btnPlay->SetActive(level == last);

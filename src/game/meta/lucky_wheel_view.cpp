@@ -50,6 +50,7 @@ engine::GameObject* LuckyWheelView::Build() {
         "Rim", face, glm::vec2(0.5f), glm::vec2(0.0f, kWheelY), glm::vec2(kWheelSize + 36.0f));
     UiStyle::Shape(rim, UiStyle::kCoinRim, (kWheelSize + 36.0f) * 0.5f)
         ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.3f), glm::vec2(0.0f, -10.0f), 16.0f);
+    view->_rim = rim;
     engine::ui::RectTransform* wheel = UiStyle::Box(
         "Wheel", face, glm::vec2(0.5f), glm::vec2(0.0f, kWheelY), glm::vec2(kWheelSize));
     view->_wheel = wheel;
@@ -217,12 +218,18 @@ engine::Routine LuckyWheelView::RotateWheel(LuckyWheel::Spin spin) {
     MetaLook::PlaySound(Configs::SOUND_INDEX::LOOP_SPIN);
     engine::Transform& wheel = _wheel->Transform();
     engine::Handle<LuckyWheelView> self(this);
+    // The rim grows and shrinks with the wheel (it is not turned with it: its shadow stays put).
+    if (_rim)
+        engine::Tweens::Scale(_rim->Transform(), 1.15f, LuckyWheel::TIME_ROTATE - 0.5f)
+            .SetUpdate(true);
     engine::Tweens::Scale(wheel, 1.15f, LuckyWheel::TIME_ROTATE - 0.5f)
         .SetUpdate(true)
         .OnComplete([self] {
             if (!self)
                 return;
             engine::Tweens::Scale(self->_wheel->Transform(), 1.0f, 0.1f).SetUpdate(true);
+            if (self->_rim)
+                engine::Tweens::Scale(self->_rim->Transform(), 1.0f, 0.1f).SetUpdate(true);
             self->FadeMask(0.0f, 0.5f);
             if (self->_particle)
                 self->_particle->Play();

@@ -442,9 +442,13 @@ void HomeScene::Build(engine::Scene& /*scene*/) {
     std::vector<HomeSign*> signs;
     for (int i = 0; i < SIGN_COUNT; ++i)
         signs.push_back(BuildSign(&ground->Transform(), labels, i, signMaterial[0]));
-    // The stop behind the bus on odd levels keeps its plain reached look.
-    signs[0]->SetInfo(0, signMaterial[1]);
-    signs[0]->TextLevel()->SetText("");
+    // The stop behind the bus on odd levels keeps its plain reached look and the text it is
+    // authored with, which the controller leaves: the number of the level before the bus's
+    // (none before level 1).
+    const int behind = HomeController::ShownLevel() - 1;
+    signs[0]->SetInfo(behind, signMaterial[1]);
+    if (behind < 1)
+        signs[0]->TextLevel()->SetText("");
     engine::ParticleSystem* trail = nullptr;
     GameObject* bus = BuildBus(&ground->Transform(), &trail);
     auto* drive = env->AddComponent<HomeDrive>();

@@ -91,6 +91,18 @@ TEST_F(HomeControllerTest, FirstVisitShowsTheRoadAtOnceWithoutADrive) {
     EXPECT_NEAR(glm::distance(home->Bus()->LocalPosition(), HomeScene::Stops()[1]), 0.0f, 1e-4f);
 }
 
+// On an odd level with no drive, the sign behind the bus keeps its authored text, which is the
+// number of the level before: no blank plate on the road.
+TEST_F(HomeControllerTest, TheSignBehindTheBusShowsTheLevelBefore) {
+    HomeController* home = Enter(7, 7);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->EnvIndex(), 1);
+    EXPECT_EQ(SignText(home, 0), "6");
+    EXPECT_EQ(SignText(home, 1), "7");
+    EXPECT_TRUE(Reached(home, 1));
+    EXPECT_EQ(SignText(home, 2), "8");
+}
+
 TEST_F(HomeControllerTest, AfterAWinTheBusDrivesFromSignNToNPlusOne) {
     HomeController* home = Enter(5, 4);
     ASSERT_NE(home, nullptr);

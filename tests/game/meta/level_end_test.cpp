@@ -1,6 +1,7 @@
 // The level-end views over a real board: the win view's gift-box bar (its text and fill, across
 // a box boundary and past the authored list), the box opening, the claim plain or doubled by a
 // video (paid once however the video answers), where a claim leads, and the lose view.
+#include "engine/anim/rig_animator.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/scene.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rig_graphic.h"
 #include "engine/ui/text.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
@@ -350,6 +352,29 @@ TEST_F(LevelEndTest, TheLoseViewRetriesForFreeAndLogsRetriesUpToLevelTwenty) {
         const bool logged = std::find(events.begin(), events.end(),
                                       "Retry_level_" + std::to_string(level)) != events.end();
         EXPECT_EQ(logged, level <= 20);
+    }
+}
+
+// The mascot of the lose view is sad from its first frame on: it never smiles before drooping.
+TEST_F(LevelEndTest, TheLoseViewsMascotNeverSmiles) {
+    ASSERT_TRUE(board.Play(7, H::Lot({H::Car(0, -3, -3), H::Car(1, 3, -3)})));
+    UI()->ShowLoseView();
+    auto* lose = dynamic_cast<LoseView*>(UI()->LoseView());
+    ASSERT_NE(lose, nullptr);
+    engine::ui::RigGraphic* mascot = lose->Skeleton();
+    ASSERT_NE(mascot, nullptr);
+    ASSERT_NE(mascot->Rig(), nullptr);
+    const int smile = mascot->Rig()->BoneIndex("smile");
+    const int frown = mascot->Rig()->BoneIndex("frown");
+    ASSERT_GE(smile, 0);
+    ASSERT_GE(frown, 0);
+    std::vector<engine::BonePose> poses;
+    for (int frame = 0; frame < 90; ++frame) {
+        mascot->Animator().Pose(poses);
+        ASSERT_EQ(poses.size(), mascot->Rig()->bones.size());
+        EXPECT_LT(poses[smile].alpha, 0.01f) << "frame " << frame;
+        EXPECT_GT(poses[frown].alpha, 0.99f) << "frame " << frame;
+        S().Step();
     }
 }
 

@@ -163,6 +163,11 @@ TEST_F(MetaViewsTest, WheelWaitsForItsLevelThenSpinsOntoTheRolledGift) {
     Seconds(2.5);
     EXPECT_TRUE(view->IsSpinning());
     EXPECT_FALSE(view->Preview()->GameObject()->ActiveSelf());
+    // Grown mid-spin, the wheel still sits inside its gold rim.
+    const float wheelScale = view->Wheel()->Transform().LocalScale().x;
+    EXPECT_GT(wheelScale, 1.05f);
+    ASSERT_NE(view->Rim(), nullptr);
+    EXPECT_FLOAT_EQ(view->Rim()->Transform().LocalScale().x, wheelScale);
     Seconds(3.0);
     ASSERT_FALSE(view->IsSpinning());
     EXPECT_EQ(completed, 1);
