@@ -35,6 +35,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -127,7 +128,7 @@ int RunWindowed(const GameOptions& options) {
     GameLayers::Register(world.Layers());
     // The interface: drawn over the cameras, and fed the pointer before the board's Update so
     // a press on it never reaches the board (Input::PointerOverUI).
-    engine::AttachUi(*renderer, world);
+    engine::UiOverlay* overlay = engine::AttachUi(*renderer, world);
     engine::ui::EventSystem::Of(world);
     // Every program the game draws with is built by now.
     engine::Shader::ReleaseCompiler();
@@ -157,13 +158,25 @@ int RunWindowed(const GameOptions& options) {
     double last = started;
     // Frames that took longer than a 60 Hz frame to make (the first one builds the meshes).
     double slowest = 0.0;
-    int late = 0;
+    int late = 0, kept = 0;
+    std::FILE* frameLog = nullptr;
+    if (!options.frameLog.empty()) {
+        frameLog = std::fopen(options.frameLog.c_str(), "w");
+        if (!frameLog)
+            engine::Log::Error("--frame-log {}: cannot write there", options.frameLog);
+    }
+    // A frame's cost runs from the end of the last one (after its swap, before any pacing
+    // wait) to the end of this one, the event pump included.
+    double frameStart = started;
     while (platform->PumpEvents()) {
         const double now = platform->Now();
         world.Step(scripted ? kFrame : std::clamp(now - last, 0.0, kMaxFrame));
         last = now;
         renderer->HoldWorldPicture(WorldStandsStill());
-        renderer->Render(world);
+        // A frame that would show just what the window shows now is not drawn or presented
+        // (a phone then sleeps through it), but the one a screenshot reads back always is.
+        const bool shot = !options.screenshot.empty() && frame + 1 >= std::max(options.frames, 1);
+        const bool drawn = renderer->Render(world, !shot);
         startup.AfterFrame(frame);
         if (GameController* game = GameController::Instance())
             vehicles.Observe(game->CurrentLevel());
@@ -186,10 +199,16 @@ int RunWindowed(const GameOptions& options) {
                               frame);
             break;
         }
-        platform->SwapBuffers();
+        if (drawn)
+            platform->SwapBuffers();
         if (options.frames > 0 && frame >= options.frames)
             break;
-        const double spent = platform->Now() - now;
+        const double spent = platform->Now() - frameStart;
+        if (frameLog)
+            std::fprintf(frameLog, "%d %.3f %d %d %lld\n", frame, spent * 1000.0, drawn ? 1 : 0,
+                         renderer->ShowedHeldPicture() ? 1 : 0,
+                         overlay ? overlay->Drawer().LastFrame().redrawnPixels : 0LL);
+        kept += drawn ? 0 : 1;
         if (frame > 1) {
             slowest = std::max(slowest, spent);
             late += spent > kFrame ? 1 : 0;
@@ -198,13 +217,16 @@ int RunWindowed(const GameOptions& options) {
         const double target = 1.0 / std::max(1, engine::FrameSettings::Current().targetFrameRate);
         if (!scripted && spent < target)
             SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
+        frameStart = platform->Now();
     }
+    if (frameLog)
+        std::fclose(frameLog);
     const double seconds = platform->Now() - started;
     const engine::FrameStats& stats = renderer->LastFrame();
     engine::Log::Info(
-        "Drew {} frames in {:.2f} s ({:.1f} a second, slowest {:.1f} ms, {} over 1/60 s); last "
-        "frame {} draws, {} triangles; peak memory {:.1f} MiB",
-        frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late,
+        "Drew {} frames in {:.2f} s ({:.1f} a second, slowest {:.1f} ms, {} over 1/60 s, {} "
+        "unchanged and not presented); last frame {} draws, {} triangles; peak memory {:.1f} MiB",
+        frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late, kept,
         stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
     Utils::SetVibrator(nullptr);
     StoreLink::SetOpener(nullptr);
