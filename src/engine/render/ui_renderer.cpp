@@ -136,6 +136,8 @@ UiRenderer::UiRenderer(const Options& options)
 
 UiRenderer::~UiRenderer() {
     DropSprites();
+    for (auto& [id, picture] : pictures_)
+        FreePicture(picture);
     DropLayer();
     if (layerVao_) {
         glDeleteVertexArrays(1, &layerVao_);
@@ -265,12 +267,21 @@ void UiRenderer::DropSprites() {
         if (tex)
             glDeleteTextures(1, &tex);
     sprites_.clear();
+    // Pictures show sprites: they are drawn again with the new pixels.
+    for (auto& [id, picture] : pictures_)
+        picture.print = 0;
     libraryRevision_ = library_->Revision();
 }
 
 unsigned UiRenderer::SpriteTexture(const std::string& name) {
     if (name.empty())
         return 0;
+    if (name[0] == kPictureMark) {
+        for (const auto& [id, picture] : pictures_)
+            if (picture.name == name)
+                return picture.texture;
+        return 0;
+    }
     if (auto it = sprites_.find(name); it != sprites_.end())
         return it->second;
     const SpriteImage* image = library_->Find(name);
@@ -340,7 +351,7 @@ unsigned UiRenderer::ProgramFor(unsigned features) {
     return features & src::kFeatureFill ? src::kFeatureSets - 1 : features;
 }
 
-void UiRenderer::MarkDrawn(const ui::UiDrawList& list, double now) {
+void UiRenderer::EnsureTexts(const ui::UiDrawList& list, double now) {
     if (library_->Revision() != libraryRevision_)
         DropSprites();
     // Every text goes on the atlas before any quad reads where it is: placing one may move
@@ -351,18 +362,21 @@ void UiRenderer::MarkDrawn(const ui::UiDrawList& list, double now) {
         if (item.kind == ui::UiDrawKind::Text && item.bitmap)
             atlas_.Ensure(item.bitmap);
     stats_.textUploads = atlas_.Uploads() - uploadsBefore;
+}
 
+bool UiRenderer::Draws(const ui::UiDrawItem& item) const {
+    // A part fill of nothing draws no pixel.
+    return !(
+        item.color.a <= 0.0f || (item.fill != ui::UiFill::None && item.fillAmount <= 0.0f) ||
+        (item.clip.enabled &&
+         (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y)) ||
+        (item.kind == ui::UiDrawKind::Text && (!item.bitmap || !atlas_.Find(item.bitmap->id))));
+}
+
+void UiRenderer::MarkDrawn(const ui::UiDrawList& list) {
     drawn_.assign(list.items.size(), 0);
-    for (size_t i = 0; i < list.items.size(); ++i) {
-        const ui::UiDrawItem& item = list.items[i];
-        // A part fill of nothing draws no pixel.
-        const bool none =
-            item.color.a <= 0.0f || (item.fill != ui::UiFill::None && item.fillAmount <= 0.0f) ||
-            (item.clip.enabled &&
-             (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y)) ||
-            (item.kind == ui::UiDrawKind::Text && (!item.bitmap || !atlas_.Find(item.bitmap->id)));
-        drawn_[i] = none ? 0 : 1;
-    }
+    for (size_t i = 0; i < list.items.size(); ++i)
+        drawn_[i] = Draws(list.items[i]) ? 1 : 0;
 }
 
 void UiRenderer::BuildQuads(const ui::UiDrawList& list, const std::vector<UiPixelRect>* within) {
@@ -414,8 +428,10 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
     batches_.clear();
     if (width <= 0 || height <= 0)
         return;
-    MarkDrawn(list, now);
-    BuildQuads(list, nullptr);
+    EnsureTexts(list, now);
+    const ui::UiDrawList& shown = ComposePictures(list);
+    MarkDrawn(shown);
+    BuildQuads(shown, nullptr);
     if (!vertices_.empty())
         Submit(width, height);
 }
@@ -424,15 +440,17 @@ bool UiRenderer::Prepare(const ui::UiDrawList& list, int width, int height, doub
     if (!warmed_ && width > 0 && height > 0)
         Prewarm(width, height);
     stats_ = UiFrameStats{};
-    prepared_ = &list;
     preparedWidth_ = std::max(width, 0);
     preparedHeight_ = std::max(height, 0);
     const uint64_t revision = libraryRevision_;
-    MarkDrawn(list, now);
+    EnsureTexts(list, now);
+    const ui::UiDrawList& shown = ComposePictures(list);
+    prepared_ = &shown;
+    MarkDrawn(shown);
     // New sprite pixels: what the picture holds is stale.
     if (revision != libraryRevision_)
         layerValid_ = false;
-    damage_.Update(list, drawn_, preparedWidth_, preparedHeight_, false);
+    damage_.Update(shown, drawn_, preparedWidth_, preparedHeight_, false);
     return damage_.Changed() || !layerValid_;
 }
 

@@ -52,6 +52,8 @@ struct UiFrameStats {
     uint64_t textUploads = 0;  // bitmaps written to the atlas this frame
     // Layered drawing: pixels of the cached picture drawn again this frame.
     long long redrawnPixels = 0;
+    // Pictures of elements drawn as one (ui_draw_list.h) drawn anew this frame.
+    int picturesDrawn = 0;
 };
 
 class UiRenderer {
@@ -107,14 +109,38 @@ class UiRenderer {
         int quads = 0;
     };
 
+    // Sprite names of the pictures' quads start with it, which no sprite name does.
+    static constexpr char kPictureMark = '\x01';
+
     explicit UiRenderer(const Options& options);
     bool Init(std::string* error);
     void Prewarm(int width, int height);
     // The sprite's texture, or 0 when it has none.
     unsigned SpriteTexture(const std::string& name);
     void DropSprites();
-    // Puts this frame's texts on the atlas and marks the items that draw any pixel.
-    void MarkDrawn(const ui::UiDrawList& list, double now);
+    struct Picture {
+        unsigned fbo = 0, texture = 0;
+        int width = 0, height = 0;
+        float pixelsPerUnit = 0.0f;
+        uint64_t print = 0;
+        uint64_t version = 0;
+        std::string name;  // the sprite name its quad draws with
+        uint64_t seenFrame = 0;
+    };
+    // The list with each run of items of one picture replaced by the picture's quad, drawing
+    // the pictures whose items changed; `list` itself when it holds none.
+    const ui::UiDrawList& ComposePictures(const ui::UiDrawList& list);
+    // Items [first, last) of one picture as its quad onto out; false when they cannot be
+    // (different clips, an element seen edge on, too big a texture).
+    bool ComposePicture(const ui::UiDrawList& list, size_t first, size_t last, ui::UiDrawList& out);
+    bool DrawPicture(Picture& picture, int width, int height);
+    static void FreePicture(Picture& picture);
+    // Whether an item would put any pixel on screen (its text on the atlas).
+    bool Draws(const ui::UiDrawItem& item) const;
+    // Puts this frame's texts on the atlas.
+    void EnsureTexts(const ui::UiDrawList& list, double now);
+    // Marks the items that draw any pixel.
+    void MarkDrawn(const ui::UiDrawList& list);
     // Vertices and batches for the pieces of the marked items (only those reaching one of
     // `within` when given).
     void BuildQuads(const ui::UiDrawList& list, const std::vector<UiPixelRect>* within);
@@ -155,6 +181,9 @@ class UiRenderer {
     std::vector<uint8_t> drawn_;  // of this frame's items, those that draw anything
     std::vector<UiPiece> pieces_;
     UiFrameStats stats_;
+    std::unordered_map<uint64_t, Picture> pictures_;
+    ui::UiDrawList composed_, pictureList_;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace engine

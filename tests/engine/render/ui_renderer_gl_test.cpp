@@ -535,6 +535,73 @@ TEST_P(UiRendererGlTest, ASmallChangeDrawsOnlyTheTilesAroundIt) {
     EXPECT_TRUE(Near(At(8, 8), Bytes(green))) << "laid over from the picture";
 }
 
+TEST_P(UiRendererGlTest, AnElementDrawnAsOnePictureIsDrawnOnceAndTurnedAsAQuad) {
+    // A disc of two filled halves and a dot, all of one element placed at (64, 64).
+    auto place = [](float degrees, float scale) {
+        const float a = glm::radians(degrees);
+        return glm::mat3(glm::vec3(std::cos(a) * scale, std::sin(a) * scale, 0.0f),
+                         glm::vec3(-std::sin(a) * scale, std::cos(a) * scale, 0.0f),
+                         glm::vec3(64.0f, 64.0f, 1.0f));
+    };
+    auto wheel = [&](const glm::mat3& toScreen, glm::vec4 dot) {
+        UiDrawList list;
+        list.items.push_back(Quad({0, 0}, {128, 128}, {0.0f, 0.0f, 0.0f, 0.4f}));
+        auto local = [&](glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius) {
+            UiDrawItem item = Quad(min, max, colour, radius);
+            for (glm::vec2& c : item.corners)
+                c = glm::vec2(toScreen * glm::vec3(c, 1.0f));
+            const float s = glm::length(glm::vec2(toScreen[0]));
+            item.sizePx = (max - min) * s;
+            item.cornerRadiusPx = radius * s;
+            item.picture = 7;
+            item.pictureToScreen = toScreen;
+            return item;
+        };
+        UiDrawItem half = local({-40, -40}, {40, 40}, green, 40.0f);
+        half.fill = UiFill::Radial360;
+        half.fillAmount = 0.5f;
+        list.items.push_back(half);
+        list.items.push_back(local({-30, 20}, {-10, 40}, dot, 10.0f));
+        return list;
+    };
+    struct Step {
+        const char* what;
+        glm::mat3 toScreen;
+        glm::vec4 dot;
+        int drawn;  // pictures drawn anew
+        glm::ivec2 dotAt;
+    };
+    const std::vector<Step> steps = {
+        {"upright: drawn once", place(0, 1), red, 1, {44, 94}},
+        {"the same again", place(0, 1), red, 0, {44, 94}},
+        {"turned a little: the picture turns", place(10, 1), red, 0, {42, 90}},
+        {"turned a quarter: the picture turns", place(90, 1), red, 0, {34, 44}},
+        {"grown a little: the same picture", place(90, 1.04f), red, 0, {33, 43}},
+        {"grown more: drawn at its new size", place(90, 1.2f), red, 1, {28, 40}},
+        {"its dot recoloured: drawn anew", place(90, 1.2f), background, 1, {28, 40}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const UiDrawList list = wheel(step.toScreen, step.dot);
+        Draw(list);
+        EXPECT_EQ(drawer->LastFrame().picturesDrawn, step.drawn);
+        const Rgb dot = At(step.dotAt.x, step.dotAt.y);
+        EXPECT_TRUE(Near(dot, Over(glm::vec4(glm::vec3(step.dot), 1.0f), background), 6))
+            << dot.r << "," << dot.g << "," << dot.b;
+        if (step.toScreen == place(0, 1)) {
+            // Upright at its own size, the picture shows what its parts drawn straight show.
+            const std::vector<uint8_t> shown = pixels;
+            UiDrawList plain = list;
+            for (UiDrawItem& item : plain.items)
+                item.picture = 0;
+            Draw(plain);
+            EXPECT_LE(LargestDifference(shown, pixels), 2);
+            Draw(list);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime) {
     if (!HaveFonts())
         GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
