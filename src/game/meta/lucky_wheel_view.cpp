@@ -51,8 +51,12 @@ engine::GameObject* LuckyWheelView::Build() {
     UiStyle::Shape(rim, UiStyle::kCoinRim, (kWheelSize + 36.0f) * 0.5f)
         ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.3f), glm::vec2(0.0f, -10.0f), 16.0f);
     view->_rim = rim;
+    // The rim's soft shadow and the wheel's round sectors are costly to fill every frame on a
+    // phone: each is drawn once into a picture, and the spin turns and grows the picture.
+    rim->SetDrawnAsOnePicture(true);
     engine::ui::RectTransform* wheel = UiStyle::Box(
         "Wheel", face, glm::vec2(0.5f), glm::vec2(0.0f, kWheelY), glm::vec2(kWheelSize));
+    wheel->SetDrawnAsOnePicture(true);
     view->_wheel = wheel;
     for (int i = 0; i < LuckyWheel::NUM_OF_GIFT; ++i) {
         engine::ui::RectTransform* sector =
