@@ -13,6 +13,8 @@
 #include "game/app/game_app.h"
 #include "game/app/option_checks.h"
 #include "game/app/option_validator.h"
+#include "game/services/endpoint_url.h"
+#include "game/services/http_client.h"
 #include "game/services/service_backends.h"
 #include "game/services/services_commands.h"
 #include "game/services/services_settings.h"
@@ -38,7 +40,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
     cli.add_flag("--debug", options.debug,
                  "Testers' aids: level number and theme inputs, a rewarded video always ready");
-    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
+    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)")
+        ->check(FolderOption());
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")
         ->check(WholeNumberOption(1, OptionChecks::kMaxLevel, "a level number"));
@@ -61,6 +64,8 @@ int main(int argc, char** argv) {
                                   "a height in pixels"));
     cli.add_flag("--offline", options.offline,
                  "Play as if the device had no network (the no-connection view from its level)");
+    cli.add_option("--frame-log", options.frameLog,
+                   "Window: write each frame's cost in ms, and whether it was shown, to this file");
     std::string now;
     cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
     // The services: where remote values and events go for this run, and the two log views.
@@ -68,9 +73,10 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", services.remoteConfigSource,
                    "Fetch remote values from this http(s) URL or JSON file");
     cli.add_option("--events-endpoint", services.eventsEndpoint,
-                   "Post analytics events to this http(s) collector URL");
+                   "Post analytics events to this http(s) collector URL (credentials come "
+                   "from the environment or services.json)");
     cli.add_option("--ad-fill", services.adFill, "Test ads: share of loads that find a video")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(NumberOption(0.0, 1.0, "a share"));
     cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
         ->check(CLI::Range(0, 60000));
     cli.fallthrough();
@@ -121,6 +127,17 @@ int main(int argc, char** argv) {
     }
     if (std::string error = OptionChecks::Taps(options); !error.empty()) {
         engine::Log::Error("--tap: {}", error);
+        return 2;
+    }
+    // A command line is seen by every user of the machine and kept in shell histories.
+    if (cli.count("--events-endpoint") &&
+        QuillfenSDK::EndpointUrl::HasCredentials(services.eventsEndpoint)) {
+        engine::Log::Error(
+            "--events-endpoint {}: credentials do not belong on the command line; "
+            "set {} and {} (or events.user and events.password in services.json)",
+            QuillfenSDK::HttpClient::Redacted(services.eventsEndpoint),
+            QuillfenSDK::ServicesSettings::EVENTS_USER_ENV,
+            QuillfenSDK::ServicesSettings::EVENTS_PASSWORD_ENV);
         return 2;
     }
     options.dataDir = dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir);

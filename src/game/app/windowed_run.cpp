@@ -14,17 +14,17 @@
 #include "engine/render/ui_overlay.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
+#include "game/app/board_session.h"
 #include "game/app/game_app.h"
 #include "game/app/script_vehicles.h"
 #include "game/app/startup_trace.h"
-#include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/game_layers.h"
-#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/meta/store_link.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/home_scene.h"
@@ -36,6 +36,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -131,7 +132,7 @@ int RunWindowed(const GameOptions& options) {
     GameLayers::Register(world.Layers());
     // The interface: drawn over the cameras, and fed the pointer before the board's Update so
     // a press on it never reaches the board (Input::PointerOverUI).
-    engine::AttachUi(*renderer, world);
+    engine::UiOverlay* overlay = engine::AttachUi(*renderer, world);
     engine::ui::EventSystem::Of(world);
     // Every program the game draws with is built by now.
     engine::Shader::ReleaseCompiler();
@@ -169,7 +170,12 @@ int RunWindowed(const GameOptions& options) {
         double last = 0.0;
         // Frames that took longer than a 60 Hz frame to make (the first one builds the meshes).
         double slowest = 0.0;
-        int late = 0;
+        int late = 0, kept = 0;
+        engine::UiOverlay* overlay = nullptr;
+        std::FILE* frameLog = nullptr;
+        // A frame's cost runs from the end of the last one (after its swap, before any pacing
+        // wait) to the end of this one, the event pump included.
+        double frameStart = 0.0;
     };
     auto s = std::make_shared<Session>();
     s->options = options;
@@ -181,6 +187,13 @@ int RunWindowed(const GameOptions& options) {
     s->presses.resize(options.taps.size());
     s->started = s->platform->Now();
     s->last = s->started;
+    s->frameStart = s->started;
+    s->overlay = overlay;
+    if (!options.frameLog.empty()) {
+        s->frameLog = std::fopen(options.frameLog.c_str(), "w");
+        if (!s->frameLog)
+            engine::Log::Error("--frame-log {}: cannot write there", options.frameLog);
+    }
     auto frame = [s]() -> bool {
         const GameOptions& options = s->options;
         if (!s->platform->PumpEvents())
@@ -189,7 +202,11 @@ int RunWindowed(const GameOptions& options) {
         s->world->Step(s->scripted ? kFrame : std::clamp(now - s->last, 0.0, kMaxFrame));
         s->last = now;
         s->renderer->HoldWorldPicture(WorldStandsStill());
-        s->renderer->Render(*s->world);
+        // A frame that would show just what the window shows now is not drawn or presented
+        // (a phone then sleeps through it), but the one a screenshot reads back always is.
+        const bool shot =
+            !options.screenshot.empty() && s->frame + 1 >= std::max(options.frames, 1);
+        const bool drawn = s->renderer->Render(*s->world, !shot);
         s->startup.AfterFrame(s->frame);
         if (GameController* game = GameController::Instance())
             s->vehicles.Observe(game->CurrentLevel());
@@ -213,10 +230,16 @@ int RunWindowed(const GameOptions& options) {
                               s->frame);
             return false;
         }
-        s->platform->SwapBuffers();
+        if (drawn)
+            s->platform->SwapBuffers();
         if (options.frames > 0 && s->frame >= options.frames)
             return false;
-        const double spent = s->platform->Now() - now;
+        const double spent = s->platform->Now() - s->frameStart;
+        if (s->frameLog)
+            std::fprintf(s->frameLog, "%d %.3f %d %d %lld\n", s->frame, spent * 1000.0,
+                         drawn ? 1 : 0, s->renderer->ShowedHeldPicture() ? 1 : 0,
+                         s->overlay ? s->overlay->Drawer().LastFrame().redrawnPixels : 0LL);
+        s->kept += drawn ? 0 : 1;
         if (s->frame > 1) {
             s->slowest = std::max(s->slowest, spent);
             s->late += spent > kFrame ? 1 : 0;
@@ -225,17 +248,22 @@ int RunWindowed(const GameOptions& options) {
         const double target = 1.0 / std::max(1, engine::FrameSettings::Current().targetFrameRate);
         if (!s->scripted)
             engine::MainLoop::Pace(spent, target);
+        s->frameStart = s->platform->Now();
         return true;
     };
     auto exitCode = std::make_shared<int>(0);
     auto finish = [s, exitCode]() mutable {
+        if (s->frameLog)
+            std::fclose(s->frameLog);
         const double seconds = s->platform->Now() - s->started;
         const engine::FrameStats& stats = s->renderer->LastFrame();
         engine::Log::Info(
-            "Drew {} frames in {:.2f} s ({:.1f} a second, slowest {:.1f} ms, {} over 1/60 s); "
-            "last frame {} draws, {} triangles; peak memory {:.1f} MiB",
+            "Drew {} frames in {:.2f} s ({:.1f} a second, slowest {:.1f} ms, {} over 1/60 s, {} "
+            "unchanged and not presented); last frame {} draws, {} triangles; peak memory {:.1f} "
+            "MiB",
             s->frame, seconds, seconds > 0 ? s->frame / seconds : 0.0, s->slowest * 1000.0, s->late,
-            stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
+            s->kept, stats.drawCalls, stats.triangles,
+            engine::PeakResidentBytes() / (1024.0 * 1024.0));
         *exitCode = s->exitCode;
         Utils::SetVibrator(nullptr);
         StoreLink::SetOpener(nullptr);

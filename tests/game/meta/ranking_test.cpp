@@ -4,9 +4,9 @@
 #include "engine/render/sprite_library.h"
 #include "engine/resource/resources.h"
 #include "game/core/configs.h"
+#include "game/core/record_reader.h"
 #include "game/core/user_data.h"
 #include "game/meta/flag_images.h"
-#include "game/meta/record_reader.h"
 #include "meta_fixture.h"
 
 #include <filesystem>
