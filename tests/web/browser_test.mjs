@@ -5,7 +5,9 @@
 //   3. reloads the page and finds level 2 waiting (the saves outlived the page);
 //   4. goes offline and sees the no-connection view, comes back online, taps Retry and plays
 //      level 2 on (a car drives to a slot);
-//   5. compares the first board of level 1 with the desktop renderer's picture of it.
+//   5. compares the first board of level 1 with the desktop renderer's picture of it;
+//   6. fetches remote values and posts events through the page's fetch, and a collector
+//      that answers with a redirect gets nothing.
 // Any page error or console error fails the run. Pictures are left in --out for a look.
 //
 //   node browser_test.mjs --site build-web/site --desktop build/tollberry --out DIR
@@ -220,6 +222,59 @@ if (desktop) {
       fail(`the browser's board differs from the desktop's: ${JSON.stringify(diff)}`);
     await board.close();
   }
+}
+
+// The services through the page's fetch: remote values fetched, events posted, and a collector
+// that answers with a redirect gets nothing (a post follows none). The addresses are answered
+// by the test itself, on the site's own origin.
+step('remote values and events go through the page\'s fetch');
+{
+  const services = await browser.newContext({ viewport: { width: W, height: H },
+    deviceScaleFactor: 1, hasTouch: true, isMobile: true });
+  const posts = [];
+  // Matched on the path: the page's own address names these in its query.
+  const path_ = (name) => (u) => u.pathname === '/' + name;
+  await services.route(path_('test-remote.json'), (route) => route.fulfill({
+    status: 200, contentType: 'application/json', body: '{"draw_theme": 2}' }));
+  await services.route(path_('test-events'), (route) => {
+    posts.push(route.request().postData() || '');
+    return route.fulfill({ status: 200, body: '' });
+  });
+  await services.route(path_('test-moved'), (route) => route.fulfill({
+    status: 307, headers: { Location: url + 'test-events' }, body: '' }));
+  const logs = [];
+  const open = async (query) => {
+    const p = await services.newPage();
+    p.on('pageerror', (e) => fail('page error: ' + e.message));
+    p.on('console', (m) => {
+      logs.push(m.text());
+      if (m.type() === 'error') fail('console error: ' + m.text());
+    });
+    await p.goto(url + query);
+    for (let i = 0; i < 300 && !logs.some((l) => /the loading screen closed/.test(l)); i++)
+      await p.waitForTimeout(100);
+    await p.waitForTimeout(1500);
+    await p.touchscreen.tap(...PRIVACY_ACCEPT);
+    return p;
+  };
+  const until = async (page, test, seconds) => {
+    for (let i = 0; i < seconds * 10 && !test(); i++) await page.waitForTimeout(100);
+    return test();
+  };
+  let p = await open(`?remote-config=${url}test-remote.json&events-endpoint=${url}test-events`);
+  if (!(await until(p, () => logs.some((l) => /Remote Config fetch success! variable: draw_theme, value: 2/.test(l)), 20)))
+    fail('the remote value was not fetched through the page');
+  if (!(await until(p, () => posts.some((b) => b.includes('{')), 20)))
+    fail('no event was posted through the page');
+  await p.close();
+  const sent = posts.length;
+  logs.length = 0;
+  p = await open(`?events-endpoint=${url}test-moved`);
+  if (!(await until(p, () => logs.some((l) => /events not sent to .*test-moved.*redirect/.test(l)), 20)))
+    fail('a collector\'s redirect was not reported as a failure: ' + logs.filter((l) => /events/.test(l)).join(' | '));
+  if (posts.length !== sent) fail('a post followed a redirect to the collector it pointed at');
+  await p.close();
+  await services.close();
 }
 
 console.log(`browser test: ${failures ? 'FAILED' : 'passed'} in ${((Date.now() - started) / 1000).toFixed(0)} s; pictures in ${out}`);
