@@ -2,10 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-
 namespace engine {
 
 namespace {
@@ -24,38 +20,6 @@ int DeviceInfo::GraphicsMemoryMegabytes() { return graphicsMegabytes; }
 
 void DeviceInfo::SetGraphicsMemoryMegabytes(int megabytes) {
     graphicsMegabytes = megabytes > 0 ? megabytes : 0;
-}
-
-double DeviceInfo::SecondsSinceProcessStart() {
-    std::FILE* stat = std::fopen("/proc/self/stat", "r");
-    if (!stat)
-        return -1.0;
-    char line[1024];
-    const bool read = std::fgets(line, sizeof line, stat) != nullptr;
-    std::fclose(stat);
-    if (!read)
-        return -1.0;
-    // The command name (field 2) may hold spaces and parentheses: count from the last ')'.
-    const char* p = std::strrchr(line, ')');
-    if (!p)
-        return -1.0;
-    unsigned long long startTicks = 0;
-    int field = 2;
-    for (const char* c = p + 1; *c; ++c) {
-        if (*c == ' ' && ++field == 22) {
-            if (std::sscanf(c + 1, "%llu", &startTicks) != 1)
-                return -1.0;
-            break;
-        }
-    }
-    if (field != 22)
-        return -1.0;
-    const long ticks = sysconf(_SC_CLK_TCK);
-    timespec now{};
-    if (ticks <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0)
-        return -1.0;
-    const double sinceBoot = static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
-    return sinceBoot - static_cast<double>(startTicks) / static_cast<double>(ticks);
 }
 
 FrameSettings& FrameSettings::Current() {

@@ -11,8 +11,8 @@ class DeviceInfo {
     // without a window or when the driver does not say.
     static int GraphicsMemoryMegabytes();
     static void SetGraphicsMemoryMegabytes(int megabytes);
-    // Seconds since the kernel started this process (10 ms steps on Linux); negative where
-    // the system does not say.
+    // Seconds since the kernel started this process (10 ms steps on Linux; in a browser, since
+    // the page's navigation began); negative where the system does not say.
     static double SecondsSinceProcessStart();
 };
 
