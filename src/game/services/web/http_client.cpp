@@ -85,21 +85,4 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
     return std::move(exchange.response);
 }
 
-double HttpClient::RetryAfterSeconds(const std::string& value) {
-    if (value.empty())
-        return -1.0;
-    char* end = nullptr;
-    const double seconds = std::strtod(value.c_str(), &end);
-    if (end && *end == '\0' && seconds >= 0)
-        return seconds;
-    // An HTTP date, read by the browser's own date parser.
-    const double delta = MAIN_THREAD_EM_ASM_DOUBLE(
-        {
-            var when = Date.parse(UTF8ToString($0));
-            return isNaN(when) ? -1 : Math.max(0, (when - Date.now()) / 1000);
-        },
-        value.c_str());
-    return delta;
-}
-
 }  // namespace QuillfenSDK
