@@ -205,9 +205,10 @@ int RunWindowed(const GameOptions& options) {
             break;
         const double spent = platform->Now() - frameStart;
         if (frameLog)
-            std::fprintf(frameLog, "%d %.3f %d %d %lld\n", frame, spent * 1000.0, drawn ? 1 : 0,
+            std::fprintf(frameLog, "%d %.3f %d %d %lld %d\n", frame, spent * 1000.0, drawn ? 1 : 0,
                          renderer->ShowedHeldPicture() ? 1 : 0,
-                         overlay ? overlay->Drawer().LastFrame().redrawnPixels : 0LL);
+                         overlay ? overlay->Drawer().LastFrame().redrawnPixels : 0LL,
+                         overlay ? overlay->Drawer().LastFrame().picturesDrawn : 0);
         kept += drawn ? 0 : 1;
         if (frame > 1) {
             slowest = std::max(slowest, spent);
