@@ -69,6 +69,8 @@ std::optional<MeshData> MeshLibrary::Build(std::string_view name, const Bounds& 
         return shapes::VehicleRoof(*seats);
     if (auto face = NumberAfter(name, "emoji:"))
         return shapes::Emoji(*face);
+    if (auto shape = NumberAfter(name, "emblem:"))
+        return shapes::Emblem(*shape);
     if (auto theme = GroundTheme(name)) {
         Bounds lot = localBounds;
         if (IsEmpty(lot))

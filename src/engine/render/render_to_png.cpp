@@ -10,37 +10,38 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace engine {
 
-bool RenderToPng(World& world, const std::string& path, int width, int height) {
+namespace {
+// Draws the picture; what went wrong goes into why.
+std::vector<uint8_t> Draw(World& world, int width, int height, std::string& why) {
     if (!World::HasCurrent() || &World::Current() != &world) {
-        Log::Error("Cannot write {}: the world to draw is not the current one", path);
-        return false;
+        why = "the world to draw is not the current one";
+        return {};
     }
     if (width <= 0 || height <= 0) {
-        Log::Error("Cannot write {}: picture size {}x{} is not positive", path, width, height);
-        return false;
+        why = "picture size " + std::to_string(width) + "x" + std::to_string(height) +
+              " is not positive";
+        return {};
     }
     std::unique_ptr<OffscreenContext> own;
     if (!SDL_GL_GetCurrentContext()) {
-        std::string why;
-        own = OffscreenContext::Create(64, 64, &why);
+        std::string contextWhy;
+        own = OffscreenContext::Create(64, 64, &contextWhy);
         if (!own) {
-            Log::Error("Cannot write {}: no OpenGL context ({})", path, why);
-            return false;
+            why = "no OpenGL context (" + contextWhy + ")";
+            return {};
         }
     }
-    std::string why;
     std::unique_ptr<RenderTarget> target = RenderTarget::Create(width, height, 4, &why);
-    if (!target) {
-        Log::Error("Cannot write {}: {}", path, why);
-        return false;
-    }
+    if (!target)
+        return {};
     std::unique_ptr<Renderer> renderer = Renderer::Create(&why);
     if (!renderer) {
         RenderTarget::BindDefault();
-        Log::Error("Cannot write {}: {}", path, why);
-        return false;
+        return {};
     }
     // The world's interface, if it has any, is part of the picture.
     AttachUi(*renderer, world);
@@ -55,7 +56,33 @@ bool RenderToPng(World& world, const std::string& path, int width, int height) {
     renderer.reset();
     target.reset();
     RenderTarget::BindDefault();
+    return pixels;
+}
+}  // namespace
+
+bool RenderToPng(World& world, const std::string& path, int width, int height) {
+    std::string why;
+    std::vector<uint8_t> pixels = Draw(world, width, height, why);
+    if (pixels.empty()) {
+        Log::Error("Cannot write {}: {}", path, why);
+        return false;
+    }
     return WritePng(path, width, height, pixels);
+}
+
+std::vector<uint8_t> RenderToPixels(World& world, int width, int height) {
+    std::string why;
+    std::vector<uint8_t> pixels = Draw(world, width, height, why);
+    if (pixels.empty()) {
+        Log::Error("Cannot draw the picture: {}", why);
+        return pixels;
+    }
+    // GL reads the bottom row first.
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height / 2; ++y)
+        std::swap_ranges(pixels.begin() + y * row, pixels.begin() + (y + 1) * row,
+                         pixels.begin() + (height - 1 - y) * row);
+    return pixels;
 }
 
 }  // namespace engine

@@ -50,6 +50,9 @@ constexpr NamedCodepoint kBuiltIn[] = {
     {"leaderboard", 0xf20c},
     {"casino", 0xeb40},
     {"lock_open", 0xe898},
+    {"campaign", 0xef49},
+    {"play_circle_filled", 0xe038},
+    {"category", 0xe574},
 };
 // Plain names for what the interface means, onto the font's names.
 constexpr std::pair<const char*, const char*> kAliases[] = {
@@ -57,6 +60,7 @@ constexpr std::pair<const char*, const char*> kAliases[] = {
     {"music", "music_note"},    {"play", "play_arrow"},
     {"shop", "shopping_cart"},  {"gift", "card_giftcard"},
     {"trophy", "emoji_events"}, {"vip", "star"},
+    {"horn", "campaign"},       {"video", "play_circle_filled"},
 };
 constexpr const char* kStylesheet =
     "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss";

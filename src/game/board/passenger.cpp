@@ -1,4 +1,5 @@
 #include "game/board/passenger.h"
+#include "game/board/color_symbol.h"
 
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -162,6 +163,10 @@ void Passenger::SetColor(std::vector<engine::MaterialPtr> materials, int colorID
     _colorID = std::clamp(colorID, 0, Configs::TOTAL_COLOR - 1);
     Transform().SetLocalScale(glm::vec3(1.0f));
     _isBoarded = false;
+    if (auto* symbol = GameObject()->GetComponent<ColorSymbol>()) {
+        symbol->SetColor(_colorID);
+        symbol->SetSuppressed(false);
+    }
 }
 
 void Passenger::UpdatePositionInQueue() {
@@ -235,6 +240,9 @@ void Passenger::MoveToSeat(glm::vec3 waitPos, glm::vec3 seatPos, std::function<v
     ToogleAnimation(true, false);
     _isBoarded = true;
     Listen(false);
+    // Seated, it is part of its car, whose own symbol says the colour.
+    if (auto* symbol = GameObject()->GetComponent<ColorSymbol>())
+        symbol->SetSuppressed(true);
 
     const glm::vec3 current = Transform().Position();
     const glm::vec3 start(current.x, 0.0f, waitPos.z);

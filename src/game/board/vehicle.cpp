@@ -9,6 +9,7 @@
 #include "engine/tween/tweens.h"
 #include "game/board/assets_manager.h"
 #include "game/board/boarding_slot.h"
+#include "game/board/color_symbol.h"
 #include "game/board/game_controller.h"
 #include "game/board/key.h"
 #include "game/board/level_controller.h"
@@ -470,8 +471,11 @@ void Vehicle::UpdateMaterial() { UpdateMaterial(_colorID); }
 
 void Vehicle::UpdateMaterial(int colorId) {
     engine::MaterialPtr material = VehicleFactory::ColorMaterial(colorId);
-    if (_model)
+    if (_model) {
         _model->SetMaterial(material);
+        if (auto* symbol = _model->GameObject()->GetComponent<ColorSymbol>())
+            symbol->SetColor(colorId);
+    }
     if (_roof)
         if (auto* roof = _roof->GetComponent<engine::MeshRenderer>())
             roof->SetMaterial(material);

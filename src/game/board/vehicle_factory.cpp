@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "game/board/assets_manager.h"
+#include "game/board/color_symbol.h"
 #include "game/board/key.h"
 #include "game/board/vehicle.h"
 #include "game/core/game_layers.h"
@@ -24,6 +25,8 @@ struct SizeRow {
 };
 constexpr std::array<SizeRow, 4> kSizes{
     {{4, 1.0f, 2.0f}, {6, 1.1f, 2.6f}, {8, 1.2f, 3.2f}, {10, 1.3f, 3.8f}}};
+// The roof's width on the smallest car: about 21 pixels on a 540-wide window.
+constexpr float kSymbolDiameter = 0.8f;
 
 engine::MeshRenderer* AddMesh(engine::GameObject* object, const std::string& mesh,
                               const engine::Bounds& bounds, engine::MaterialPtr material) {
@@ -89,6 +92,14 @@ Vehicle* VehicleFactory::Build(engine::Transform* parent, int colorId, int seats
     arrow->Transform().SetLocalPosition({0.0f, size.y + roofSize.y + 0.02f, 0.0f});
     AddMesh(arrow, "arrow", Box({0.0f, 0.0f, 0.0f}, {size.x * 0.5f, 0.02f, 0.6f}),
             engine::Material::Make("arrow", glm::vec4(1.0f)));
+
+    // The colour symbol floats just behind the roof, so on the screen it covers the back of
+    // the car and leaves the arrow in sight, high enough that its plate, turned to the camera
+    // (its lower edge leans forward), stays clear of the roof. It hangs on the body, not the
+    // roof, so a parked car (whose roof is gone) shows it too.
+    ColorSymbol::Attach(model, colorId,
+                        {0.0f, size.y + roofSize.y + 0.25f, -(roofSize.z * 0.5f + 0.3f)},
+                        kSymbolDiameter);
 
     // Rows of two seats run back from the front row, centred on the body. The seats hang off
     // the root, not the body: a seated passenger must not follow the body's squash.

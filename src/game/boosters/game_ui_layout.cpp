@@ -34,10 +34,14 @@ namespace {
 constexpr float kGear = 96.0f;
 // In line with the currency pills: below the notch, 24 units in from the edge.
 constexpr glm::vec2 kGearCorner{-24.0f, -62.0f};
-// The second row, under the pills: the level label in the middle, the passenger count beside.
-constexpr float kRowTop = -168.0f;
-constexpr glm::vec2 kLevelPill{240.0f, 64.0f};
-constexpr glm::vec2 kCountPill{150.0f, 64.0f};
+// The second row, just under the currency pills, at the left: the level label, then the
+// passenger count. The queue's back row (and the symbols over its heads) runs under the right
+// part of this band, so the row keeps high and to the left, clear of it.
+constexpr float kRowTop = -146.0f;
+constexpr float kRowLeft = 24.0f;
+constexpr float kRowGap = 12.0f;
+constexpr glm::vec2 kLevelPill{210.0f, 54.0f};
+constexpr glm::vec2 kCountPill{140.0f, 54.0f};
 // The booster column: 24 units in from the right edge, its lowest button well clear of the
 // bottom 40 units.
 constexpr float kTool = 100.0f;
@@ -107,26 +111,24 @@ void GameUILayout::Top(GameUI* hud, RectTransform* ingame) {
     });
     hud->_btnSetting = gear;
 
-    RectTransform* level = DarkPill("Level", &ingame->Transform(), glm::vec2(0.5f, 1.0f),
-                                    glm::vec2(0.0f, kRowTop), kLevelPill);
-    level->SetPivot(glm::vec2(0.5f, 1.0f));
+    RectTransform* level = DarkPill("Level", &ingame->Transform(), glm::vec2(0.0f, 1.0f),
+                                    glm::vec2(kRowLeft, kRowTop), kLevelPill);
     RectTransform* levelText = Fill("Text", &level->Transform());
-    levelText->Stretch(glm::vec2(18.0f, 4.0f), glm::vec2(-18.0f, -4.0f));
+    levelText->Stretch(glm::vec2(16.0f, 2.0f), glm::vec2(-16.0f, -2.0f));
     engine::ui::Text* label = Label(levelText, TextId::LEVEL, kCounterSize);
     label->SetBestFit(true, 26, kCounterSize);
     label->SetWrap(false);
     hud->_textLevel = levelText->GameObject()->GetComponent<Language>();
 
-    // The count sits at the right, above the back of the queue it counts.
-    RectTransform* count = DarkPill("PassengerCount", &ingame->Transform(), glm::vec2(1.0f, 1.0f),
-                                    glm::vec2(-24.0f, kRowTop), kCountPill);
-    count->SetPivot(glm::vec2(1.0f, 1.0f));
+    RectTransform* count =
+        DarkPill("PassengerCount", &ingame->Transform(), glm::vec2(0.0f, 1.0f),
+                 glm::vec2(kRowLeft + kLevelPill.x + kRowGap, kRowTop), kCountPill);
     RectTransform* person = Box("Icon", &count->Transform(), glm::vec2(0.0f, 0.5f),
-                                glm::vec2(10.0f, 0.0f), glm::vec2(50.0f));
+                                glm::vec2(10.0f, 0.0f), glm::vec2(44.0f));
     person->SetPivot(glm::vec2(0.0f, 0.5f));
     Icon(person, "person");
     RectTransform* countText = Fill("Count", &count->Transform());
-    countText->Stretch(glm::vec2(62.0f, 4.0f), glm::vec2(-14.0f, -4.0f));
+    countText->Stretch(glm::vec2(56.0f, 2.0f), glm::vec2(-14.0f, -2.0f));
     hud->_textPassengerCount = Label(countText, "0", kCounterSize);
     hud->_textPassengerCount->SetWrap(false);
     hud->_textPassengerCount->SetBestFit(true, 26, kCounterSize);

@@ -1,6 +1,9 @@
 #pragma once
-// How each booster looks wherever the interface shows it (the HUD buttons, the claim view): a
-// round coloured button face with a darker lip and a white icon of the icon font on it.
+// How each booster looks wherever the interface shows it (the HUD buttons, the claim view, the
+// offer's animations, the shop, the daily calendar, the wheel, the gift box): a round coloured
+// button face with a darker lip and a white icon of the icon font on it. This table is the one
+// place that decides it; the offer's rigs (content/rigs/tool_*.json) paint their badge from the
+// same values, which a test holds them to.
 #include <string>
 
 namespace engine::ui {

@@ -50,7 +50,9 @@ class Configs {
     };
     enum class SCENE_INDEX : int { LOAD = 0, HOME = 1, GAMEPLAY = 2 };
     enum class BOOLEAN : int { FALSE = 0, TRUE = 1 };
-    enum class SETTING_BUTTON : int { MUSIC = 0, SOUND = 1, VIBRATE = 2 };
+    // COLOR_SYMBOLS: a symbol per colour on cars and passengers, for players who cannot tell
+    // some of the colours apart.
+    enum class SETTING_BUTTON : int { MUSIC = 0, SOUND = 1, VIBRATE = 2, COLOR_SYMBOLS = 3 };
 
     // System-language name to the two-letter code the ranking shows; unknown gives "NONE".
     static const std::map<std::string, std::string> COUTRY_CODES;
@@ -71,6 +73,7 @@ class Configs {
     static inline const std::string IS_SOUND = "IsSound";
     static inline const std::string IS_MUSIC = "IsMusic";
     static inline const std::string IS_VIBRATE = "IsVibrate";
+    static inline const std::string IS_COLOR_SYMBOLS = "IsColorSymbols";
     static inline const std::string LAST_LEVEL_RECEIVE_REWARD = "LastLevelReceiveReward";
     static inline const std::string REWARD_BOX_COUINT = "RewardBoxCount";
     // The two daily-reward keys cross over on purpose: saves already use these texts.

@@ -17,6 +17,7 @@ void EventManager::EmitEvent(EVENT_TYPE eventType) {
         case EVENT_TYPE::UPDATE_PASSENGER: OnUpdatePassenger.Invoke(); break;
         case EVENT_TYPE::CLAIM_TOOL: OnClaimTool.Invoke(); break;
         case EVENT_TYPE::HARD_LEVEL: OnShowHardLevel.Invoke(); break;
+        case EVENT_TYPE::COLOR_SYMBOLS_CHANGED: OnColorSymbolsChanged.Invoke(); break;
         // These carry a bool and go through the two-argument form only.
         case EVENT_TYPE::CHECK_MOVE:
         case EVENT_TYPE::TOGGLE_UI:
@@ -38,7 +39,8 @@ void EventManager::ClearAllForTests() {
     for (CallbackList<>* list :
          {&OnReset, &OnLevelStart, &OnUpdateQueue, &OnRemoteFetched, &OnCoinChanged,
           &OnSoundChanged, &OnCheckQueue, &OnCheckVehicle, &OnLevelComplete, &OnUpdateBg,
-          &OnUpdateTheme, &OnUpdatePassenger, &OnUpdateLanguage, &OnClaimTool, &OnShowHardLevel})
+          &OnUpdateTheme, &OnUpdatePassenger, &OnUpdateLanguage, &OnClaimTool, &OnShowHardLevel,
+          &OnColorSymbolsChanged})
         list->Clear();
     for (CallbackList<bool>* list : {&OnWinLose, &OnCheckMove, &OnToggleUI})
         list->Clear();

@@ -26,6 +26,7 @@ enum class EVENT_TYPE : int32_t {
     CLAIM_TOOL = 15,
     HARD_LEVEL = 16,
     WIN_LOSE = 17,  // carries a bool
+    COLOR_SYMBOLS_CHANGED = 18,
 };
 
 class EventManager : public Singleton<EventManager> {
@@ -45,6 +46,7 @@ class EventManager : public Singleton<EventManager> {
     static inline CallbackList<> OnUpdateLanguage;
     static inline CallbackList<> OnClaimTool;
     static inline CallbackList<> OnShowHardLevel;
+    static inline CallbackList<> OnColorSymbolsChanged;
     static inline CallbackList<bool> OnWinLose;
     static inline CallbackList<bool> OnCheckMove;
     static inline CallbackList<bool> OnToggleUI;

@@ -59,6 +59,9 @@ class UserData : public Singleton<UserData> {
     static void SetIsMusic(bool value);
     static bool IsVibrate();
     static void SetIsVibrate(bool value);
+    // Off until the player turns it on.
+    static bool IsColorSymbols();
+    static void SetIsColorSymbols(bool value);
     static int WinCount();
     static void SetWinCount(int value);
     static int LastRateLevel();

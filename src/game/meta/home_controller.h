@@ -36,6 +36,10 @@ class NavButton;
 
 class HomeController : public Singleton<HomeController> {
   public:
+    // The level the road shows on arriving: the current one, or the one before it when a level
+    // was won since the last visit (the drive then moves on to the current one).
+    static int ShownLevel();
+
     static constexpr int START_SCENE_INDEX = 2;
     static constexpr int PAGE_COUNT = 5;
     static constexpr int WHEEL_PAGE = 0;

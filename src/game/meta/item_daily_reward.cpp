@@ -11,26 +11,37 @@
 #include "game/ui/text_id.h"
 #include "game/ui/ui_style.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 // Frames: a plain rim for other days, gold for the day that can be claimed next.
 constexpr unsigned kFrame[2] = {0xE9D9BF, 0xF7CE2A};
 constexpr unsigned kFace = 0xFFFDF7;
 
-// What a day pays, as one line: "100", "x1", "500 +2".
-std::string CountLine(const DataDailyReward& d) {
-    const int tools = (d.CountShuffle > 0) + (d.CountSort > 0) + (d.CountVipSlot > 0);
+// What a day pays, in the order it is shown: the coins, then each booster (one of each whatever
+// its count).
+std::vector<Configs::TYPE_REWARD> PictureKinds(const DataDailyReward& d) {
+    using R = Configs::TYPE_REWARD;
+    std::vector<R> kinds;
     if (d.CountCoins > 0)
-        return tools ? std::to_string(d.CountCoins) + " +" + std::to_string(tools)
-                     : std::to_string(d.CountCoins);
-    return "x" + std::to_string(tools);
+        kinds.push_back(R::COIN);
+    if (d.CountShuffle > 0)
+        kinds.push_back(R::SHUFFLE);
+    if (d.CountSort > 0)
+        kinds.push_back(R::SORT);
+    if (d.CountVipSlot > 0)
+        kinds.push_back(R::VIP_SLOT);
+    return kinds;
 }
 
-// The day's picture: the coin for a coin day, else the first booster it pays.
-Configs::TYPE_REWARD PictureKind(const DataDailyReward& d) {
-    using R = Configs::TYPE_REWARD;
+// The line under the pictures: the coins when there are any ("500", its boosters show as their
+// own pictures beside the coin), else how many boosters ("x1").
+std::string CountLine(const DataDailyReward& d) {
     if (d.CountCoins > 0)
-        return R::COIN;
-    return d.CountShuffle > 0 ? R::SHUFFLE : d.CountSort > 0 ? R::SORT : R::VIP_SLOT;
+        return std::to_string(d.CountCoins);
+    const int tools = (d.CountShuffle > 0) + (d.CountSort > 0) + (d.CountVipSlot > 0);
+    return "x" + std::to_string(tools);
 }
 }  // namespace
 
@@ -54,10 +65,21 @@ ItemDailyReward* ItemDailyReward::Build(engine::Transform* parent, const DataDai
     day->GameObject()->AddComponent<Language>()->SetTextId(TextId::DAY);
 
     const float icon = std::min(size.x, size.y) * 0.38f;
-    engine::ui::RectTransform* preview =
-        UiStyle::Box("Preview", t, glm::vec2(0.5f), glm::vec2(0.0f, -2.0f), glm::vec2(icon));
-    MetaLook::RewardPicture(preview, PictureKind(data));
-    item->_preview = preview->GameObject()->GetComponent<engine::ui::Image>();
+    // Every reward of the day side by side, each with its own picture, shrunk to share the
+    // day's width when there are several.
+    const std::vector<Configs::TYPE_REWARD> kinds = PictureKinds(data);
+    const float gap = 6.0f;
+    const int n = std::max<int>(1, static_cast<int>(kinds.size()));
+    const float each = std::min(icon, (size.x - 28.0f - gap * (n - 1)) / n);
+    for (int i = 0; i < static_cast<int>(kinds.size()); ++i) {
+        const float x = (i - (n - 1) * 0.5f) * (each + gap);
+        engine::ui::RectTransform* preview =
+            UiStyle::Box(i == 0 ? std::string("Preview") : "Preview" + std::to_string(i), t,
+                         glm::vec2(0.5f), glm::vec2(x, -2.0f), glm::vec2(each));
+        MetaLook::RewardPicture(preview, kinds[i]);
+        if (i == 0)
+            item->_preview = preview->GameObject()->GetComponent<engine::ui::Image>();
+    }
 
     engine::ui::RectTransform* count = UiStyle::Box(
         "Count", t, glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 4.0f), glm::vec2(size.x - 24.0f, 48.0f));

@@ -27,6 +27,7 @@ class LoseView : public Popup, public ViewHandOver::InfoView {
     void OnClickHome();
 
     Language* TxtLevel() const { return _txtLevel.Get(); }
+    engine::ui::RigGraphic* Skeleton() const { return _skeleton.Get(); }
     engine::ui::Button* BtnRetry() const { return _btnRetry.Get(); }
     engine::ui::Button* BtnHome() const { return _btnHome.Get(); }
 

@@ -3,16 +3,18 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/meta/gift_wheel.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/coin_burst.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
@@ -48,6 +50,7 @@ engine::GameObject* LuckyWheelView::Build() {
         "Rim", face, glm::vec2(0.5f), glm::vec2(0.0f, kWheelY), glm::vec2(kWheelSize + 36.0f));
     UiStyle::Shape(rim, UiStyle::kCoinRim, (kWheelSize + 36.0f) * 0.5f)
         ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.3f), glm::vec2(0.0f, -10.0f), 16.0f);
+    view->_rim = rim;
     // The rim's soft shadow and the wheel's round sectors are costly to fill every frame on a
     // phone: each is drawn once into a picture, and the spin turns and grows the picture.
     rim->SetDrawnAsOnePicture(true);
@@ -142,8 +145,11 @@ void LuckyWheelView::OnEnable() {
 }
 
 void LuckyWheelView::OnDisable() {
-    // The spin stops with the view; the tweens it started run on.
+    // The spin stops with the view; the tweens it started run on. Its gift was owed from the
+    // start of the spin, and is granted now rather than at the next launch.
     StopAllRoutines();
+    if (_spinning && PendingRewards::OwesWheelGift())
+        LuckyWheel::ClaimGift(_spinGift);
     _spinning = false;
     Popup::OnDisable();
 }
@@ -185,12 +191,23 @@ void LuckyWheelView::OnCLickRotate() {
             ui->ShowToast(Localization::Get()->GetStr(LuckyWheel::LOCKED_TEXT_ID));
         return;
     }
-    std::optional<LuckyWheel::Spin> spin = LuckyWheel::StartSpin(engine::Random::Global());
+    std::optional<LuckyWheel::Spin> spin;
+    {
+        // The spin spent, its gift owed and its first-spin flag are one transaction, saved
+        // after the spin's event is stored: a quit mid-spin keeps the gift for the next launch,
+        // and the flag is never set for an event that was not kept.
+        engine::PreferenceStore::Batch batch;
+        spin = LuckyWheel::StartSpin(engine::Random::Global());
+        if (spin) {
+            _spinGift = _listGift[spin->slot]->DataGift();
+            PendingRewards::OweWheelGift(_spinGift.TypeReward, _spinGift.Count);
+            MetaServices::Track(spin->eventName);
+        }
+    }
     if (!spin) {
         InitData();
         return;
     }
-    MetaServices::Track(spin->eventName);
     FadeMask(kMaskAlpha, 2.0f);
     if (_onStartSpin)
         _onStartSpin();
@@ -205,12 +222,18 @@ engine::Routine LuckyWheelView::RotateWheel(LuckyWheel::Spin spin) {
     MetaLook::PlaySound(Configs::SOUND_INDEX::LOOP_SPIN);
     engine::Transform& wheel = _wheel->Transform();
     engine::Handle<LuckyWheelView> self(this);
+    // The rim grows and shrinks with the wheel (it is not turned with it: its shadow stays put).
+    if (_rim)
+        engine::Tweens::Scale(_rim->Transform(), 1.15f, LuckyWheel::TIME_ROTATE - 0.5f)
+            .SetUpdate(true);
     engine::Tweens::Scale(wheel, 1.15f, LuckyWheel::TIME_ROTATE - 0.5f)
         .SetUpdate(true)
         .OnComplete([self] {
             if (!self)
                 return;
             engine::Tweens::Scale(self->_wheel->Transform(), 1.0f, 0.1f).SetUpdate(true);
+            if (self->_rim)
+                engine::Tweens::Scale(self->_rim->Transform(), 1.0f, 0.1f).SetUpdate(true);
             self->FadeMask(0.0f, 0.5f);
             if (self->_particle)
                 self->_particle->Play();

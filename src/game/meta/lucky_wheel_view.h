@@ -43,6 +43,7 @@ class LuckyWheelView : public Popup {
     bool IsSpinning() const { return _spinning; }
     float CurrentTime() const { return _currentTime; }
     engine::ui::RectTransform* Wheel() const { return _wheel.Get(); }
+    engine::ui::RectTransform* Rim() const { return _rim.Get(); }
     engine::ui::Text* ProgressText() const { return _textProces.Get(); }
     engine::ui::Image* ProgressBar() const { return _process.Get(); }
     PreviewGift* Preview() const { return _previewGift.Get(); }
@@ -64,6 +65,8 @@ class LuckyWheelView : public Popup {
     WheelData _data;
     std::vector<engine::Handle<GiftWheel>> _listGift;
     engine::Handle<engine::ui::RectTransform> _wheel;
+    // The gold rim round the wheel: grows with it during a spin, so the wheel never covers it.
+    engine::Handle<engine::ui::RectTransform> _rim;
     engine::Handle<engine::ui::Image> _imgSpin;
     engine::Handle<engine::ui::Image> _process;
     engine::Handle<engine::ui::Text> _textProces;
@@ -76,4 +79,6 @@ class LuckyWheelView : public Popup {
     engine::RoutineHandle _rotate;
     bool _isEnableSpin = false;
     bool _spinning = false;
+    // The gift of the spin under way, owed until it is granted.
+    DataGiftWheel _spinGift;
 };

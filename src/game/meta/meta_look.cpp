@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/boosters/tool_look.h"
 #include "game/ui/sfx_manager.h"
 #include "game/ui/ui_style.h"
 
@@ -21,11 +22,12 @@ engine::ui::Image* Icon(engine::ui::RectTransform* rect, const std::string& name
     return iconRect->GameObject()->GetComponent<engine::ui::Image>();
 }
 
-unsigned ToolColor(Configs::TYPE_REWARD type) {
+int ToolOf(Configs::TYPE_REWARD type) {
     switch (type) {
-        case Configs::TYPE_REWARD::SHUFFLE: return 0x8E4EC6;
-        case Configs::TYPE_REWARD::SORT: return 0x3E7BFA;
-        default: return 0xF7862A;
+        case Configs::TYPE_REWARD::SHUFFLE: return static_cast<int>(Configs::TYPE_TOOL::SHUFFLE);
+        case Configs::TYPE_REWARD::SORT: return static_cast<int>(Configs::TYPE_TOOL::SORT);
+        case Configs::TYPE_REWARD::VIP_SLOT: return static_cast<int>(Configs::TYPE_TOOL::VIP_SLOT);
+        default: return -1;
     }
 }
 
@@ -39,12 +41,8 @@ void RewardPicture(engine::ui::RectTransform* rect, Configs::TYPE_REWARD type) {
         UiStyle::TicketIcon(rect);
         return;
     }
-    const float r = rect->Size().x * 0.5f;
-    UiStyle::Shape(rect, ToolColor(type), r)
-        ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.2f), glm::vec2(0.0f, -4.0f), 6.0f);
-    engine::ui::RectTransform* inner = UiStyle::Fill("Badge", &rect->Transform());
-    inner->Stretch(glm::vec2(r * 0.32f), glm::vec2(-r * 0.32f));
-    Icon(inner, type == R::SHUFFLE ? "shuffle" : type == R::SORT ? "sort" : "vip");
+    // A booster looks the same here as on its button in the level.
+    ToolLook::Icon(rect, ToolOf(type));
 }
 
 void PlaySound(Configs::SOUND_INDEX sound) {

@@ -27,10 +27,13 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/board/assets_manager.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/camera_controller.h"
+#include "game/board/color_symbol.h"
 #include "game/board/game_controller.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
@@ -47,6 +50,7 @@
 #include "game/ui/sfx_manager.h"
 #include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/ui_style.h"
 
 #include <string>
 #include <vector>
@@ -75,6 +79,15 @@ constexpr int kQueueLength = 24;
 
 constexpr int kWarningFontSize = 56;
 constexpr glm::vec2 kWarningSize{900.0f, 80.0f};
+// A passenger's colour symbol: about as wide as the gap between two people in the queue.
+constexpr float kPassengerSymbolDiameter = 0.8f;
+// A locked bay's unlock button: the block taps land on, and its face on the screen (canvas
+// units), as wide as the block is seen.
+constexpr glm::vec3 kUnlockButtonSize{1.8f, 0.5f, 1.0f};
+constexpr glm::vec2 kUnlockFaceSize{70.0f, 60.0f};
+// The tutorial's lines: two lines at most, inside the 720-unit width with its margins.
+constexpr int kTutorialFontSize = 44;
+constexpr glm::vec2 kTutorialLineSize{640.0f, 120.0f};
 
 using SceneParts::AddMesh;
 using SceneParts::Box;
@@ -171,6 +184,25 @@ AssetsManager* BuildAssets() {
 
 // --- slots ---
 
+// The face of a locked bay's unlock button, on the board canvas over its block: the video icon
+// over the word, on the green of a primary button, the block's top on the screen.
+void UnlockFace(Transform* button) {
+    engine::ui::RectTransform* face =
+        BoardCanvas::Ensure()->AddPinned("UnlockFace", button, kUnlockFaceSize);
+    UiStyle::Shape(face, UiStyle::kPrimary, 14.0f)->SetRaycastTarget(false);
+    engine::ui::RectTransform* icon =
+        UiStyle::Box("Video", &face->Transform(), glm::vec2(0.5f, 1.0f), glm::vec2(0.0f, -4.0f),
+                     glm::vec2(28.0f));
+    UiStyle::Icon(icon, "video");
+    engine::ui::RectTransform* word =
+        UiStyle::Box("Word", &face->Transform(), glm::vec2(0.5f, 0.0f), glm::vec2(0.0f, 4.0f),
+                     glm::vec2(kUnlockFaceSize.x - 8.0f, 24.0f));
+    engine::ui::Text* text = UiStyle::Label(word, TextId::UNLOCK, 20);
+    text->SetWrap(false);
+    text->SetBestFit(true, 11, 20);
+    text->SetRaycastTarget(false);
+}
+
 BoardingSlot* BuildSlot(Transform* parent, const std::string& name, glm::vec3 position, bool vip,
                         bool withButton) {
     GameObject* object = Make(name, parent, position);
@@ -193,9 +225,10 @@ BoardingSlot* BuildSlot(Transform* parent, const std::string& name, glm::vec3 po
     if (withButton) {
         GameObject* buttonObject =
             Make("BtnUnlock", &object->Transform(), glm::vec3(0, 0.6f, -1.6f));
-        AddMesh(buttonObject, "box", Box(glm::vec3(0), glm::vec3(1.2f, 0.5f, 0.6f)),
-                Flat("unlock_button", 0x3DB54A));
-        buttonObject->AddComponent<engine::BoxCollider>(glm::vec3(1.2f, 0.5f, 0.6f));
+        AddMesh(buttonObject, "box", Box(glm::vec3(0), kUnlockButtonSize),
+                Flat("unlock_button", UiStyle::kPrimaryLip));
+        buttonObject->AddComponent<engine::BoxCollider>(kUnlockButtonSize);
+        UnlockFace(&buttonObject->Transform());
         auto* button = buttonObject->AddComponent<WorldSpaceButton>();
         engine::Handle<BoardingSlot> handle(slot);
         button->AddOnClick([handle](WorldSpaceButton* pressed) {
@@ -220,6 +253,8 @@ QueueController::PassengerTemplate PassengerTemplateFor() {
             body, "passenger", Box(glm::vec3(0, 0.8f, 0), glm::vec3(0.45f, 1.6f, 0.45f)), nullptr);
         auto* passenger = object->AddComponent<Passenger>();
         passenger->SetMeshRenderer(renderer);
+        // The colour symbol floats over the head, where the queue's neighbours leave it room.
+        ColorSymbol::Attach(object, 0, glm::vec3(0.0f, 2.0f, 0.0f), kPassengerSymbolDiameter);
         return passenger;
     };
 }
@@ -281,6 +316,13 @@ std::vector<GameObject*> BuildEnvironments() {
 
 // --- tutorial, warnings, portal ---
 
+// A line of the tutorial pinned under spot: wrapped to two lines when a language needs them.
+void TutorialLine(const char* name, engine::Transform* spot, int textId) {
+    engine::ui::Text* text = BoardCanvas::Ensure()->AddLocalizedLabel(
+        name, spot, textId, kTutorialFontSize, kTutorialLineSize, false);
+    text->SetWrap(true);
+}
+
 Tutorial* BuildTutorial() {
     GameObject* object = Make("Tutorial", nullptr);
     GameObject* pointer = Make("Pointer", &object->Transform(), glm::vec3(0.6f, 1.5f, -0.6f));
@@ -291,14 +333,22 @@ Tutorial* BuildTutorial() {
     GameObject* mask = Make("Mask", &object->Transform(), glm::vec3(0, 3.0f, 0));
     AddMesh(mask, "box", Box(glm::vec3(0), glm::vec3(200.0f, 0.01f, 200.0f)),
             Unlit("tutorial_mask", 0x000000, 0.65f));
-    // The explanation shown with the mask: a big arrow below the spotlighted car pointing at it,
-    // which reads in every language.
+    // The explanation shown with the mask: a big arrow below the spotlighted car pointing at it
+    // and, below the arrow, the line that says what a tap does.
     GameObject* content = Make("Content", &object->Transform(), glm::vec3(0, 3.1f, -3.2f));
     AddMesh(content, "arrow", Box(glm::vec3(0), glm::vec3(1.4f, 0.1f, 2.0f)),
             Unlit("tutorial_arrow", 0xFFFFFF));
+    GameObject* tapLine = Make("TapLineSpot", &content->Transform(), glm::vec3(0, 0, -1.6f));
+    TutorialLine("TutorialTapLine", &tapLine->Transform(), TextId::TUTORIAL_HINT);
+    // Once the first car has parked and its passengers board, the colour rule, under the car
+    // the pointer moves to.
+    GameObject* note = Make("Note", &object->Transform(), glm::vec3(0, 3.1f, -9.5f));
+    TutorialLine("TutorialColorLine", &note->Transform(), TextId::TUTORIAL_COLORS);
+    note->SetActive(false);
     auto* tutorial = object->AddComponent<Tutorial>();
     tutorial->SetMask(mask);
     tutorial->SetContent(content);
+    tutorial->SetNote(note);
     object->SetActive(false);
     return tutorial;
 }

@@ -442,9 +442,13 @@ void HomeScene::Build(engine::Scene& /*scene*/) {
     std::vector<HomeSign*> signs;
     for (int i = 0; i < SIGN_COUNT; ++i)
         signs.push_back(BuildSign(&ground->Transform(), labels, i, signMaterial[0]));
-    // The stop behind the bus on odd levels keeps its plain reached look.
-    signs[0]->SetInfo(0, signMaterial[1]);
-    signs[0]->TextLevel()->SetText("");
+    // The stop behind the bus on odd levels keeps its plain reached look and the text it is
+    // authored with, which the controller leaves: the number of the level before the bus's
+    // (none before level 1).
+    const int behind = HomeController::ShownLevel() - 1;
+    signs[0]->SetInfo(behind, signMaterial[1]);
+    if (behind < 1)
+        signs[0]->TextLevel()->SetText("");
     engine::ParticleSystem* trail = nullptr;
     GameObject* bus = BuildBus(&ground->Transform(), &trail);
     auto* drive = env->AddComponent<HomeDrive>();
@@ -511,7 +515,7 @@ void HomeScene::Build(engine::Scene& /*scene*/) {
     OnClick(CornerButton("BtnRanking", main, "trophy", UiStyle::kRibbonOrange, 0xC4661C,
                          glm::vec2(1.0f), glm::vec2(-24.0f, -176.0f)),
             handle, &HomeController::OnClickRanking);
-    OnClick(CornerButton("BtnHorn", main, "sound", UiStyle::kRibbonPurple, 0x6A3A99,
+    OnClick(CornerButton("BtnHorn", main, "horn", UiStyle::kRibbonPurple, 0x6A3A99,
                          glm::vec2(1.0f, 0.0f), glm::vec2(-24.0f, kNavHeight + 78.0f)),
             handle, &HomeController::OnClickHorn);
 

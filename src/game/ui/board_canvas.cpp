@@ -53,6 +53,17 @@ engine::ui::Text* BoardCanvas::AddLabel(const std::string& name, engine::Transfo
     return text;
 }
 
+engine::ui::RectTransform* BoardCanvas::AddPinned(const std::string& name, engine::Transform* spot,
+                                                  glm::vec2 size, glm::vec2 offset) {
+    engine::GameObject* object = engine::GameObject::Create(name, &Transform());
+    engine::ui::RectTransform* rect = engine::ui::RectTransform::Of(object);
+    rect->Place(glm::vec2(0.5f), glm::vec2(0.5f), glm::vec2(0.0f), size);
+    auto* anchor = object->AddComponent<engine::ui::WorldAnchor>();
+    anchor->SetTarget(spot);
+    anchor->SetOffset(offset);
+    return rect;
+}
+
 engine::ui::Text* BoardCanvas::AddLocalizedLabel(const std::string& name, engine::Transform* spot,
                                                  int textId, int fontSize, glm::vec2 size,
                                                  bool destroyWithSpot, glm::vec2 offset) {

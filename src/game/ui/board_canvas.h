@@ -14,6 +14,7 @@ class Transform;
 }
 namespace engine::ui {
 class Canvas;
+class RectTransform;
 class Text;
 }  // namespace engine::ui
 
@@ -35,6 +36,10 @@ class BoardCanvas : public Singleton<BoardCanvas> {
     engine::ui::Text* AddLabel(const std::string& name, engine::Transform* spot, int fontSize,
                                glm::vec2 size, bool destroyWithSpot,
                                glm::vec2 offset = glm::vec2(0.0f));
+    // An empty element of `size` canvas units pinned like a label, for a small picture made of
+    // several parts (a button face with an icon and a word); it lets the pointer through.
+    engine::ui::RectTransform* AddPinned(const std::string& name, engine::Transform* spot,
+                                         glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f));
     // The same label showing the text table's textId in the player's language, following every
     // change of language (a Language component on the label).
     engine::ui::Text* AddLocalizedLabel(const std::string& name, engine::Transform* spot,

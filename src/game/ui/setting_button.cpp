@@ -2,6 +2,7 @@
 
 #include "engine/object/game_object.h"
 #include "engine/ui/image.h"
+#include "game/core/event_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/ui/sfx_manager.h"
@@ -27,6 +28,7 @@ bool SettingButton::IsOn(Configs::SETTING_BUTTON setting) {
         case Configs::SETTING_BUTTON::MUSIC: return UserData::IsMusic();
         case Configs::SETTING_BUTTON::SOUND: return UserData::IsSound();
         case Configs::SETTING_BUTTON::VIBRATE: return UserData::IsVibrate();
+        case Configs::SETTING_BUTTON::COLOR_SYMBOLS: return UserData::IsColorSymbols();
     }
     return false;
 }
@@ -63,6 +65,12 @@ void SettingButton::OnClickBtn() {
             Utils::VibrateDevice(50);
             break;
         }
+        case Configs::SETTING_BUTTON::COLOR_SYMBOLS:
+            UserData::SetIsColorSymbols(!UserData::IsColorSymbols());
+            ChangeState(UserData::IsColorSymbols());
+            // The board behind the settings shows or hides its symbols at once.
+            EventManager::EmitEvent(EVENT_TYPE::COLOR_SYMBOLS_CHANGED);
+            break;
     }
     if (sfx)
         sfx->PlaySound(Configs::SOUND_INDEX::BUTTON_UI);

@@ -1,7 +1,7 @@
 #pragma once
-// One toggle of the settings view (music, sound or vibration): shows its setting's state from
-// the store and flips it when pressed. The look has two states: the background takes the off
-// or the on color and one of two objects shows (the "Off" or the "On" side of the switch).
+// One toggle of the settings view (music, sound, vibration or colour symbols): shows its setting's
+// state from the store and flips it when pressed. The look has two states: the background takes the
+// off or the on color and one of two objects shows (the "Off" or the "On" side of the switch).
 #include "engine/object/component.h"
 #include "engine/object/handle.h"
 #include "game/core/configs.h"

@@ -1,7 +1,5 @@
 #include "game/ui/setting_view.h"
 
-#include "game/services/consent_manager.h"
-
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
@@ -11,15 +9,13 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/board/game_controller.h"
 #include "game/core/user_data.h"
-#include "game/services/consent_manager.h"
-#include "game/services/sdk_manager.h"
 #include "game/ui/language.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/setting_button.h"
 #include "game/ui/sfx_manager.h"
+#include "game/ui/shell_links.h"
 #include "game/ui/text_id.h"
 #include "game/ui/ui_style.h"
 
@@ -52,6 +48,7 @@ constexpr unsigned kMusicColor = 0xF7862A;
 constexpr unsigned kSoundColor = 0x3E7BFA;
 constexpr unsigned kVibrateColor = 0x8E4EC6;
 constexpr unsigned kLanguageColor = 0x1FB5C4;
+constexpr unsigned kSymbolsColor = 0xE5484D;
 
 // An element whose centre sits at pos from its anchor.
 RectTransform* Centred(const std::string& name, engine::Transform* parent, glm::vec2 anchor,
@@ -110,9 +107,14 @@ engine::GameObject* ToggleSide(RectTransform* row, RectTransform* pill, bool on,
                 pillCentre + glm::vec2(on ? travel : -travel, 0.0f), glm::vec2(knob));
     Shape(knobRect, 0xFFFFFF, knob * 0.5f)
         ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.25f), glm::vec2(0.0f, -3.0f), 4.0f);
+    // The word fills the part of the pill the knob leaves free, with a margin on both sides so
+    // a long word ("Выкл") never touches the knob or the pill's end.
+    const float freeWidth = kSwitch * 0.5f + (travel - knob * 0.5f);
+    const float margin = 10.0f;
+    const float wordCentre = kSwitch * 0.5f - freeWidth * 0.5f;
     RectTransform* word = Centred("Word", &side->Transform(), glm::vec2(1.0f, 0.5f),
-                                  pillCentre + glm::vec2(on ? -knob * 0.5f : knob * 0.5f, 0.0f),
-                                  glm::vec2(kSwitch - knob - 12.0f, knob));
+                                  pillCentre + glm::vec2(on ? -wordCentre : wordCentre, 0.0f),
+                                  glm::vec2(freeWidth - 2.0f * margin, knob));
     engine::ui::Text* text = Label(word, on ? TextId::ON : TextId::OFF, 30);
     text->SetWrap(false);
     text->SetBestFit(true, 18, 30);
@@ -167,7 +169,7 @@ engine::GameObject* SettingView::Build() {
     scroll->onValueChanged.AddListener([view](glm::vec2) { view->UpdateSlider(); });
     slider->onValueChanged.AddListener([view](float) { view->UpdateScroll(); });
 
-    // The three toggles.
+    // The four toggles.
     struct ToggleLook {
         Configs::SETTING_BUTTON setting;
         const char* name;
@@ -183,12 +185,19 @@ engine::GameObject* SettingView::Build() {
          kSoundColor},
         {Configs::SETTING_BUTTON::VIBRATE, "BtnVibrate", TextId::VIBRATION, "vibration",
          "mobile_off", kVibrateColor},
+        {Configs::SETTING_BUTTON::COLOR_SYMBOLS, "BtnColorSymbols", TextId::COLOR_SYMBOLS,
+         "category", "category", kSymbolsColor},
     };
     float top = 0.0f;
     for (const ToggleLook& t : toggles) {
         RectTransform* row = Row(t.name, content, top);
         top += kRow + kRowGap;
-        RowLabel(row, t.textId, 16.0f + kIcon + 20.0f, 232.0f);
+        engine::ui::Text* label = RowLabel(row, t.textId, 16.0f + kIcon + 20.0f, 232.0f);
+        // Two words that may not fit one line beside the switch in every language.
+        if (t.setting == Configs::SETTING_BUTTON::COLOR_SYMBOLS) {
+            label->SetWrap(true);
+            label->SetBestFit(true, 24, kButtonSize);
+        }
         RectTransform* pill =
             Centred("Switch", &row->Transform(), glm::vec2(1.0f, 0.5f),
                     glm::vec2(-16.0f - kSwitch * 0.5f, 0.0f), glm::vec2(kSwitch, 68.0f));
@@ -238,7 +247,7 @@ engine::GameObject* SettingView::Build() {
         auto* button = row->GameObject()->AddComponent<engine::ui::Button>();
         button->onClick.AddListener([view] {
             if (view->IsAllowClick())
-                QuillfenSDK::ConsentManager::OpenPrivacyForm();
+                ShellLinks::OpenPrivacyForm();
         });
     }
     view->txtLocalize = {TextId::NAME_ENGLISH, TextId::NAME_VIETNAMESE, TextId::NAME_RUSSIAN,
@@ -426,10 +435,7 @@ void SettingView::OnClickHome() {
     engine::Time::SetTimeScale(1.0);
     if (SFXManager* sfx = SFXManager::Instance())
         sfx->PlaySound(Configs::SOUND_INDEX::BUTTON_UI);
-    OnHide([] {
-        if (GameController* game = GameController::Instance())
-            game->OnGoToHome();
-    });
+    OnHide([] { ShellLinks::GoHome(); });
 }
 
 void SettingView::OnClickReplay() {
@@ -440,11 +446,10 @@ void SettingView::OnClickReplay() {
         sfx->PlaySound(Configs::SOUND_INDEX::BUTTON_UI);
     const int level = UserData::CurrentLevel();
     if (level <= 20)
-        QuillfenSDK::SDKManager::AddTrackingEvent("Replay_level_" + std::to_string(level));
+        ShellLinks::Track("Replay_level_" + std::to_string(level));
     OnHide([] {
         if (SFXManager* sfx = SFXManager::Instance())
             sfx->PlaySound(Configs::SOUND_INDEX::SPAWN_CAR);
-        if (GameController* game = GameController::Instance())
-            game->LoadLevel();
+        ShellLinks::ReplayLevel();
     });
 }

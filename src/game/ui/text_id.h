@@ -98,6 +98,8 @@ inline constexpr int TOAST_STILL_OFFLINE = 91;  // "Still no connection. Try aga
 inline constexpr int NOT_ENOUGH_COINS = 92;     // "Not enough coins!"
 inline constexpr int DOUBLE_WITH_VIDEO = 93;    // "Watch a video to double it!"
 inline constexpr int YOU = 94;                  // "You"
+inline constexpr int TUTORIAL_COLORS = 95;      // "Passengers board a car of their own color"
+inline constexpr int COLOR_SYMBOLS = 96;        // "Colour symbols"
 // One past the last id.
-inline constexpr int COUNT = 95;
+inline constexpr int COUNT = 97;
 }  // namespace TextId

@@ -5,6 +5,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
+#include "game/board/level_controller.h"
+#include "game/board/passenger.h"
+#include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/game_layers.h"
 #include "support/board_harness.h"
@@ -56,6 +59,56 @@ TEST(TutorialTest, OnlyTheSpotlightedVehicleTakesATapWhileMasked) {
     EXPECT_LT(glm::length(at - second->Transform().Position()), 1e-4f);
     s.TapVehicle(second);
     EXPECT_NE(second->GetBoardingSlot(), nullptr);
+}
+
+// The colour line comes once: with the pointer after the first parking, gone with the next tap,
+// and not again after later parkings.
+TEST(TutorialTest, TheColourLineShowsOnceWhenTheFirstCarHasParked) {
+    BoardHarness board;
+    ASSERT_TRUE(board.Play(
+        1, H::Lot({H::Car(0, -3, -3), H::Car(1, 3, -3), H::Car(2, 0, -9)}, {0, 0}, true)));
+    BoardSession& s = board.Session();
+    std::vector<Vehicle*> cars = s.Vehicles();
+    Tutorial* tutorial = s.World().FindObjectOfType<Tutorial>(true);
+    ASSERT_NE(tutorial, nullptr);
+    ASSERT_NE(tutorial->Note(), nullptr);
+    EXPECT_FALSE(tutorial->Note()->ActiveSelf());
+
+    s.TapVehicle(cars[0]);
+    ASSERT_TRUE(s.RunUntil([&] { return cars[0]->GetBoardingSlot()->IsReady(); }, 5.0));
+    EXPECT_TRUE(tutorial->Note()->ActiveInHierarchy());
+
+    s.TapVehicle(cars[1]);
+    EXPECT_FALSE(tutorial->Note()->ActiveInHierarchy());
+    ASSERT_TRUE(s.RunUntil([&] { return cars[1]->GetBoardingSlot()->IsReady(); }, 5.0));
+    EXPECT_TRUE(tutorial->GameObject()->ActiveSelf());
+    EXPECT_FALSE(tutorial->Note()->ActiveInHierarchy());
+}
+
+// The first level teaches by what happens: the spotlighted car's own colour heads the queue, so
+// passengers board at its first tap and fill it, and the car the pointer shows next is the
+// colour that then heads the queue.
+TEST(TutorialTest, TheFirstLevelsSpotlightedCarFillsAtItsFirstTap) {
+    BoardSession s;
+    ASSERT_TRUE(s.LoadLevel(1));
+    ASSERT_TRUE(s.Level()->EnableTutorial());
+    std::vector<Vehicle*> cars = s.Vehicles();
+    ASSERT_GE(cars.size(), 2u);
+    Vehicle* first = s.Game()->HighlightedTarget();
+    ASSERT_EQ(first, cars[0]);
+    // The whole line, head first: the people standing, then those still to come.
+    std::vector<int> order;
+    for (Passenger* p : s.Queue()->WaitingPassengers())
+        order.push_back(p->ColorId());
+    for (int color : s.Queue()->QueueWaitingData())
+        order.push_back(color);
+    ASSERT_GE(static_cast<int>(order.size()), first->TotalSeats());
+    for (int seat = 0; seat < first->TotalSeats(); ++seat)
+        EXPECT_EQ(order[seat], first->ColorId()) << "passenger " << seat;
+    EXPECT_EQ(order[first->TotalSeats()], cars[1]->ColorId());
+
+    s.TapVehicle(first);
+    ASSERT_TRUE(s.RunUntil([&] { return s.PassengersBoarded() == first->TotalSeats(); }, 10.0));
 }
 
 TEST(TutorialTest, ALevelWithoutTheFlagNeverShowsTheTutorial) {

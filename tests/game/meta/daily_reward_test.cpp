@@ -1,8 +1,13 @@
 #include "game/meta/daily_reward.h"
 
+#include "engine/core/world.h"
+#include "engine/object/game_object.h"
 #include "engine/resource/resources.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/record_reader.h"
 #include "game/core/user_data.h"
-#include "game/meta/record_reader.h"
+#include "game/meta/item_daily_reward.h"
 #include "meta_fixture.h"
 
 #include <filesystem>
@@ -202,26 +207,60 @@ TEST_F(DailyRewardTest, AnUnreadableSavedTimeKeepsTodaysClaimOpen) {
     EXPECT_FALSE(DailyReward::CanClaim());
 }
 
-TEST_F(DailyRewardTest, AClockFarOffAndBackNeverLocksTheCalendar) {
+TEST_F(DailyRewardTest, SettingTheClockBackAndForthNeverPaysASecondClaimOnOneDay) {
+    // Claimed on 10 December; the clock is set back, looked at (the view refreshes there), then
+    // put right again on the same day. Nothing more is paid until 11 December.
+    const struct {
+        const char* name;
+        LocalDateTime back;
+    } cases[] = {
+        {"an hour back", At(2026, 12, 10, 8)},   {"a day back", At(2026, 12, 9, 9)},
+        {"two days back", At(2026, 12, 8, 9)},   {"a month back", At(2026, 11, 10, 9)},
+        {"into last year", At(2025, 12, 10, 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
+        ClaimAt(At(2026, 12, 10, 9));
+        SetNow(c.back);
+        EXPECT_FALSE(DailyReward::CanClaim());
+        EXPECT_FALSE(DailyReward::ClaimOne(days));
+        // Every day between the set-back date and the claim's: still nothing.
+        for (LocalDateTime d = c.back; d.DayNumber() <= At(2026, 12, 10).DayNumber();
+             d = d.PlusDays(1)) {
+            SetNow(d);
+            EXPECT_FALSE(DailyReward::ClaimOne(days)) << engine::FormatIso8601(d);
+        }
+        SetNow(At(2026, 12, 10, 23));
+        EXPECT_FALSE(DailyReward::ClaimOne(days));
+        EXPECT_EQ(UserData::IndexDailyRerward(), 1);
+        EXPECT_EQ(UserData::TimeDailyReward(), "2026-12-10T09:00:00");
+        SetNow(At(2026, 12, 11, 9));
+        EXPECT_TRUE(DailyReward::ClaimOne(days));
+        EXPECT_EQ(UserData::IndexDailyRerward(), 2);
+    }
+    EXPECT_TRUE(Problems().empty());
+}
+
+TEST_F(DailyRewardTest, AClaimMadeWithTheClockFarAheadWaitsForItsDate) {
     // Far forwards: the claim opens as on any later date and is stamped in 2040.
     ClaimAt(At(2026, 12, 10, 9));
     SetNow(At(2040, 1, 1, 9));
     ASSERT_TRUE(DailyReward::ClaimOne(days));
     EXPECT_EQ(UserData::TimeDailyReward(), "2040-01-01T09:00:00");
 
-    // Put right: waiting for 2040 would lose every claim in between. The calendar counts from
-    // now instead: nothing more today, the next day tomorrow.
+    // Put right: the stamp stays, so moving the clock cannot be used to claim again; the next
+    // claim opens once the date passes it.
     SetNow(At(2026, 12, 11, 9));
     EXPECT_FALSE(DailyReward::CanClaim());
-    ASSERT_EQ(Problems().size(), 1u);
-    EXPECT_NE(Problems()[0].find("2040-01-01T09:00:00"), std::string::npos);
-    EXPECT_EQ(UserData::TimeDailyReward(), "2026-12-11T09:00:00");
+    EXPECT_EQ(UserData::TimeDailyReward(), "2040-01-01T09:00:00");
+    SetNow(At(2040, 1, 1, 20));
     EXPECT_FALSE(DailyReward::CanClaim());
-    EXPECT_EQ(Problems().size(), 1u);
-    SetNow(At(2026, 12, 12, 9));
+    SetNow(At(2040, 1, 2, 9));
     EXPECT_TRUE(DailyReward::CanClaim());
     EXPECT_EQ(DailyReward::ClaimOne(days)->Id, 2);
     EXPECT_EQ(UserData::IndexDailyRerward(), 3);
+    EXPECT_TRUE(Problems().empty());
 }
 
 TEST_F(DailyRewardTest, ADayPaysOneOfEachBoosterAndNoTickets) {
@@ -240,6 +279,33 @@ TEST_F(DailyRewardTest, ADayPaysOneOfEachBoosterAndNoTickets) {
     UserData::SetCoin(2147483620);  // 40 more would pass the largest int
     DailyReward::Grant(day);
     EXPECT_EQ(UserData::Coin(), 2147483647);
+}
+
+// Every reward of a day shows with its own picture: the last day's coins and both boosters,
+// not "500 +2".
+TEST_F(DailyRewardTest, ADayShowsEachOfItsRewardsWithItsPicture) {
+    const struct {
+        int day;
+        size_t pictures;
+        const char* count;
+    } cases[] = {{0, 1, "100"}, {1, 1, "x1"}, {6, 3, "500"}};
+    engine::World world;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.day);
+        engine::GameObject* parent = engine::GameObject::Create("Calendar");
+        engine::ui::RectTransform::Of(parent)->SetSizeDelta(glm::vec2(600.0f));
+        ItemDailyReward* item = ItemDailyReward::Build(&parent->Transform(), days[c.day],
+                                                       glm::vec2(0.0f), glm::vec2(150.0f, 190.0f));
+        std::vector<engine::GameObject*> pictures;
+        engine::GameObject* face = item->GameObject()->FindChild("Face");
+        ASSERT_NE(face, nullptr);
+        for (engine::Transform* child : face->Transform().Children())
+            if (child->GameObject()->Name().rfind("Preview", 0) == 0)
+                pictures.push_back(child->GameObject());
+        EXPECT_EQ(pictures.size(), c.pictures);
+        EXPECT_EQ(item->CountText()->GetText(), c.count);
+    }
+    world.DestroyAllObjects();
 }
 
 TEST_F(DailyRewardTest, ABadCalendarFileNamesFileFieldAndProblem) {

@@ -4,6 +4,8 @@
 #include "engine/object/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/image.h"
+#include "engine/ui/world_anchor.h"
 #include "game/board/assets_manager.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/camera_controller.h"
@@ -11,6 +13,8 @@
 #include "game/board/queue_controller.h"
 #include "game/board/tutorial.h"
 #include "game/core/game_layers.h"
+#include "game/ui/language.h"
+#include "game/ui/text_id.h"
 #include "support/board_harness.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +61,31 @@ TEST(GameplaySceneTest, IsRegisteredAsMainWithTheBoardWired) {
     Tutorial* tutorial = world.FindObjectOfType<Tutorial>(true);
     ASSERT_NE(tutorial, nullptr);
     EXPECT_FALSE(tutorial->GameObject()->ActiveSelf());
+}
+
+// A locked bay's unlock button shows what it does: the video icon over the word "Unlock", on
+// the screen over the button's block, and goes with the button.
+TEST(GameplaySceneTest, EachUnlockButtonShowsTheVideoIconAndItsWord) {
+    BuiltScene scene;
+    engine::World& world = scene.session->World();
+    GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    int faces = 0;
+    for (engine::ui::WorldAnchor* anchor : world.FindObjectsOfType<engine::ui::WorldAnchor>()) {
+        if (anchor->GameObject()->Name() != "UnlockFace")
+            continue;
+        ++faces;
+        ASSERT_NE(anchor->Target(), nullptr);
+        EXPECT_EQ(anchor->Target()->GameObject()->Name(), "BtnUnlock");
+        engine::GameObject* video = anchor->GameObject()->FindChild("Video");
+        ASSERT_NE(video, nullptr);
+        EXPECT_NE(video->GetComponent<engine::ui::Image>(), nullptr);
+        engine::GameObject* word = anchor->GameObject()->FindChild("Word");
+        ASSERT_NE(word, nullptr);
+        ASSERT_NE(word->GetComponent<Language>(), nullptr);
+        EXPECT_EQ(word->GetComponent<Language>()->TextId(), TextId::UNLOCK);
+    }
+    EXPECT_EQ(faces, 6 - GameController::DEF_UNLOCK_SLOTS);
 }
 
 TEST(GameplaySceneTest, TheHighlightCameraDrawsOnlyTheHighlightLayerAboveTheMainCamera) {

@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/board/game_controller.h"
+#include "game/core/event_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/ui/btn_localize.h"
@@ -74,13 +75,16 @@ TEST_F(SettingViewTest, OpensOnTheOverlayShowingEverySettingAndNoHomeOrReplay) {
     EXPECT_TRUE(view->IsPause());
     EXPECT_EQ(engine::Time::TimeScale(), 0.0);
     const auto buttons = view->Buttons();
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 4u);
     EXPECT_EQ(buttons[0]->State(), Configs::SETTING_BUTTON::MUSIC);
     EXPECT_EQ(buttons[1]->State(), Configs::SETTING_BUTTON::SOUND);
     EXPECT_EQ(buttons[2]->State(), Configs::SETTING_BUTTON::VIBRATE);
+    EXPECT_EQ(buttons[3]->State(), Configs::SETTING_BUTTON::COLOR_SYMBOLS);
     EXPECT_TRUE(buttons[0]->ShowsOn());
     EXPECT_FALSE(buttons[1]->ShowsOn());
     EXPECT_TRUE(buttons[2]->ShowsOn());
+    // Colour symbols are off until the player asks for them.
+    EXPECT_FALSE(buttons[3]->ShowsOn());
     // Not the gameplay scene: no home or replay.
     EXPECT_FALSE(view->FrameReplay()->ActiveSelf());
     EXPECT_FALSE(view->Picker()->GameObject()->ActiveSelf());
@@ -109,6 +113,21 @@ TEST_F(SettingViewTest, TogglesFlipTheirSettingsAndIgnorePressesWhileTheViewAnim
     Press(view, "Vibrate");
     EXPECT_FALSE(UserData::IsVibrate());
     EXPECT_EQ(vibrations, (std::vector<int>{50}));
+    // The symbols switch says so to the board at once.
+    int announced = 0;
+    struct Counter {
+        int* n;
+        void Count() { ++*n; }
+    } counter{&announced};
+    EventManager::OnColorSymbolsChanged.Add(&counter, &Counter::Count);
+    Press(view, "ColorSymbols");
+    EXPECT_TRUE(UserData::IsColorSymbols());
+    EXPECT_TRUE(view->Buttons()[3]->ShowsOn());
+    EXPECT_EQ(announced, 1);
+    Press(view, "ColorSymbols");
+    EXPECT_FALSE(UserData::IsColorSymbols());
+    EXPECT_EQ(announced, 2);
+    EventManager::OnColorSymbolsChanged.Remove(&counter, &Counter::Count);
     // Reopened, the view shows what is stored.
     Press(view, "Close");
     Seconds(0.4);
@@ -218,6 +237,44 @@ TEST_F(SettingViewGameplayTest, ReplayClosesThenRestartsTheLevelWithItsSound) {
     ASSERT_NE(replay, sent.end());
     EXPECT_NE(std::find(replay, sent.end(), "analytics:start_level_1"), sent.end())
         << "the level started again";
+}
+
+TEST(SettingViewReplayEventTest, OnlyLevelsUpToTwentyReportTheirReplay) {
+    const struct {
+        int level;
+        bool reported;
+    } cases[] = {{20, true}, {21, false}, {150, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        BoardHarness board;
+        ASSERT_TRUE(board.Play(
+            c.level, BoardHarness::Lot({BoardHarness::Car(0, 0, 4), BoardHarness::Car(1, 2, 4)})));
+        ASSERT_TRUE(EventLog::WaitUntilReady(board.Session()));
+        UIManager::Instance()->ShowSetting();
+        auto* view = dynamic_cast<SettingView*>(UIManager::Instance()->SettingView());
+        ASSERT_NE(view, nullptr);
+        board->StepSeconds(0.5);
+        EventLog events;
+        events.Skip();
+        view->ButtonObject("Replay")->GetComponent<engine::ui::Button>()->Click();
+        // The level starts again whether or not the replay was reported.
+        board->StepSeconds(0.4);
+        ASSERT_TRUE(board->WaitUntilReady());
+        const auto sent = events.Next();
+        const std::string replay = "analytics:Replay_level_" + std::to_string(c.level);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), replay), c.reported ? 1 : 0)
+            << ::testing::PrintToString(sent);
+        for (const std::string& line : sent) {
+            if (!c.reported) {
+                EXPECT_EQ(line.find("Replay_level_"), std::string::npos) << line;
+            }
+        }
+        if (c.level <= 100) {
+            EXPECT_NE(std::find(sent.begin(), sent.end(),
+                                "analytics:start_level_" + std::to_string(c.level)),
+                      sent.end());
+        }
+    }
 }
 
 TEST_F(SettingViewGameplayTest, HomeClosesThenGoesToTheHomeScene) {
