@@ -174,7 +174,7 @@ bool Renderer::Render(World& world, bool mayKeepLastFrame) {
         // A world whose picture is made of just what made the last one, with nothing in the
         // air, shows the same pixels: it is held as under a popup until something moves.
         const uint64_t print = WorldFingerprint();
-        still = print == lastFingerprint_ && particles_.LiveCount() == 0;
+        still = holdStill_ && print == lastFingerprint_ && particles_.LiveCount() == 0;
         lastFingerprint_ = print;
         if (!hold_ && !still)
             held_.Release();

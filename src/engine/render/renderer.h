@@ -84,6 +84,9 @@ class Renderer {
             held_.Release();
         hold_ = hold;
     }
+    // Whether a world that stands still by itself is held (on unless told; a bench that
+    // measures drawing the world turns it off).
+    void SetHoldStillWorld(bool on) { holdStill_ = on; }
     // Whether the last frame showed the held picture rather than drawing the world.
     bool ShowedHeldPicture() const { return showedHeld_; }
 
@@ -160,7 +163,7 @@ class Renderer {
     std::function<void(int, int)> overlay_;
     std::function<bool(int, int)> overlayChanged_;
     WorldPictureHold held_;
-    bool hold_ = false, showedHeld_ = false;
+    bool hold_ = false, showedHeld_ = false, holdStill_ = true;
     uint64_t lastFingerprint_ = 0;
     // Counts pictures taken, so a frame can tell it shows the one the last frame showed.
     uint64_t capture_ = 0, shownCapture_ = 0;
