@@ -127,15 +127,17 @@ Plan PlanFor(int level) {
 }
 
 // The first level teaches the tap: three cars, the spotlighted one free to go, and one that
-// bumps into the car in front of it.
+// bumps into the car in front of it. Its queue is left in the cars' order (no scramble), so the
+// spotlighted red car fills at its first tap, then the yellow people wait for the yellow car.
 LevelData FirstLevel() {
     LevelData level;
     level.enableTutorial = true;
+    level.swapRange = {0, 0};
     level.pathFinders = StandardEdges();
     level.vehicles = {
         {{-2.0f, -3.0f}, 0, 0, 4, false},
         {{2.0f, -3.0f}, 0, 3, 4, false},
-        {{2.0f, -7.5f}, 0, 0, 4, false},
+        {{2.0f, -7.5f}, 0, 1, 4, false},
     };
     return level;
 }
