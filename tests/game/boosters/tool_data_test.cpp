@@ -6,6 +6,7 @@
 #include "engine/resource/resources.h"
 #include "game/meta/record_reader.h"
 #include "game/ui/localization.h"
+#include "game/ui/text_id.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,8 @@ TEST(ToolDataTest, AMalformedRecordIsRefusedNamingFieldAndProblem) {
         {[](auto& j) { j["boosters"][2]["TitleTool"] = ""; },
          "boosters[2].TitleTool: must not be empty"},
         {[](auto& j) { j["boosters"][0]["IdLanguageTitle"] = 5000; },
-         "boosters[0].IdLanguageTitle: must be 0 to 94, got 5000"},
+         "boosters[0].IdLanguageTitle: must be 0 to " + std::to_string(TextId::COUNT - 1) +
+             ", got 5000"},
         {[](auto& j) { j["boosters"][0]["Price"] = 1; }, "boosters[0].Price: unknown field"},
         {[](auto& j) { j.erase("continue"); }, "continue: missing"},
     };
