@@ -18,6 +18,8 @@
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
+#include "game/core/event_manager.h"
+#include "game/core/user_data.h"
 #include "game/core/utils.h"
 
 #include <benchmark/benchmark.h>
@@ -61,7 +63,9 @@ const BusiestLevel& Busiest() {
 // Plays the order a tap at a time, so frames can be taken one by one.
 class Driver {
   public:
-    Driver() { Restart(); }
+    // With symbols, every car and waiting passenger carries its colour symbol (turned to the
+    // camera each frame).
+    explicit Driver(bool symbols = false) : symbols_(symbols) { Restart(); }
     // Steps untimed until a boarding chain runs.
     void AdvanceToBoarding() {
         while (!session_->Game()->IsBoarding()) {
@@ -89,6 +93,8 @@ class Driver {
         const int number = Busiest().number;
         session_ = std::make_unique<BoardSession>();
         session_->LoadLevel(number);
+        UserData::SetIsColorSymbols(symbols_);
+        EventManager::EmitEvent(EVENT_TYPE::COLOR_SYMBOLS_CHANGED);
         actors_.clear();
         for (Vehicle* v : session_->Vehicles())
             actors_.emplace_back(v);
@@ -97,10 +103,11 @@ class Driver {
     std::unique_ptr<BoardSession> session_;
     std::vector<engine::Handle<Vehicle>> actors_;
     size_t next_ = 0;
+    bool symbols_ = false;
 };
 
 void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
-    Driver driver;
+    Driver driver(state.range(0) != 0);
     std::vector<double> frames;
     for (auto _ : state) {
         driver.AdvanceToBoarding();
@@ -121,7 +128,12 @@ void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
     state.counters["level"] = Busiest().number;
     state.counters["vehicles"] = static_cast<double>(Busiest().vehicles);
 }
-BENCHMARK(BM_BusiestLevelFrameWhileBoarding)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrameWhileBoarding)
+    ->ArgName("symbols")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -95,11 +95,14 @@ Plan AuthoredPlan(int level) {
 LevelData First() {
     LevelData level;
     level.enableTutorial = true;
+    // Its queue is left in the cars' order (no scramble), so the spotlighted red car fills at its
+    // first tap, then the yellow people wait for the yellow car.
+    level.swapRange = {0, 0};
     level.pathFinders = Edges();
     level.vehicles = {
         {{-2.0f, -3.0f}, 0, 0, 4, false},
         {{2.0f, -3.0f}, 0, 3, 4, false},
-        {{2.0f, -7.5f}, 0, 0, 4, false},
+        {{2.0f, -7.5f}, 0, 1, 4, false},
     };
     return level;
 }

@@ -347,8 +347,9 @@ void SettingView::Layout() {
     if (!face || !content)
         return;
     const bool withFrame = _frameReplay && _frameReplay->ActiveSelf();
-    // Three toggles, the language row and the privacy row.
-    const float rows = 5 * kRow + 4 * kRowGap;
+    // The toggles, the language row and the privacy row.
+    const float rowCount = static_cast<float>(_listBtn.size() + 2);
+    const float rows = rowCount * kRow + (rowCount - 1.0f) * kRowGap;
     const float contentHeight = rows + (withFrame ? kFrameGap + kFrameHeight : 0.0f);
     content->SetSizeDelta(glm::vec2(0.0f, contentHeight));
     // The panel hugs its body, but never reaches past the screen's safe margins.

@@ -77,10 +77,10 @@ TEST(GameplaySceneTest, EachUnlockButtonShowsTheVideoIconAndItsWord) {
         ++faces;
         ASSERT_NE(anchor->Target(), nullptr);
         EXPECT_EQ(anchor->Target()->GameObject()->Name(), "BtnUnlock");
-        engine::GameObject* video = anchor->GameObject()->FindChild("Video");
+        engine::GameObject* video = anchor->GameObject()->FindChild("Shade/Video");
         ASSERT_NE(video, nullptr);
         EXPECT_NE(video->GetComponent<engine::ui::Image>(), nullptr);
-        engine::GameObject* word = anchor->GameObject()->FindChild("Word");
+        engine::GameObject* word = anchor->GameObject()->FindChild("Shade/Word");
         ASSERT_NE(word, nullptr);
         ASSERT_NE(word->GetComponent<Language>(), nullptr);
         EXPECT_EQ(word->GetComponent<Language>()->TextId(), TextId::UNLOCK);

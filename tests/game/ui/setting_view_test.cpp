@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -207,6 +208,15 @@ class SettingViewGameplayTest : public ::testing::Test {
     SettingView* view = nullptr;
     SFXManager* sfx = nullptr;
 };
+
+// The body holds every row down to Home and Replay: on a phone screen all of it shows at once.
+TEST_F(SettingViewGameplayTest, TheBodyHoldsEveryRowDownToHomeAndReplay) {
+    ASSERT_TRUE(view->FrameReplay()->ActiveSelf());
+    auto* frame = engine::ui::RectTransform::Of(view->FrameReplay());
+    const float frameBottom = -frame->AnchoredPosition().y + frame->Size().y * 0.5f;
+    EXPECT_LE(frameBottom, view->Scroll()->Content()->Size().y + 0.5f);
+    EXPECT_FALSE(view->GetSlider()->GameObject()->ActiveSelf()) << "nothing to scroll";
+}
 
 TEST_F(SettingViewGameplayTest, ReplayClosesThenRestartsTheLevelWithItsSound) {
     EXPECT_TRUE(view->FrameReplay()->ActiveSelf());
