@@ -263,11 +263,12 @@ TEST_F(MetaViewsTest, EveryNewSceneThatOpensTheRankingBuildsItAgainAndScoresGrow
             auto* view = dynamic_cast<RankView*>(ui->RankView());
             ASSERT_TRUE(view);
             const int stored = UserData::GetGountryScore("VN");
-            EXPECT_EQ(view->YourRank()->Score()->GetText(), std::to_string(stored));
+            // A Vietnamese device reads the ranking in Vietnamese (language 1).
+            EXPECT_EQ(view->YourRank()->Score()->GetText(), Utils::GroupDigits(stored, 1));
             EXPECT_EQ(view->Rows().size(), view->Board().countries.size());
             int shown = 0;  // rows showing the player's country: exactly one
             for (const auto& row : view->Rows())
-                shown += row && row->CountryName()->GetText() == "Vietnam";
+                shown += row && row->CountryName()->GetText() == "Việt Nam";
             EXPECT_EQ(shown, 1);
             if (open == 1)
                 EXPECT_EQ(stored, seen.back());
