@@ -1,20 +1,21 @@
 // Per-frame cost of the busiest level while passengers board: the world's whole frame (managers,
 // vehicles, passengers, routines, tweens, physics) measured only on frames where a boarding chain
 // runs. The level is played by its winning order and restarted when it ends. Every passenger on
-// the board (in the line, walking to a seat or seated) animates its body each frame; the
-// "passengers" counter is how many did in the frames measured, on average; "median_frame_us" is
-// the middle one of the frames measured.
+// the board (in the line, walking to a seat or seated) animates its body each frame;
+// "median_frame_us" is the middle one of the frames measured. Nothing is counted outside the
+// timed part but the frame's own time: a count of the board's passengers there took twice as
+// long as the frame itself.
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/render/mesh_renderer.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
+#include "game/app/tap_order_player.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
-#include "game/board/tap_order_player.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
@@ -84,9 +85,6 @@ class Driver {
         }
     }
     void Step() { session_->Step(); }
-    int AnimatedPassengers() const {
-        return static_cast<int>(session_->World().FindObjectsOfType<Passenger>().size());
-    }
 
   private:
     void Restart() {
@@ -110,7 +108,6 @@ class Driver {
 
 void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
     Driver driver(state.range(0) != 0);
-    double passengers = 0;
     std::vector<double> frames;
     for (auto _ : state) {
         driver.AdvanceToBoarding();
@@ -119,12 +116,8 @@ void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        state.PauseTiming();
         frames.push_back(seconds);
-        passengers += driver.AnimatedPassengers();
-        state.ResumeTiming();
     }
-    state.counters["passengers"] = passengers / static_cast<double>(state.iterations());
     // The time is the mean frame; on a machine busy with other work a frame that loses the
     // processor midway can add milliseconds to it. The middle frame is not moved by those.
     if (!frames.empty()) {

@@ -1,12 +1,12 @@
 // The whole campaign played headless at a fixed 60 Hz, each level by the level checker's winning
 // order: how many seconds of game time pass per second of wall time (target: 1000 or more).
 #include "engine/core/log.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
+#include "game/app/tap_order_player.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
 #include "game/board/queue_controller.h"
-#include "game/board/tap_order_player.h"
 #include "game/core/configs.h"
 #include "game/core/utils.h"
 

@@ -10,7 +10,7 @@
 #include "engine/render/mesh_catalog.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_draw_list_builder.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/core/user_data.h"
 #include "game/meta/home_controller.h"
 #include "game/meta/home_drive.h"

@@ -5,7 +5,8 @@
 // traffic are the baseline.
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
+#include "game/services/consent_manager.h"
 #include "game/services/event_sender.h"
 #include "game/services/event_store.h"
 #include "game/services/remote_services_manager.h"
@@ -47,6 +48,23 @@ void BM_EventAppendDurable(benchmark::State& state) {
     fs::remove_all(dir);
 }
 BENCHMARK(BM_EventAppendDurable)->Unit(benchmark::kMicrosecond);
+
+// The start-up's open of an event store of state.range(0) events, which checks the whole file
+// first (a full store holds 100000).
+void BM_EventStoreOpenWithCheck(benchmark::State& state) {
+    engine::Log::SetMinLevel(engine::LogLevel::Error);
+    const fs::path dir = TempDir("open");
+    {
+        auto store = QuillfenSDK::EventStore::Open(dir / "events.db", 10000000);
+        const nlohmann::json params = {{"time", 40.0}};
+        for (int64_t i = 0; i < state.range(0); ++i)
+            store->Append("analytics", "win_level_7", params, "session");
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(QuillfenSDK::EventStore::Open(dir / "events.db", 10000000));
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_EventStoreOpenWithCheck)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // A remote-config server that answers after two seconds, and a collector that takes 20 ms a
 // batch, on loopback.
@@ -92,6 +110,8 @@ void BoardFrames(benchmark::State& state, bool traffic) {
     QuillfenSDK::ServicesSettings::SetCurrent(settings);
     QuillfenSDK::ServicesRoot::ResetForNewRun(true);
     engine::PreferenceStore::SetCurrent(engine::PreferenceStore::Open(dir / "prefs.db"));
+    // A player who accepted the privacy question: the fetch and the posts go out.
+    engine::PreferenceStore::Current().SetInt(QuillfenSDK::ConsentManager::ANSWER_KEY, 1);
     double slowest = 0, total = 0;
     long frames = 0, late = 0;
     {

@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui_draw_list_builder.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/core/user_data.h"
 #include "game/meta/win_view.h"
 #include "game/ui/ui_manager.h"

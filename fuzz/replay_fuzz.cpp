@@ -7,7 +7,7 @@
 
 #include "engine/resource/json_reader.h"
 #include "fuzz_log_check.h"
-#include "game/board/replay.h"
+#include "game/app/replay.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::CheckLogLines();

@@ -28,8 +28,10 @@ while [ $# -gt 0 ]; do
 done
 [ ${#targets[@]} -gt 0 ] || targets=(level replay store)
 
+# ccache when the caller set it up (scripts/test.sh does).
+read -r -a launcher <<<"${TOLLBERRY_CMAKE_LAUNCHER:-}"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOLLBERRY_FUZZ=ON -DTOLLBERRY_BENCH=OFF >/dev/null
+  -DTOLLBERRY_FUZZ=ON -DTOLLBERRY_BENCH=OFF "${launcher[@]}" >/dev/null
 cmake --build build-fuzz -j "${FUZZ_BUILD_JOBS:-$(nproc)}" \
   --target "${targets[@]/%/_fuzz}"
 

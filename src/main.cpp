@@ -5,11 +5,16 @@
 #include "engine/platform/network_reachability.h"
 #include "engine/prefs/data_dir.h"
 #include "engine/prefs/data_dir_lock.h"
+#include "engine/prefs/durable_files.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/resource/log_text.h"
+#include "engine/resource/resources.h"
+#include "game/app/build_info.h"
 #include "game/app/game_app.h"
 #include "game/app/option_checks.h"
 #include "game/app/option_validator.h"
+#include "game/services/endpoint_url.h"
+#include "game/services/http_client.h"
 #include "game/services/service_backends.h"
 #include "game/services/services_commands.h"
 #include "game/services/services_settings.h"
@@ -26,6 +31,8 @@
 
 int main(int argc, char** argv) {
     CLI::App cli{"Tollberry - tap the cars, fill the buses, clear the queue."};
+    cli.set_version_flag("--version", std::string("tollberry ") + BuildInfo::Version() +
+                                          " (commit " + BuildInfo::Commit() + ")");
     GameOptions options;
     std::string dataDir;
     std::string seed;
@@ -33,7 +40,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--headless", headless, "Run without a window (tools, replays, tests)");
     cli.add_flag("--debug", options.debug,
                  "Testers' aids: level number and theme inputs, a rewarded video always ready");
-    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)");
+    cli.add_option("--data-dir", dataDir, "Folder for saves (default: the user's data folder)")
+        ->check(FolderOption());
     cli.add_option("--seed", seed, "Seed for the random source, so a run can be repeated");
     cli.add_option("--level", options.level, "Start at this level number")
         ->check(WholeNumberOption(1, OptionChecks::kMaxLevel, "a level number"));
@@ -56,6 +64,8 @@ int main(int argc, char** argv) {
                                   "a height in pixels"));
     cli.add_flag("--offline", options.offline,
                  "Play as if the device had no network (the no-connection view from its level)");
+    cli.add_option("--frame-log", options.frameLog,
+                   "Window: write each frame's cost in ms, and whether it was shown, to this file");
     std::string now;
     cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
     // The services: where remote values and events go for this run, and the two log views.
@@ -63,9 +73,10 @@ int main(int argc, char** argv) {
     cli.add_option("--remote-config", services.remoteConfigSource,
                    "Fetch remote values from this http(s) URL or JSON file");
     cli.add_option("--events-endpoint", services.eventsEndpoint,
-                   "Post analytics events to this http(s) collector URL");
+                   "Post analytics events to this http(s) collector URL (credentials come "
+                   "from the environment or services.json)");
     cli.add_option("--ad-fill", services.adFill, "Test ads: share of loads that find a video")
-        ->check(CLI::Range(0.0, 1.0));
+        ->check(NumberOption(0.0, 1.0, "a share"));
     cli.add_option("--ad-load-ms", services.adLoadMs, "Test ads: milliseconds a load takes")
         ->check(CLI::Range(0, 60000));
     cli.fallthrough();
@@ -118,11 +129,26 @@ int main(int argc, char** argv) {
         engine::Log::Error("--tap: {}", error);
         return 2;
     }
+    // A command line is seen by every user of the machine and kept in shell histories.
+    if (cli.count("--events-endpoint") &&
+        QuillfenSDK::EndpointUrl::HasCredentials(services.eventsEndpoint)) {
+        engine::Log::Error(
+            "--events-endpoint {}: credentials do not belong on the command line; "
+            "set {} and {} (or events.user and events.password in services.json)",
+            QuillfenSDK::HttpClient::Redacted(services.eventsEndpoint),
+            QuillfenSDK::ServicesSettings::EVENTS_USER_ENV,
+            QuillfenSDK::ServicesSettings::EVENTS_PASSWORD_ENV);
+        return 2;
+    }
     options.dataDir = dataDir.empty() ? engine::DefaultDataDir() : std::filesystem::path(dataDir);
 
     if (eventsCommand->parsed())
         return QuillfenSDK::ServicesCommands::PrintEvents(options.dataDir, eventService, eventSince,
                                                           std::cout, std::cerr);
+    if (std::string problem = engine::Resources::ContentProblem(); !problem.empty()) {
+        engine::Log::Error("{}", problem);
+        return 1;
+    }
     // Testers always find a rewarded video ready, at once.
     if (options.debug) {
         services.adFill = 1.0;
@@ -133,6 +159,7 @@ int main(int argc, char** argv) {
     QuillfenSDK::ServicesSettings::SetCurrent(services);
     engine::Random::SeedGlobal(options.seed);
 
+    engine::DurableFiles::Install();
     auto storeFile = options.dataDir / "prefs.db";
     if (options.level > 0) {
         // An explicit level plays on a scratch save: the player's saves are not opened at all,

@@ -20,7 +20,7 @@
 #include "engine/render/render_to_png.h"
 #include "engine/resource/resources.h"
 #include "engine/ui/interface_art.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/board/color_symbol.h"
 #include "game/board/level_loader.h"
 #include "game/board/passenger.h"

@@ -4,16 +4,16 @@
 //       plays the level checker's winning order for the level and records every tap
 //   replay play level5.replay.json
 //       plays the replay in a fresh session; exits 1 unless it ends exactly as recorded
-#include "game/board/replay.h"
+#include "game/app/replay.h"
 #include "engine/core/log.h"
 #include "engine/resource/log_text.h"
+#include "game/app/board_session.h"
 #include "game/app/option_checks.h"
-#include "game/board/board_session.h"
+#include "game/app/tap_order_player.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
 #include "game/board/queue_controller.h"
-#include "game/board/tap_order_player.h"
 #include "game/core/utils.h"
 
 #include <CLI/CLI.hpp>

@@ -41,11 +41,12 @@
 #include "game/core/event_manager.h"
 #include "game/core/game_layers.h"
 #include "game/core/loading.h"
-#include "game/core/loading_look.h"
+#include "game/core/reward_box_data.h"
 #include "game/core/user_data.h"
 #include "game/meta/home_controller.h"
-#include "game/meta/reward_box_data.h"
+#include "game/scenes/game_views.h"
 #include "game/scenes/home_scene.h"
+#include "game/scenes/loading_look.h"
 #include "game/services/consent_view.h"
 #include "game/services/services_root.h"
 #include "game/services/test_ad_provider.h"
@@ -433,6 +434,7 @@ int Views(const std::filesystem::path& outDir) {
     World world;
     world.SetScreenSize(width, height);
     Localization::Ensure();
+    GameViews::Install();
     UIManager* ui = InterfaceRoot::Ensure();
     if (!ui) {
         std::fprintf(stderr, "ui_gallery: the interface did not start\n");

@@ -11,7 +11,9 @@
 
 namespace fs = std::filesystem;
 
-BoardHarness::BoardHarness() {
+BoardHarness::BoardHarness() : BoardHarness(BoardSession::Options{}) {}
+
+BoardHarness::BoardHarness(const BoardSession::Options& options) {
     static int counter = 0;
     root_ = fs::temp_directory_path() /
             ("tollberry-board-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
@@ -26,7 +28,7 @@ BoardHarness::BoardHarness() {
         if (fs::exists(previousRoot_ / folder, ignored))
             fs::copy(previousRoot_ / folder, root_ / folder, fs::copy_options::recursive, ignored);
     engine::Resources::SetContentRoot(root_);
-    session_ = std::make_unique<BoardSession>();
+    session_ = std::make_unique<BoardSession>(options);
 }
 
 BoardHarness::~BoardHarness() {

@@ -1,7 +1,7 @@
 #pragma once
 // The headless board for tests: a BoardSession over levels written for the test into a private
 // content folder, so a case states exactly the lot it plays on.
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/board/level_data.h"
 
 #include <filesystem>
@@ -10,6 +10,8 @@
 class BoardHarness {
   public:
     BoardHarness();
+    // A session with its own options (freshStore false plays on the store the test set).
+    explicit BoardHarness(const BoardSession::Options& options);
     ~BoardHarness();
     BoardHarness(const BoardHarness&) = delete;
     BoardHarness& operator=(const BoardHarness&) = delete;

@@ -2,7 +2,7 @@
 // What the game sent to the analytics and attribution services, read back from the event store
 // of the run as "service:name" lines ("attribution:af_achieved_level complete_level=1" with its
 // parameters). The second analytics service's own records are left out.
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/services/event_store.h"
 #include "game/services/remote_services_manager.h"
 #include "game/services/service_backends.h"

@@ -1,16 +1,16 @@
 #include "support/view_buttons.h"
 
 #include "engine/ui/button.h"
+#include "game/app/board_session.h"
 #include "game/app/interface_taps.h"
-#include "game/board/board_session.h"
 #include "game/boosters/tool_view.h"
+#include "game/flow/internet_view.h"
 #include "game/meta/lose_view.h"
-#include "game/meta/meta_services.h"
 #include "game/meta/rate_view.h"
 #include "game/meta/reward_view.h"
 #include "game/meta/shop_view.h"
 #include "game/meta/win_view.h"
-#include "game/ui/internet_view.h"
+#include "game/services/meta_services.h"
 
 #include <string>
 

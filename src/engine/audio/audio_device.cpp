@@ -27,7 +27,8 @@ struct MusicState {
     std::vector<float> scratch;
     bool playing = false;
     bool paused = false;
-    float gain = 1.0f;  // where the volume is now, on the audio thread
+    bool outOfSight = false;  // the game cannot be seen: silent, position kept
+    float gain = 1.0f;        // where the volume is now, on the audio thread
     std::atomic<float> volume{1.0f};
     std::atomic<int64_t> framesRendered{0};
 };
@@ -42,7 +43,7 @@ void MixMusic(void* /*user*/, Uint8* bytes, int length) {
     auto* out = reinterpret_cast<int16_t*>(bytes);
     const int frames = length / static_cast<int>(sizeof(int16_t) * AudioClip::kChannels);
     std::lock_guard lock(music.mutex);
-    if (!music.stream || !music.playing || music.paused) {
+    if (!music.stream || !music.playing || music.paused || music.outOfSight) {
         std::fill(out, out + frames * AudioClip::kChannels, int16_t{0});
         return;
     }
@@ -181,6 +182,11 @@ bool AudioDevice::IsMusicPlaying() {
 void AudioDevice::PauseMusic(bool pause) {
     std::lock_guard lock(music.mutex);
     music.paused = pause;
+}
+
+void AudioDevice::SetOutOfSight(bool outOfSight) {
+    std::lock_guard lock(music.mutex);
+    music.outOfSight = outOfSight;
 }
 
 bool AudioDevice::IsMusicPaused() {

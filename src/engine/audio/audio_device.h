@@ -45,6 +45,9 @@ class AudioDevice {
     // Pausing keeps the position; PlayMusic still starts again from the beginning.
     static void PauseMusic(bool pause);
     static bool IsMusicPaused();
+    // While the game is out of sight (a hidden page or window) the music is silent and keeps
+    // its place; the game's own pause and play are untouched by it and apply when it is back.
+    static void SetOutOfSight(bool outOfSight);
     // 0..1. Changes glide over a few milliseconds on the audio thread, so a fade stepped once
     // a frame never crackles.
     static void SetMusicVolume(float volume);

@@ -24,6 +24,9 @@ class NetworkReachability {
     static bool AnyReachable(const std::vector<InterfaceAddress>& addresses);
     // The system's interface addresses now (empty when it cannot say).
     static std::vector<InterfaceAddress> ReadInterfaces();
+    // The system's own answer now: on a desktop the rule over its interfaces, in a browser
+    // what the page is told (navigator.onLine, kept current by its online/offline events).
+    static bool SystemSaysReachable();
 
     // The answer for the game: the forced one when set, else the system's (cached for a second).
     static bool IsReachable();

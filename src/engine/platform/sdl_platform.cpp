@@ -2,6 +2,7 @@
 
 #include "engine/ui/input_field.h"
 
+#include "engine/audio/audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/device_info.h"
@@ -38,6 +39,21 @@ int QueryGraphicsMemory() {
     }
     return 0;
 }
+// Seen as the window or page is hidden or shown, as SDL learns of it rather than at the next
+// frame: a hidden browser page makes no more frames until it is shown, and its music must
+// stop at once.
+int WatchVisibility(void*, SDL_Event* e) {
+    if (e->type != SDL_WINDOWEVENT)
+        return 0;
+    const bool hidden = e->window.event == SDL_WINDOWEVENT_HIDDEN;
+    if (!hidden && e->window.event != SDL_WINDOWEVENT_SHOWN)
+        return 0;
+    AudioDevice::SetOutOfSight(hidden);
+    if (World::HasCurrent())
+        World::Current().NotifyApplicationPause(hidden);
+    return 0;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, std::string* error) {
@@ -75,6 +91,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
     p->samples_ = gl.samples;
     SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
     p->startCounter_ = SDL_GetPerformanceCounter();
+    SDL_AddEventWatch(WatchVisibility, nullptr);
 
     // Haptics are optional: most desktops have none and that is not an error.
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
@@ -99,6 +116,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(const WindowOptions& options, s
 }
 
 SdlPlatform::~SdlPlatform() {
+    SDL_DelEventWatch(WatchVisibility, nullptr);
+    AudioDevice::SetOutOfSight(false);
     if (haptic_)
         SDL_HapticClose(haptic_);
     if (hapticsInitialized_)

@@ -86,7 +86,9 @@ std::string Describe(sqlite3* db, int code) {
 
 // Why the -wal or -shm file next to the store keeps this process from writing it, or empty.
 // They are left over by another user's run (a run under sudo, say): SQLite then opens the store
-// but every save fails with a bare "readonly database".
+// but every save fails with a bare "readonly database". One of this user's own that it cannot
+// write (an older run that opened a read-only store left them at the store's mode) is made
+// writable again, with a line, since the next launch after the store is fixed must save.
 std::string CompanionProblem(const fs::path& file) {
     for (const char* suffix : {"-wal", "-shm"}) {
         fs::path companion = file;
@@ -97,6 +99,14 @@ std::string CompanionProblem(const fs::path& file) {
         if (::faccessat(AT_FDCWD, companion.c_str(), R_OK | W_OK, AT_EACCESS) == 0)
             continue;
         const int err = errno;
+        if (info.st_uid == ::geteuid() && err == EACCES &&
+            ::chmod(companion.c_str(), (info.st_mode & 07777) | S_IRUSR | S_IWUSR) == 0) {
+            Log::Warn(
+                "Preferences file {}: its {} file could not be written by its own user; "
+                "made it writable again",
+                Printable(file.string()), suffix);
+            continue;
+        }
         std::string owner = "user " + std::to_string(info.st_uid);
         if (const passwd* pw = ::getpwuid(info.st_uid); pw && pw->pw_name)
             owner = Quoted(pw->pw_name);
@@ -105,6 +115,21 @@ std::string CompanionProblem(const fs::path& file) {
                std::strerror(err) + "); remove it or give it back to this user";
     }
     return {};
+}
+
+// Why this run may not write the store itself, or empty. SQLite would open it read-only and
+// create its -wal and -shm at the file's own mode, which then stop the next launch even once
+// the file is writable again; such a file is read from a copy instead.
+std::string ReadOnlyProblem(const fs::path& file) {
+    // One it cannot even read is for the open to report.
+    if (::faccessat(AT_FDCWD, file.c_str(), R_OK, AT_EACCESS) != 0)
+        return {};
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0)
+        return {};
+    const int err = errno;
+    if (err != EACCES && err != EROFS && err != EPERM)
+        return {};
+    return std::string("file is read-only (") + std::strerror(err) + ")";
 }
 
 // Runs a statement that returns at most one interesting row and hands back its first column
@@ -184,7 +209,9 @@ std::optional<fs::path> MoveAside(const fs::path& file, std::string& error) {
 // An integer value as the game can hold it. The file may hold a 64-bit number (or, written by
 // another program, a fraction or text) where a 32-bit one is expected; truncating it could turn
 // 4294967296 into 0, so it is brought to the nearest value instead, and said once.
-int ColumnInt(sqlite3_stmt* stmt, int column, const std::string& key, const fs::path& file) {
+int ColumnInt(sqlite3_stmt* stmt, int column, const std::string& key, const fs::path& file,
+              bool& repaired) {
+    repaired = false;
     constexpr int64_t kMin = std::numeric_limits<int>::min();
     constexpr int64_t kMax = std::numeric_limits<int>::max();
     int64_t value = 0;
@@ -207,8 +234,11 @@ int ColumnInt(sqlite3_stmt* stmt, int column, const std::string& key, const fs::
     if (value >= kMin && value <= kMax && sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
         return static_cast<int>(value);
     const int clamped = static_cast<int>(std::clamp(value, kMin, kMax));
-    Log::Warn("Preferences file {}: key {} holds {}, not a 32-bit whole number; read as {}",
-              Printable(file.string()), Quoted(key), held, clamped);
+    Log::Warn(
+        "Preferences file {}: key {} holds {}, not a 32-bit whole number; read as {} and saved "
+        "so",
+        Printable(file.string()), Quoted(key), held, clamped);
+    repaired = true;
     return clamped;
 }
 
@@ -227,6 +257,15 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     auto store = OpenInMemory();
     constexpr const char* kMemoryOnly = "progress will not be saved this run";
     const std::string name = Printable(file.string());
+    // A file this run may not write is still the player's progress: it is played from what
+    // could be read, and the line says which of the two it is.
+    auto leftAsItIs = [&](const std::string& reason) {
+        const bool read = store->ReadCopy(file);
+        Log::Error("Preferences file {} cannot be {} ({}); it is left as it is, {}{}", name,
+                   read ? "saved to" : "opened now", reason,
+                   read ? "its values are read, but " : "and ", kMemoryOnly);
+        return std::move(store);
+    };
 
     std::error_code ec;
     if (file.has_parent_path())
@@ -236,11 +275,10 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
                    kMemoryOnly);
         return store;
     }
-    if (std::string problem = CompanionProblem(file); !problem.empty()) {
-        Log::Error("Preferences file {} cannot be saved to: {}; it is left as it is, and {}", name,
-                   problem, kMemoryOnly);
-        return store;
-    }
+    if (std::string problem = ReadOnlyProblem(file); !problem.empty())
+        return leftAsItIs(problem);
+    if (std::string problem = CompanionProblem(file); !problem.empty())
+        return leftAsItIs(problem);
 
     // A store cut short before its first page was written holds nothing to rescue, but the
     // player should still hear why their saves are gone.
@@ -258,9 +296,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     }
     if (!failure)
         failure = store->Attach(file);
-    if (!failure)
+    if (!failure) {
+        store->SaveRepairs();
         return store;
+    }
     if (!failure->fileAtFault || !fs::is_regular_file(file, ec)) {
+        if (fs::is_regular_file(file, ec))
+            return leftAsItIs(failure->reason);
         Log::Error("Preferences file {} cannot be opened now ({}); it is left as it is, and {}",
                    name, failure->reason, kMemoryOnly);
         return store;
@@ -285,6 +327,44 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     return store;
 }
 
+bool PreferenceStore::ReadCopy(const fs::path& file) {
+    // A private folder, so the copy and the -wal/-shm SQLite makes for it are nobody else's.
+    std::string pattern = (fs::temp_directory_path() / "tollberry-prefs-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        return false;
+    const fs::path folder = pattern;
+    const fs::path copy = folder / "prefs.db";
+    std::error_code ec;
+    fs::copy_file(file, copy, ec);
+    bool read = false;
+    if (!ec) {
+        // Committed values that never reached the main file live in the -wal.
+        std::error_code walError;
+        if (fs::exists(WithSuffix(file, "-wal"), walError))
+            fs::copy_file(WithSuffix(file, "-wal"), WithSuffix(copy, "-wal"), walError);
+        fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, walError);
+        fs::permissions(WithSuffix(copy, "-wal"), fs::perms::owner_read | fs::perms::owner_write,
+                        walError);
+        read = !Attach(copy);
+        if (read) {
+            auto values = std::move(values_);
+            Detach();
+            values_ = std::move(values);
+        }
+    }
+    repairs_.clear();
+    fs::remove_all(folder, ec);
+    return read;
+}
+
+void PreferenceStore::SaveRepairs() {
+    if (repairs_.empty())
+        return;
+    Batch batch(*this);
+    for (auto& [key, value] : std::exchange(repairs_, {}))
+        Set(key, value);
+}
+
 std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::path& file) {
     auto fail = [&](int code, std::string reason) {
         Detach();
@@ -301,7 +381,9 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::
 
     // Reading the whole file once is cheap at this size and catches a damaged page before the
     // game trusts any value from it.
-    auto check = QueryText(db_, "PRAGMA quick_check(1)", code);
+    // integrity_check, not quick_check: only the full check finds rows out of key order, which
+    // make a key read as missing and a second row of it be written.
+    auto check = QueryText(db_, "PRAGMA integrity_check(1)", code);
     if (!check)
         return failSql(code);
     if (*check != "ok") {
@@ -385,10 +467,41 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::LoadValues(const 
     }
     while ((code = sqlite3_step(rows)) == SQLITE_ROW) {
         std::string key = ColumnString(rows, 0);
-        switch (sqlite3_column_int(rows, 1)) {
-            case kInt: values_[key] = ColumnInt(rows, 2, key, file); break;
-            case kFloat: values_[key] = static_cast<float>(sqlite3_column_double(rows, 2)); break;
-            default: values_[key] = ColumnString(rows, 2);
+        const int tag = sqlite3_column_int(rows, 1);
+        const int held = sqlite3_column_type(rows, 2);
+        // Another program may have written a value under the wrong type tag; it is read as
+        // best it can be, and said, so a setting that seems to forget itself can be traced.
+        auto wrongTag = [&](const char* readAs) {
+            Log::Warn("Preferences file {}: key {} is tagged {} but holds {}; read as {}",
+                      Printable(file.string()), Quoted(key), tag == kFloat ? "a float" : "text",
+                      held == SQLITE_TEXT   ? "text"
+                      : held == SQLITE_BLOB ? "bytes"
+                                            : "a number",
+                      readAs);
+        };
+        switch (tag) {
+            case kInt: {
+                bool repaired = false;
+                const int value = ColumnInt(rows, 2, key, file, repaired);
+                values_[key] = value;
+                if (repaired)
+                    repairs_.emplace_back(key, value);
+                break;
+            }
+            case kFloat:
+                if (held != SQLITE_FLOAT && held != SQLITE_INTEGER)
+                    wrongTag("0");
+                values_[key] = static_cast<float>(sqlite3_column_double(rows, 2));
+                break;
+            case kString:
+                if (held != SQLITE_TEXT)
+                    wrongTag("its text");
+                values_[key] = ColumnString(rows, 2);
+                break;
+            default:
+                Log::Warn("Preferences file {}: key {} has the unknown type tag {}; read as text",
+                          Printable(file.string()), Quoted(key), tag);
+                values_[key] = ColumnString(rows, 2);
         }
     }
     sqlite3_finalize(rows);
@@ -413,16 +526,54 @@ void PreferenceStore::Detach() {
     db_ = nullptr;
     file_.clear();
     values_.clear();
+    repairs_.clear();
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (db_ && (!pending_.empty() || pendingDeleteAll_)) {
-        sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
-        if (!Flush())
-            Log::Error("Preferences file {} stayed busy; {} change(s) of this run were not saved",
-                       Printable(file_.string()), pending_.size() + (pendingDeleteAll_ ? 1 : 0));
-    }
+    if (db_ && HasUnsavedChanges())
+        SaveBeforeClose();
     Detach();
+}
+
+void PreferenceStore::SaveBeforeClose() {
+    const std::string name = Printable(file_.string());
+    const bool busy = IsBusy(lastFailure_);
+    // A busy file is usually let go within moments: the game waits for it, for a bounded
+    // while and saying so, rather than lose the run's progress on the way out.
+    if (busy) {
+        Log::Warn("Preferences file {} is busy; waiting up to {} s to save {} change(s)", name,
+                  CLOSE_WAIT_MS / 1000, pending_.size() + (pendingDeleteAll_ ? 1 : 0));
+    }
+    sqlite3_busy_timeout(db_, busy ? CLOSE_WAIT_MS : kCloseBusyTimeoutMs);
+    if (Flush()) {
+        Log::Info("Preferences file {}: the kept changes are saved", name);
+        return;
+    }
+    Log::Error("Preferences file {}: {} change(s) of this run were not saved ({}): {}", name,
+               pending_.size() + (pendingDeleteAll_ ? 1 : 0),
+               IsBusy(lastFailure_) ? "it stayed busy" : Describe(db_, lastFailure_),
+               PendingKeys());
+}
+
+std::string PreferenceStore::PendingKeys() const {
+    constexpr size_t kShown = 24;
+    std::string keys = pendingDeleteAll_ ? "(every value deleted)" : "";
+    size_t shown = 0;
+    for (const auto& [key, value] : pending_) {
+        if (shown++ == kShown) {
+            keys += fmt::format(" and {} more", pending_.size() - kShown);
+            break;
+        }
+        keys += (keys.empty() ? "" : ", ") + Quoted(key);
+    }
+    return keys;
+}
+
+PreferenceStore::Batch::Batch(PreferenceStore& store) : store_(store) { ++store_.batchDepth_; }
+
+PreferenceStore::Batch::~Batch() {
+    if (--store_.batchDepth_ == 0 && store_.db_ && store_.HasUnsavedChanges())
+        store_.FlushPending();
 }
 
 PreferenceStore& PreferenceStore::Current() {
@@ -470,9 +621,11 @@ void PreferenceStore::SetString(const std::string& key, const std::string& value
 
 void PreferenceStore::Set(const std::string& key, Value value) {
     if (db_) {
-        if (pending_.empty() && !pendingDeleteAll_) {
+        if (batchDepth_ > 0) {
+            pending_.insert_or_assign(key, value);
+        } else if (pending_.empty() && !pendingDeleteAll_) {
             BindUpsert(key, value);
-            if (Write(upsert_, "save", key))
+            if (Write(upsert_, key))
                 pending_.emplace(key, value);
         } else {
             pending_.insert_or_assign(key, value);
@@ -504,10 +657,12 @@ void PreferenceStore::BindUpsert(const std::string& key, const Value& value) {
 
 void PreferenceStore::DeleteKey(const std::string& key) {
     if (db_) {
-        if (pending_.empty() && !pendingDeleteAll_) {
+        if (batchDepth_ > 0) {
+            pending_.insert_or_assign(key, std::nullopt);
+        } else if (pending_.empty() && !pendingDeleteAll_) {
             sqlite3_bind_text(deleteKey_, 1, key.data(), static_cast<int>(key.size()),
                               SQLITE_STATIC);
-            if (Write(deleteKey_, "delete", key))
+            if (Write(deleteKey_, key))
                 pending_.emplace(key, std::nullopt);
         } else {
             pending_.insert_or_assign(key, std::nullopt);
@@ -520,8 +675,8 @@ void PreferenceStore::DeleteKey(const std::string& key) {
 void PreferenceStore::DeleteAll() {
     if (db_) {
         pending_.clear();
-        pendingDeleteAll_ = false;
-        if (Write(deleteAll_, "delete all values", ""))
+        pendingDeleteAll_ = batchDepth_ > 0;
+        if (!pendingDeleteAll_ && Write(deleteAll_, ""))
             pendingDeleteAll_ = true;
     }
     values_.clear();
@@ -536,10 +691,9 @@ bool PreferenceStore::Flush() {
 void PreferenceStore::FlushPending() {
     // One transaction, so the kept changes land together or not at all and keep their order
     // (a delete-all first, then the newest value of each key).
+    const std::string first = pending_.empty() ? std::string() : pending_.begin()->first;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        const int code = sqlite3_extended_errcode(db_);
-        if (!IsBusy(code))
-            DropPending(code);
+        NoteRefused(sqlite3_extended_errcode(db_), first);
         return;
     }
     bool ok = !pendingDeleteAll_ || Step(deleteAll_) == SQLITE_DONE;
@@ -555,29 +709,44 @@ void PreferenceStore::FlushPending() {
     }
     int code = ok ? sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) : SQLITE_ERROR;
     if (ok && code == SQLITE_OK) {
+        if (writeFailing_ || writeBusy_)
+            Log::Info("Preferences file {}: the kept changes are saved", Printable(file_.string()));
         pending_.clear();
         pendingDeleteAll_ = false;
         writeFailing_ = false;
         writeBusy_ = false;
+        lastFailure_ = 0;
         return;
     }
     code = sqlite3_extended_errcode(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    if (!IsBusy(code))
-        DropPending(code);
+    NoteRefused(code, first);
 }
 
-void PreferenceStore::DropPending(int code) {
+void PreferenceStore::NoteRefused(int code, const std::string& key) {
+    lastFailure_ = code;
+    const std::string name = Printable(file_.string());
+    if (IsBusy(code)) {
+        // Another program holds the file. Waiting would stall the frame; the change is kept
+        // and goes in with the next write that finds the file free, or when the store closes.
+        if (!writeBusy_) {
+            writeBusy_ = true;
+            Log::Warn(
+                "Preferences file {} is busy (another program is using it); changes are "
+                "kept and saved once it is free",
+                name);
+        }
+        return;
+    }
     if (!writeFailing_) {
+        // A full disk fails every write: the change and every later one are kept and tried
+        // again, and the close names any that never made it. One line per spell.
         writeFailing_ = true;
         Log::Error(
-            "Preferences file {}: could not save {} kept change(s) ({}); they hold for "
-            "this run only",
-            Printable(file_.string()), pending_.size() + (pendingDeleteAll_ ? 1 : 0),
-            Describe(db_, code));
+            "Preferences file {}: could not save{}{} ({}); it and later changes are kept and "
+            "tried again",
+            name, key.empty() ? " the changes" : " key ", Quoted(key), Describe(db_, code));
     }
-    pending_.clear();
-    pendingDeleteAll_ = false;
 }
 
 int PreferenceStore::Step(sqlite3_stmt* stmt) {
@@ -587,33 +756,16 @@ int PreferenceStore::Step(sqlite3_stmt* stmt) {
     return code;
 }
 
-bool PreferenceStore::Write(sqlite3_stmt* stmt, const char* action, const std::string& key) {
+bool PreferenceStore::Write(sqlite3_stmt* stmt, const std::string& key) {
     const int code = Step(stmt);
     if (code == SQLITE_DONE) {
         writeFailing_ = false;
         writeBusy_ = false;
+        lastFailure_ = 0;
         return false;
     }
-    if (IsBusy(code)) {
-        // Another program holds the file. Waiting would stall the frame; the change is kept
-        // and goes in with the next write that finds the file free, or when the store closes.
-        if (!writeBusy_) {
-            writeBusy_ = true;
-            Log::Warn(
-                "Preferences file {} is busy (another program is using it); changes are "
-                "kept and saved once it is free",
-                Printable(file_.string()));
-        }
-        return true;
-    }
-    if (!writeFailing_) {
-        // A full disk fails every write; one line per spell of failures is enough to see it.
-        writeFailing_ = true;
-        Log::Error("Preferences file {}: could not {}{}{} ({}); the change holds for this run only",
-                   Printable(file_.string()), action, key.empty() ? "" : " key ", Quoted(key),
-                   Describe(db_, code));
-    }
-    return false;
+    NoteRefused(code, key);
+    return true;
 }
 
 }  // namespace engine

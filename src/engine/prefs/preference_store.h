@@ -4,12 +4,14 @@
 //
 // Reads come from an in-memory mirror loaded when the store opens, so they cost a hash lookup.
 // Every write goes through to SQLite (autocommit, WAL, synchronous=NORMAL) before it returns,
-// so a value that was set survives the process being killed right afterwards. The one
-// exception is a file another program holds locked: a write never waits for it (that would
-// stall the frame), the change is kept in memory and saved, in order and in one transaction,
-// with the next write that finds the file free, on Flush (the window calls it about once a
-// second) or when the store closes. Until then the mirror already reads it back; only a kill
-// during that spell can lose it.
+// so a value that was set survives the process being killed right afterwards. Writes that
+// belong together go in a Batch: one transaction, so a kill leaves all of them or none. The
+// one exception is a file that refuses a write: another program holding it locked (a write
+// never waits for it, that would stall the frame) or a full disk. The change is kept in memory
+// and saved, in order and in one transaction, with the next write that finds the file willing,
+// on Flush (the window calls it about once a second) or when the store closes, which waits a
+// bounded while for a busy file and names every change it could not save. Until then the
+// mirror already reads it back; only a kill during that spell can lose it.
 //
 // Values are typed: a key holds one type at a time, and reading it as another type gives the
 // caller's default. Writing a key with another type replaces both value and type.
@@ -21,7 +23,9 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -35,9 +39,10 @@ class PreferenceStore {
     // is reported in one error line and renamed to "<name>.damaged-<time>" with its -wal/-shm
     // companions, never deleted, and a fresh store is started in its place. A file that cannot
     // be used right now (permission denied, too many open files, read-only, busy, a -wal/-shm
-    // left by another user) is left untouched: the store returned lives in memory only and one
-    // error line says why and that progress will not be saved this run. An empty file is said
-    // so and started afresh. Never returns null.
+    // left by another user) is left untouched: the store returned lives in memory only, holding
+    // every value that could be read from a private copy of the file, and one error line says
+    // why and that progress will not be saved this run. An empty file is said so and started
+    // afresh. Never returns null.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     static std::unique_ptr<PreferenceStore> OpenInMemory();
 
@@ -46,6 +51,19 @@ class PreferenceStore {
     // References taken from Current() are invalidated by SetCurrent.
     static PreferenceStore& Current();
     static void SetCurrent(std::unique_ptr<PreferenceStore> store);
+
+    // Writes made while a Batch lives are saved together, in one transaction, when the
+    // outermost one ends; reads see them at once. Batches nest.
+    class Batch {
+      public:
+        explicit Batch(PreferenceStore& store = Current());
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        PreferenceStore& store_;
+    };
 
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
@@ -63,10 +81,12 @@ class PreferenceStore {
     void DeleteKey(const std::string& key);
     void DeleteAll();
 
-    // Saves the changes kept while the file was busy; true when none are left.
+    // Saves the changes kept while the file refused them; true when none are left.
     bool Flush();
-    // Changes made while the file was busy and not yet saved.
+    // Changes the file refused (busy, full) and not yet saved.
     bool HasUnsavedChanges() const { return !pending_.empty() || pendingDeleteAll_; }
+    // How long closing the store waits for a busy file before giving up on what it kept.
+    static constexpr int CLOSE_WAIT_MS = 10000;
 
     // False for an in-memory store, including the fallback after a failed open.
     bool IsPersistent() const { return db_ != nullptr; }
@@ -83,16 +103,26 @@ class PreferenceStore {
     // store is left in memory and the reason is returned for the caller to report.
     std::unique_ptr<OpenFailure> Attach(const std::filesystem::path& file);
     std::unique_ptr<OpenFailure> LoadValues(const std::filesystem::path& file);
+    // Loads the values of a file this run cannot write, from a private copy of it (and of its
+    // -wal), so nothing is created or changed next to it. False when it cannot be read.
+    bool ReadCopy(const std::filesystem::path& file);
+    // Writes back the values that were read as something else than the file held.
+    void SaveRepairs();
     void Detach();
     void Set(const std::string& key, Value value);
     void BindUpsert(const std::string& key, const Value& value);
     // Runs a prepared statement once and readies it for the next; answers SQLite's code.
     int Step(sqlite3_stmt* stmt);
     // Runs a prepared write; logs when the file refuses it (once per spell of failures).
-    // True when the file was busy and the caller must keep the change for later.
-    bool Write(sqlite3_stmt* stmt, const char* action, const std::string& key);
+    // True when the file refused it and the caller must keep the change for a later try.
+    bool Write(sqlite3_stmt* stmt, const std::string& key);
     void FlushPending();
-    void DropPending(int code);
+    // Says once per spell why the file refuses writes; `key` is the first change it refused.
+    void NoteRefused(int code, const std::string& key);
+    // The keys of the changes kept, for a line that says what was not saved.
+    std::string PendingKeys() const;
+    // The close: waits a bounded while for a busy file, then names what could not be saved.
+    void SaveBeforeClose();
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;
@@ -105,6 +135,10 @@ class PreferenceStore {
     bool pendingDeleteAll_ = false;
     bool writeFailing_ = false;
     bool writeBusy_ = false;
+    int lastFailure_ = 0;
+    int batchDepth_ = 0;
+    // Integer values read as the nearest the game can hold, to be written back once open.
+    std::vector<std::pair<std::string, int>> repairs_;
 };
 
 }  // namespace engine

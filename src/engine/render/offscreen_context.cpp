@@ -3,11 +3,25 @@
 #include "engine/platform/gl_window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
 
 #include <cstdlib>
 
 namespace engine {
+
+namespace {
+
+int KeepMapped(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name && info->dlpi_name[0])
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+}  // namespace
+
+void OffscreenContext::KeepLoadedLibrariesMapped() { dl_iterate_phdr(KeepMapped, nullptr); }
 
 std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height,
                                                            std::string* error, GlApi api) {

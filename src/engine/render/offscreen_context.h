@@ -24,6 +24,13 @@ class OffscreenContext {
     // "OpenGL 4.5 (Core Profile) Mesa ... on llvmpipe ...".
     std::string Description() const;
 
+    // The GL driver is loaded with a context and unloaded when it goes, keeping a few hundred
+    // bytes of its own bookkeeping that only its then unmapped globals pointed to: a sanitizer
+    // build's leak checker reports them as the program's leak and the run exits 1. A program
+    // that draws and then exits calls this once a context exists: every library loaded by then
+    // stays mapped until exit, so that memory stays reachable where it belongs.
+    static void KeepLoadedLibrariesMapped();
+
   private:
     OffscreenContext() = default;
     void* window_ = nullptr;

@@ -91,35 +91,122 @@ bool Renderer::Init(std::string* error) {
     return true;
 }
 
-void Renderer::Render(World& world) {
+namespace {
+
+// Hashes the bytes of plain values: what a world's picture depends on, in drawing order.
+struct PictureHash {
+    uint64_t h = 0xcbf29ce484222325ULL;
+    template <typename T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i)
+            h = (h ^ bytes[i]) * 0x100000001b3ULL;
+    }
+};
+
+}  // namespace
+
+uint64_t Renderer::WorldFingerprint() const {
+    PictureHash hash;
+    hash.Add(light_.direction);
+    hash.Add(light_.keyColor);
+    hash.Add(light_.skyColor);
+    hash.Add(light_.groundColor);
+    hash.Add(light_.shadow);
+    hash.Add(light_.background);
+    hash.Add(width_);
+    hash.Add(height_);
+    for (const CameraPass& pass : list_.passes) {
+        const Camera& cam = *pass.camera;
+        hash.Add(&cam);
+        hash.Add(cam.ViewMatrix());
+        hash.Add(cam.ProjectionMatrix());
+        hash.Add(cam.PixelRect());
+        hash.Add(cam.ClearFlags());
+        hash.Add(cam.ClearColor());
+        for (const auto* items : {&pass.opaque, &pass.transparent}) {
+            hash.Add(items->size());
+            for (uint32_t index : *items) {
+                const DrawItem& item = list_.items[index];
+                hash.Add(item.mesh);
+                hash.Add(item.model);
+                hash.Add(item.blobShadow);
+                for (const MaterialPtr& m : item.renderer->Materials()) {
+                    hash.Add(m.get());
+                    if (m) {
+                        hash.Add(m->color);
+                        hash.Add(m->unlit);
+                        hash.Add(m->transparent);
+                    }
+                }
+            }
+        }
+    }
+    return hash.h;
+}
+
+bool Renderer::Render(World& world, bool mayKeepLastFrame) {
     width_ = std::max(1, world.ScreenWidth());
     height_ = std::max(1, world.ScreenHeight());
     stats_ = FrameStats{};
+    // Asked first, so a frame where nothing changed can be left undrawn.
+    const bool overlayChanged = overlayChanged_ ? overlayChanged_(width_, height_) : true;
 
     // Nothing of the world is drawn under a held picture: neither its particles nor its draw
     // list are needed.
-    showedHeld_ = hold_ && held_.Holds(width_, height_) && held_.Draw();
+    bool still = false;
+    bool showHeld = hold_ && held_.Holds(width_, height_);
+    if (!showHeld) {
+        particles_.Update(world);
+        builder_.Build(world, list_);
+        // A world whose picture is made of just what made the last one, with nothing in the
+        // air, shows the same pixels: it is held as under a popup until something moves.
+        const uint64_t print = WorldFingerprint();
+        still = print == lastFingerprint_ && particles_.LiveCount() == 0;
+        lastFingerprint_ = print;
+        if (!hold_ && !still)
+            held_.Release();
+        showHeld = still && held_.Holds(width_, height_);
+    }
+    const bool sameAsShown = showHeld && lastShownHeld_ && capture_ == shownCapture_ &&
+                             width_ == shownWidth_ && height_ == shownHeight_;
+    if (mayKeepLastFrame && sameAsShown && !overlayChanged) {
+        showedHeld_ = true;
+        stats_.drawCalls = 0;
+        return false;
+    }
+
+    showedHeld_ = showHeld && held_.Draw();
     if (showedHeld_) {
         stats_.drawCalls = 1;
         stats_.triangles = 1;
     } else {
-        particles_.Update(world);
-        builder_.Build(world, list_);
+        if (showHeld) {
+            // The held picture could not be drawn (and was let go): the world is drawn.
+            particles_.Update(world);
+            builder_.Build(world, list_);
+        }
         DrawWorld();
-        if (hold_) {
+        if (hold_ || still) {
             GLint target = 0;
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
             held_.Capture(static_cast<unsigned>(target), width_, height_);
+            ++capture_;
         } else {
             held_.Release();
         }
     }
+    lastShownHeld_ = showedHeld_;
+    shownCapture_ = capture_;
+    shownWidth_ = width_;
+    shownHeight_ = height_;
 
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     glBindVertexArray(0);
     if (overlay_)
         overlay_(width_, height_);
+    return true;
 }
 
 void Renderer::DrawWorld() {

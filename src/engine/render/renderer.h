@@ -64,13 +64,19 @@ class Renderer {
 
     // Draws one frame into the bound framebuffer, which must be the world's screen size. The
     // world must be the current one.
-    void Render(World& world);
+    //
+    // With `mayKeepLastFrame`, a frame that would show what the last one showed (the world's
+    // held picture unchanged and an overlay that says nothing of it changed) is not drawn at
+    // all and false is returned: the caller then need not present it. Otherwise true.
+    bool Render(World& world, bool mayKeepLastFrame = false);
     // Writes what the last Render drew (read from the bound framebuffer) to a PNG file.
     bool Screenshot(const std::string& path);
 
     // While on, the cameras' picture is drawn once and then shown again unchanged each frame
     // (the interface overlay is still drawn anew over it): for a world that stands still, such
-    // as under a view that stops the game clock. Off, every frame draws the world afresh.
+    // as under a view that stops the game clock. Off, the world is drawn afresh unless its
+    // draw list, cameras and light are just what they were last frame with no particle in the
+    // air: a world that stands still on its own is held the same way until it moves.
     void HoldWorldPicture(bool hold) {
         hold_ = hold;
         if (!hold)
@@ -79,9 +85,13 @@ class Renderer {
     // Whether the last frame showed the held picture rather than drawing the world.
     bool ShowedHeldPicture() const { return showedHeld_; }
 
-    // Drawn after every camera over the whole screen, given its size in pixels.
-    void SetOverlay(std::function<void(int width, int height)> overlay) {
+    // Drawn after every camera over the whole screen, given its size in pixels. `changed`,
+    // when given, is asked before each frame whether the overlay's pixels changed (and then
+    // `overlay` draws what it worked out); without it the overlay counts as changed each frame.
+    void SetOverlay(std::function<void(int width, int height)> overlay,
+                    std::function<bool(int width, int height)> changed = nullptr) {
         overlay_ = std::move(overlay);
+        overlayChanged_ = std::move(changed);
     }
     LightSettings& Light() { return light_; }
     const FrameStats& LastFrame() const { return stats_; }
@@ -91,6 +101,8 @@ class Renderer {
   private:
     Renderer();
     bool Init(std::string* error);
+    // What the world's picture depends on this frame (draw list, cameras, light), hashed.
+    uint64_t WorldFingerprint() const;
     // Clears the screen and draws every camera's pass.
     void DrawWorld();
     void DrawPass(const CameraPass& pass);
@@ -129,8 +141,14 @@ class Renderer {
     glm::mat4 viewProj_{1.0f};
     int width_ = 0, height_ = 0;
     std::function<void(int, int)> overlay_;
+    std::function<bool(int, int)> overlayChanged_;
     WorldPictureHold held_;
     bool hold_ = false, showedHeld_ = false;
+    uint64_t lastFingerprint_ = 0;
+    // Counts pictures taken, so a frame can tell it shows the one the last frame showed.
+    uint64_t capture_ = 0, shownCapture_ = 0;
+    bool lastShownHeld_ = false;
+    int shownWidth_ = 0, shownHeight_ = 0;
 };
 
 }  // namespace engine

@@ -6,6 +6,10 @@
 //   auto renderer = engine::Renderer::Create();
 //   engine::AttachUi(*renderer, world);   // renderer->Render(world) now draws the interface
 //
+// The interface is kept as a picture drawn again only where it changed (UiRenderer's layered
+// drawing); the renderer asks first whether it changed, so a frame where neither the world nor
+// the interface did need not be drawn at all.
+//
 // The renderer owns the overlay (it lives in the renderer's overlay callback and goes with the
 // renderer, or when another overlay replaces it). A world with no canvas costs next to nothing.
 #include "engine/render/ui_renderer.h"
@@ -28,7 +32,10 @@ class UiOverlay {
 
     explicit UiOverlay(World& world, std::unique_ptr<UiRenderer> drawer);
 
-    // One frame of interface over a framebuffer of width x height.
+    // This frame's interface, worked out: whether any of its pixels changed.
+    bool Prepare(int width, int height);
+    // One frame of interface over a framebuffer of width x height (Prepare first, or it is
+    // called here).
     void Draw(int width, int height);
 
     UiRenderer& Drawer() { return *drawer_; }
@@ -40,6 +47,7 @@ class UiOverlay {
     std::unique_ptr<UiRenderer> drawer_;
     ui::UiDrawListBuilder builder_;
     ui::UiDrawList list_;
+    bool prepared_ = false;
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 

@@ -81,6 +81,7 @@ struct SavedState {
     GLint blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha;
     GLint viewport[4], scissorBox[4];
     GLint program, vao, arrayBuffer, activeTexture, tex0, tex1;
+    GLfloat clearColor[4];
 
     SavedState() {
         depth = glIsEnabled(GL_DEPTH_TEST);
@@ -94,6 +95,7 @@ struct SavedState {
         glGetIntegerv(GL_BLEND_DST_ALPHA, &blendDstAlpha);
         glGetIntegerv(GL_VIEWPORT, viewport);
         glGetIntegerv(GL_SCISSOR_BOX, scissorBox);
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
         glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
         glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBuffer);
@@ -113,6 +115,7 @@ struct SavedState {
         glBlendFuncSeparate(blendSrcRgb, blendDstRgb, blendSrcAlpha, blendDstAlpha);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
         glScissor(scissorBox[0], scissorBox[1], scissorBox[2], scissorBox[3]);
+        glClearColor(clearColor[0], clearColor[1], clearColor[2], clearColor[3]);
         glUseProgram(static_cast<GLuint>(program));
         glBindVertexArray(static_cast<GLuint>(vao));
         glBindBuffer(GL_ARRAY_BUFFER, static_cast<GLuint>(arrayBuffer));
@@ -133,6 +136,13 @@ UiRenderer::UiRenderer(const Options& options)
 
 UiRenderer::~UiRenderer() {
     DropSprites();
+    for (auto& [id, picture] : pictures_)
+        FreePicture(picture);
+    DropLayer();
+    if (layerVao_) {
+        glDeleteVertexArrays(1, &layerVao_);
+        glDeleteBuffers(1, &layerVbo_);
+    }
     if (white_)
         glDeleteTextures(1, &white_);
     if (vao_) {
@@ -173,6 +183,13 @@ bool UiRenderer::Init(std::string* error) {
         shader.Use();
         shader.Set("uTexture", 0);
     }
+    if (!layOver_.Compile(src::kLayOverVertex, src::kLayOverFragment, error)) {
+        glUseProgram(static_cast<GLuint>(program));
+        return false;
+    }
+    layOverScreen_ = layOver_.Location("uScreen");
+    layOver_.Use();
+    layOver_.Set("uLayer", 0);
     glUseProgram(static_cast<GLuint>(program));
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -199,6 +216,12 @@ bool UiRenderer::Init(std::string* error) {
     attrib(4, 4, offsetof(Vertex, shape));
     attrib(5, 4, offsetof(Vertex, fill));
     attrib(6, 1, offsetof(Vertex, mode));
+    glGenVertexArrays(1, &layerVao_);
+    glGenBuffers(1, &layerVbo_);
+    glBindVertexArray(layerVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     glBindVertexArray(static_cast<GLuint>(vao));
     if (GLenum e = glGetError(); e != GL_NO_ERROR) {
         if (error)
@@ -244,12 +267,21 @@ void UiRenderer::DropSprites() {
         if (tex)
             glDeleteTextures(1, &tex);
     sprites_.clear();
+    // Pictures show sprites: they are drawn again with the new pixels.
+    for (auto& [id, picture] : pictures_)
+        picture.print = 0;
     libraryRevision_ = library_->Revision();
 }
 
 unsigned UiRenderer::SpriteTexture(const std::string& name) {
     if (name.empty())
         return 0;
+    if (name[0] == kPictureMark) {
+        for (const auto& [id, picture] : pictures_)
+            if (picture.name == name)
+                return picture.texture;
+        return 0;
+    }
     if (auto it = sprites_.find(name); it != sprites_.end())
         return it->second;
     const SpriteImage* image = library_->Find(name);
@@ -319,15 +351,7 @@ unsigned UiRenderer::ProgramFor(unsigned features) {
     return features & src::kFeatureFill ? src::kFeatureSets - 1 : features;
 }
 
-void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double now) {
-    if (!warmed_ && width > 0 && height > 0)
-        Prewarm(width, height);
-    stats_ = UiFrameStats{};
-    vertices_.clear();
-    batches_.clear();
-    if (width <= 0 || height <= 0)
-        return;
-
+void UiRenderer::EnsureTexts(const ui::UiDrawList& list, double now) {
     if (library_->Revision() != libraryRevision_)
         DropSprites();
     // Every text goes on the atlas before any quad reads where it is: placing one may move
@@ -338,23 +362,43 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
         if (item.kind == ui::UiDrawKind::Text && item.bitmap)
             atlas_.Ensure(item.bitmap);
     stats_.textUploads = atlas_.Uploads() - uploadsBefore;
+}
 
+bool UiRenderer::Draws(const ui::UiDrawItem& item) const {
+    // A part fill of nothing draws no pixel.
+    return !(
+        item.color.a <= 0.0f || (item.fill != ui::UiFill::None && item.fillAmount <= 0.0f) ||
+        (item.clip.enabled &&
+         (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y)) ||
+        (item.kind == ui::UiDrawKind::Text && (!item.bitmap || !atlas_.Find(item.bitmap->id))));
+}
+
+void UiRenderer::MarkDrawn(const ui::UiDrawList& list) {
     drawn_.assign(list.items.size(), 0);
-    for (size_t i = 0; i < list.items.size(); ++i) {
-        const ui::UiDrawItem& item = list.items[i];
-        // A part fill of nothing draws no pixel.
-        const bool none =
-            item.color.a <= 0.0f || (item.fill != ui::UiFill::None && item.fillAmount <= 0.0f) ||
-            (item.clip.enabled &&
-             (item.clip.max.x <= item.clip.min.x || item.clip.max.y <= item.clip.min.y)) ||
-            (item.kind == ui::UiDrawKind::Text && (!item.bitmap || !atlas_.Find(item.bitmap->id)));
-        drawn_[i] = none ? 0 : 1;
-    }
+    for (size_t i = 0; i < list.items.size(); ++i)
+        drawn_[i] = Draws(list.items[i]) ? 1 : 0;
+}
+
+void UiRenderer::BuildQuads(const ui::UiDrawList& list, const std::vector<UiPixelRect>* within) {
+    vertices_.clear();
+    batches_.clear();
     // What a later opaque quad paints over is not drawn at all.
     CutHiddenParts(list, drawn_, pieces_);
     int counted = -1;
+    int tested = -1;
+    bool reaches = true;
     for (const UiPiece& piece : pieces_) {
         const ui::UiDrawItem& item = list.items[static_cast<size_t>(piece.item)];
+        if (within && piece.item != tested) {
+            // Only what reaches a rectangle drawn again goes out.
+            tested = piece.item;
+            const UiPixelRect reach = UiDamage::Reach(item, preparedWidth_, preparedHeight_);
+            reaches = std::any_of(within->begin(), within->end(), [&](const UiPixelRect& r) {
+                return UiDamage::Overlaps(reach, r);
+            });
+        }
+        if (!reaches)
+            continue;
         const bool text = item.kind == ui::UiDrawKind::Text;
         if (piece.item != counted) {
             counted = piece.item;
@@ -374,11 +418,160 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
                     sprite, 0);
         }
     }
+}
+
+void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double now) {
+    if (!warmed_ && width > 0 && height > 0)
+        Prewarm(width, height);
+    stats_ = UiFrameStats{};
+    vertices_.clear();
+    batches_.clear();
+    if (width <= 0 || height <= 0)
+        return;
+    EnsureTexts(list, now);
+    const ui::UiDrawList& shown = ComposePictures(list);
+    MarkDrawn(shown);
+    BuildQuads(shown, nullptr);
     if (!vertices_.empty())
         Submit(width, height);
 }
 
-void UiRenderer::Submit(int width, int height) {
+bool UiRenderer::Prepare(const ui::UiDrawList& list, int width, int height, double now) {
+    if (!warmed_ && width > 0 && height > 0)
+        Prewarm(width, height);
+    stats_ = UiFrameStats{};
+    preparedWidth_ = std::max(width, 0);
+    preparedHeight_ = std::max(height, 0);
+    const uint64_t revision = libraryRevision_;
+    EnsureTexts(list, now);
+    const ui::UiDrawList& shown = ComposePictures(list);
+    prepared_ = &shown;
+    MarkDrawn(shown);
+    // New sprite pixels: what the picture holds is stale.
+    if (revision != libraryRevision_)
+        layerValid_ = false;
+    damage_.Update(shown, drawn_, preparedWidth_, preparedHeight_, false);
+    return damage_.Changed() || !layerValid_;
+}
+
+void UiRenderer::Composite() {
+    const ui::UiDrawList* list = prepared_;
+    prepared_ = nullptr;
+    const int width = preparedWidth_, height = preparedHeight_;
+    if (!list || width <= 0 || height <= 0)
+        return;
+    auto pixels = [](const std::vector<UiPixelRect>& rects) {
+        long long sum = 0;
+        for (const UiPixelRect& r : rects)
+            sum += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
+        return sum;
+    };
+    // While most of what shows changes frame after frame (a full-screen fade, a page
+    // sliding), keeping the picture costs a clear and a lay-over on top of drawing it all: it
+    // is drawn straight onto the screen instead, and the picture is made anew once things
+    // settle.
+    // A screen that comes up whole is put in the picture; only when most changes again the
+    // next frame is it an animation to be drawn straight.
+    const bool most =
+        damage_.Changed() && pixels(damage_.Redraw()) * 2 >= pixels(damage_.Covered());
+    const bool straight = most && mostChanged_;
+    mostChanged_ = most;
+    if (straight || !EnsureLayer(width, height)) {
+        layerValid_ = false;
+        BuildQuads(*list, nullptr);
+        if (!vertices_.empty())
+            Submit(width, height);
+        return;
+    }
+    if (damage_.Changed() || !layerValid_) {
+        const std::vector<UiPixelRect> whole = {UiPixelRect{0, 0, width, height}};
+        const std::vector<UiPixelRect>& redraw = layerValid_ ? damage_.Redraw() : whole;
+        layerValid_ = true;
+        BuildQuads(*list, &redraw);
+        stats_.redrawnPixels = pixels(redraw);
+        GLint target = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, layerFbo_);
+        Submit(width, height, &redraw);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+    }
+    LayOver(width, height);
+}
+
+bool UiRenderer::EnsureLayer(int width, int height) {
+    if (layerFbo_ && layerWidth_ == width && layerHeight_ == height)
+        return true;
+    DropLayer();
+    GLint bound = 0, drawFbo = 0, readFbo = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    glGenTextures(1, &layerTexture_);
+    glBindTexture(GL_TEXTURE_2D, layerTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glGenFramebuffers(1, &layerFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerTexture_, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+    if (!complete) {
+        Log::Warn(
+            "Interface renderer: no framebuffer to keep the interface in; it is drawn "
+            "anew each frame");
+        DropLayer();
+        return false;
+    }
+    layerWidth_ = width;
+    layerHeight_ = height;
+    return true;
+}
+
+void UiRenderer::DropLayer() {
+    if (layerFbo_)
+        glDeleteFramebuffers(1, &layerFbo_);
+    if (layerTexture_)
+        glDeleteTextures(1, &layerTexture_);
+    layerFbo_ = layerTexture_ = 0;
+    layerWidth_ = layerHeight_ = 0;
+    layerValid_ = false;
+}
+
+void UiRenderer::LayOver(int width, int height) {
+    const std::vector<UiPixelRect>& covered = damage_.Covered();
+    if (covered.empty() || !layerTexture_)
+        return;
+    std::vector<glm::vec2> corners;
+    corners.reserve(covered.size() * 6);
+    for (const UiPixelRect& r : covered) {
+        const glm::vec2 a(r.x0, r.y0), b(r.x1, r.y1);
+        for (const glm::vec2& p : {a, glm::vec2(a.x, b.y), b, a, b, glm::vec2(b.x, a.y)})
+            corners.push_back(p);
+    }
+    SavedState saved;
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    layOver_.Use();
+    glUniform2f(layOverScreen_, static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, layerTexture_);
+    glBindVertexArray(layerVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, layerVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(glm::vec2)),
+                 corners.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners.size()));
+    ++stats_.drawCalls;
+}
+
+void UiRenderer::Submit(int width, int height, const std::vector<UiPixelRect>* within) {
     SavedState saved;
     glViewport(0, 0, width, height);
     glDisable(GL_DEPTH_TEST);
@@ -407,33 +600,48 @@ void UiRenderer::Submit(int width, int height) {
                      GL_STATIC_DRAW);
     }
 
-    unsigned used = src::kFeatureSets;
-    for (const Batch& b : batches_) {
-        if (const unsigned program = ProgramFor(b.features); program != used) {
-            used = program;
-            programs_[program].Use();
-            glUniform2f(screenLocs_[program], static_cast<float>(width),
-                        static_cast<float>(height));
+    // Drawn once over the whole screen, or once into each rectangle given.
+    const UiPixelRect screen{0, 0, width, height};
+    const size_t passes = within ? within->size() : 1;
+    for (size_t p = 0; p < passes; ++p) {
+        const UiPixelRect area = within ? (*within)[p] : screen;
+        if (within) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0);
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
         }
-        if (b.clip.enabled) {
-            // The mask's box on whole pixels, inside the screen.
-            const int x0 = std::clamp(static_cast<int>(std::lround(b.clip.min.x)), 0, width);
-            const int y0 = std::clamp(static_cast<int>(std::lround(b.clip.min.y)), 0, height);
-            const int x1 = std::clamp(static_cast<int>(std::lround(b.clip.max.x)), 0, width);
-            const int y1 = std::clamp(static_cast<int>(std::lround(b.clip.max.y)), 0, height);
+        unsigned used = src::kFeatureSets;
+        for (const Batch& b : batches_) {
+            int x0 = area.x0, y0 = area.y0, x1 = area.x1, y1 = area.y1;
+            if (b.clip.enabled) {
+                // The mask's box on whole pixels, inside the area.
+                x0 = std::clamp(static_cast<int>(std::lround(b.clip.min.x)), x0, x1);
+                y0 = std::clamp(static_cast<int>(std::lround(b.clip.min.y)), y0, y1);
+                x1 = std::clamp(static_cast<int>(std::lround(b.clip.max.x)), x0, x1);
+                y1 = std::clamp(static_cast<int>(std::lround(b.clip.max.y)), y0, y1);
+            }
             if (x1 <= x0 || y1 <= y0)
                 continue;
-            glEnable(GL_SCISSOR_TEST);
-            glScissor(x0, y0, x1 - x0, y1 - y0);
-        } else {
-            glDisable(GL_SCISSOR_TEST);
+            if (b.clip.enabled || within) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(x0, y0, x1 - x0, y1 - y0);
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            if (const unsigned program = ProgramFor(b.features); program != used) {
+                used = program;
+                programs_[program].Use();
+                glUniform2f(screenLocs_[program], static_cast<float>(width),
+                            static_cast<float>(height));
+            }
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white_);
+            glDrawElements(GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 *
+                                                         sizeof(uint32_t)));
+            ++stats_.drawCalls;
         }
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.texture ? b.texture : white_);
-        glDrawElements(
-            GL_TRIANGLES, b.quads * 6, GL_UNSIGNED_INT,
-            reinterpret_cast<const void*>(static_cast<size_t>(b.firstQuad) * 6 * sizeof(uint32_t)));
-        ++stats_.drawCalls;
     }
 }
 

@@ -13,6 +13,15 @@
 // quads a later opaque quad paints over are not drawn (ui_occlusion.h).
 // Texts live in a TextAtlas; a bitmap no frame used for `textKeepSeconds` is dropped.
 //
+// Layered drawing (Prepare, then Composite) keeps the interface in a picture of its own, the
+// size of the screen, and draws again only the tiles whose items changed (UiDamage); the
+// picture is then laid over the screen where it has pixels, one textured quad a run of tiles.
+// Blending into the picture and the picture over the screen, both premultiplied, gives the
+// pixels drawing straight onto the screen gives. A frame where nothing moved costs the lay-over
+// alone, and Prepare says so, so a caller with nothing else changed may show the last frame.
+// While most of what shows changes frame after frame, the list is drawn straight onto the screen
+// instead (the picture would only add its clear and lay-over) and the picture is made anew after.
+//
 // Colours are taken as they are written (sRGB, the way interface colours are picked) and go
 // into the picture unchanged; alpha is blended premultiplied (see ui_shader_sources.h).
 //
@@ -21,6 +30,7 @@
 #include "engine/render/shader.h"
 #include "engine/render/sprite_library.h"
 #include "engine/render/text_atlas.h"
+#include "engine/render/ui_damage.h"
 #include "engine/render/ui_occlusion.h"
 #include "engine/render/ui_shader_sources.h"
 #include "engine/ui/ui_draw_list.h"
@@ -40,6 +50,10 @@ struct UiFrameStats {
     int drawCalls = 0;
     int textItems = 0;
     uint64_t textUploads = 0;  // bitmaps written to the atlas this frame
+    // Layered drawing: pixels of the cached picture drawn again this frame.
+    long long redrawnPixels = 0;
+    // Pictures of elements drawn as one (ui_draw_list.h) drawn anew this frame.
+    int picturesDrawn = 0;
 };
 
 class UiRenderer {
@@ -64,12 +78,21 @@ class UiRenderer {
     // clock) decides which text bitmaps have gone unused.
     void Draw(const ui::UiDrawList& list, int width, int height, double now);
 
+    // Layered drawing. Prepare takes this frame's list (kept by reference until Composite) and
+    // says whether any pixel of the interface changed since the last Composite; Composite
+    // draws the changed tiles into the cached picture and lays it over the bound framebuffer.
+    bool Prepare(const ui::UiDrawList& list, int width, int height, double now);
+    void Composite();
+    // Lets the cached picture go (its storage freed); the next Prepare marks every tile.
+    void DropLayer();
+
     // Whether a sprite name has pixels (quads naming one without are filled with their
     // colour). Textures are made on first use and made again when the library changes.
     bool HasSprite(const std::string& name);
 
     const UiFrameStats& LastFrame() const { return stats_; }
     const TextAtlas& Atlas() const { return atlas_; }
+    const UiDamage& Damage() const { return damage_; }
 
   private:
     struct Vertex {
@@ -86,23 +109,67 @@ class UiRenderer {
         int quads = 0;
     };
 
+    // Sprite names of the pictures' quads start with it, which no sprite name does.
+    static constexpr char kPictureMark = '\x01';
+
     explicit UiRenderer(const Options& options);
     bool Init(std::string* error);
     void Prewarm(int width, int height);
     // The sprite's texture, or 0 when it has none.
     unsigned SpriteTexture(const std::string& name);
     void DropSprites();
+    struct Picture {
+        unsigned fbo = 0, texture = 0;
+        int width = 0, height = 0;
+        float pixelsPerUnit = 0.0f;
+        uint64_t print = 0;
+        uint64_t version = 0;
+        std::string name;  // the sprite name its quad draws with
+        uint64_t seenFrame = 0;
+    };
+    // The list with each run of items of one picture replaced by the picture's quad, drawing
+    // the pictures whose items changed; `list` itself when it holds none.
+    const ui::UiDrawList& ComposePictures(const ui::UiDrawList& list);
+    // Items [first, last) of one picture as its quad onto out; false when they cannot be
+    // (different clips, an element seen edge on, too big a texture).
+    bool ComposePicture(const ui::UiDrawList& list, size_t first, size_t last, ui::UiDrawList& out);
+    bool DrawPicture(Picture& picture, int width, int height);
+    static void FreePicture(Picture& picture);
+    // Whether an item would put any pixel on screen (its text on the atlas).
+    bool Draws(const ui::UiDrawItem& item) const;
+    // Puts this frame's texts on the atlas.
+    void EnsureTexts(const ui::UiDrawList& list, double now);
+    // Marks the items that draw any pixel.
+    void MarkDrawn(const ui::UiDrawList& list);
+    // Vertices and batches for the pieces of the marked items (only those reaching one of
+    // `within` when given).
+    void BuildQuads(const ui::UiDrawList& list, const std::vector<UiPixelRect>* within);
+    bool EnsureLayer(int width, int height);
     // The item, or the strip of it the piece names.
     void AddQuad(const ui::UiDrawItem& item, const UiPiece& piece, float mode,
                  const std::array<glm::vec2, 4>& texUv, unsigned sprite, unsigned text);
     // The program a batch with these features draws with (one covering them all).
     static unsigned ProgramFor(unsigned features);
-    void Submit(int width, int height);
+    // Draws the batches; with `within`, once into each rectangle, cleared first, each draw's
+    // scissor cut to it.
+    void Submit(int width, int height, const std::vector<UiPixelRect>* within = nullptr);
+    void LayOver(int width, int height);
 
     Options options_;
     TextAtlas atlas_;
     std::array<Shader, ui_shader_sources::kFeatureSets> programs_;
     std::array<int, ui_shader_sources::kFeatureSets> screenLocs_{};
+    Shader layOver_;
+    int layOverScreen_ = -1;
+    unsigned layerFbo_ = 0, layerTexture_ = 0, layerVao_ = 0, layerVbo_ = 0;
+    int layerWidth_ = 0, layerHeight_ = 0;
+    // Whether the picture holds every tile as the last Composite drew it.
+    bool layerValid_ = false;
+    // Whether most of the covered pixels changed in the last frame.
+    bool mostChanged_ = false;
+    UiDamage damage_;
+    const ui::UiDrawList* prepared_ = nullptr;
+    int preparedWidth_ = 0, preparedHeight_ = 0;
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
     size_t indexQuads_ = 0;
     bool warmed_ = false;
@@ -114,6 +181,9 @@ class UiRenderer {
     std::vector<uint8_t> drawn_;  // of this frame's items, those that draw anything
     std::vector<UiPiece> pieces_;
     UiFrameStats stats_;
+    std::unordered_map<uint64_t, Picture> pictures_;
+    ui::UiDrawList composed_, pictureList_;
+    uint64_t frame_ = 0;
 };
 
 }  // namespace engine

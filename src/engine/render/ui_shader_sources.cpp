@@ -118,6 +118,23 @@ void main() {
 }
 )";
 
+const char* const kLayOverVertex = R"(
+layout(location = 0) in vec2 aPos;
+uniform vec2 uScreen;
+void main() {
+    gl_Position = vec4(aPos / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// No filtering and no coordinates to round: the picture is the screen's size.
+const char* const kLayOverFragment = R"(
+uniform sampler2D uLayer;
+out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
 std::string FragmentFor(unsigned features) {
     std::string defines;
     if (features & kFeatureShape)

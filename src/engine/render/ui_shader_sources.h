@@ -14,6 +14,10 @@ namespace engine::ui_shader_sources {
 
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+// The cached interface picture laid over the screen: quads in screen pixels, each pixel taking
+// its own texel of the picture (premultiplied).
+extern const char* const kLayOverVertex;
+extern const char* const kLayOverFragment;
 
 // What a quad needs of the fragment shader, as bits.
 constexpr unsigned kFeatureShape = 1;     // rounded corners or a soft edge

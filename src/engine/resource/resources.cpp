@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/resource/content_locator.h"
 #include "engine/resource/json_reader.h"
 #include "engine/resource/log_text.h"
 
@@ -16,15 +17,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-#ifdef TOLLBERRY_CONTENT_DIR
-const char* const kDefaultRoot = TOLLBERRY_CONTENT_DIR;
-#else
-const char* const kDefaultRoot = "content";
+#ifndef ENGINE_APP_NAME
+#define ENGINE_APP_NAME "game"
 #endif
 
+// Where the content was looked for, once per process, the first time anything asks.
+const ContentLocator::Result& Located() {
+    static const ContentLocator::Result result =
+        ContentLocator::LocateForThisProcess(ENGINE_APP_NAME);
+    return result;
+}
+
 fs::path& Root() {
-    static fs::path root = kDefaultRoot;
+    // Without a content folder the root stays "content" beside the working folder, and every
+    // load names what it missed; the program says once where it looked (ContentProblem).
+    static fs::path root = Located().found.value_or(fs::path("content"));
     return root;
+}
+
+bool& RootWasSet() {
+    static bool set = false;
+    return set;
 }
 
 bool IsSafe(const fs::path& path) {
@@ -54,7 +67,16 @@ fs::path LowerFirstFolder(const fs::path& path) {
 
 }  // namespace
 
-void Resources::SetContentRoot(const fs::path& root) { Root() = root; }
+void Resources::SetContentRoot(const fs::path& root) {
+    Root() = root;
+    RootWasSet() = true;
+}
+
+std::string Resources::ContentProblem() {
+    if (RootWasSet() || Located().found)
+        return {};
+    return ContentLocator::NotFoundLine(Located());
+}
 
 const fs::path& Resources::ContentRoot() { return Root(); }
 

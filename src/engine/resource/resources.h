@@ -16,9 +16,12 @@ namespace engine {
 
 class Resources {
   public:
-    // Defaults to the content folder of the source tree this program was built from.
+    // Defaults to the folder ContentLocator finds for this program (next to an installed game,
+    // linked into a build tree, or named by the environment).
     static void SetContentRoot(const std::filesystem::path& root);
     static const std::filesystem::path& ContentRoot();
+    // Empty when there is a content folder; otherwise one line naming every place looked in.
+    static std::string ContentProblem();
 
     // "<path>.json" (or "<path>" when it already names a file), parsed.
     static std::optional<nlohmann::json> LoadJson(const std::string& path);

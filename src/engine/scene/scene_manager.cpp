@@ -64,6 +64,7 @@ bool SceneManager::Switch(int buildIndex) {
     auto scene = std::make_unique<Scene>(buildIndex, entry.name);
     world_.activeScene_ = scene.get();
     active_ = std::move(scene);
+    ++loadCount_;
     entry.builder(*active_);
     return true;
 }

@@ -39,6 +39,9 @@ class SceneManager {
     // Switches now (start-up and tests).
     bool LoadScene(int buildIndex);
     bool IsLoading() const { return pending_ != nullptr; }
+    // How many scenes have been switched to so far: tells "the same scene" from "a new load of
+    // a scene with the same index", for state that must be rebuilt per load.
+    int LoadCount() const { return loadCount_; }
 
     // Driven by the world once per frame.
     void Advance();
@@ -55,6 +58,7 @@ class SceneManager {
     std::unique_ptr<Scene> active_;
     std::shared_ptr<SceneLoad> pending_;
     int pendingFrames_ = 0;
+    int loadCount_ = 0;
 };
 
 }  // namespace engine

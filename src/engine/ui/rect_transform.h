@@ -130,6 +130,15 @@ class RectTransform : public Component {
     // The canvas at the top of this element's chain, or null when it is under none.
     Canvas* RootCanvas() const;
 
+    // Drawn as one picture: this element and everything under it are drawn once into a
+    // texture of their own, and each frame that texture is shown as one quad placed, turned
+    // and scaled as the element is. Drawn again only when something in it changes (not when
+    // the element itself moves), so a big turning shape of many parts (a prize wheel) costs
+    // one textured quad a frame. The parts under it share its clip; an inner element's own
+    // mark is not looked at.
+    bool DrawnAsOnePicture() const { return drawnAsOnePicture_; }
+    void SetDrawnAsOnePicture(bool on) { drawnAsOnePicture_ = on; }
+
     // Brings the Transform and this rectangle into agreement (see the header note). Reads do it
     // themselves; the frame's layout pass does it for every element.
     void Sync() const;
@@ -166,6 +175,7 @@ class RectTransform : public Component {
     mutable glm::vec2 writtenLocal_{0.0f};
     mutable bool synced_ = false;
     mutable Parts parts_;
+    bool drawnAsOnePicture_ = false;
 };
 
 }  // namespace engine::ui

@@ -34,6 +34,11 @@
 //
 // clip: when enabled, draw only inside [min, max] (scissor box; it is upright).
 //
+// picture: the items of an element drawn as one picture (RectTransform::DrawnAsOnePicture) and
+// of everything under it carry that element's number and its local units to screen pixels
+// (a 2D affine matrix); a renderer may draw such a run of items once into a texture and show
+// it as one quad (UiRenderer does), or draw them as they are.
+//
 // Items that could put no pixel on screen (wholly outside their clip or the screen) are left
 // out, so a long scroll list costs only the rows in view.
 #include <glm/glm.hpp>
@@ -107,6 +112,10 @@ struct UiDrawItem {
     float wrapWidthPx = 0.0f;                // 0: no wrapping
     std::array<glm::vec2, 4> rectCorners{};  // the text element's own rectangle
     std::shared_ptr<const TextBitmap> bitmap;
+
+    // --- drawn as one picture ---
+    uint64_t picture = 0;  // 0: not part of one
+    glm::mat3 pictureToScreen{1.0f};
 };
 
 struct UiDrawList {

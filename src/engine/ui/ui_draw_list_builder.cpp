@@ -41,6 +41,16 @@ void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
                 out.items.begin() + static_cast<std::ptrdiff_t>(first), out.items.end(),
                 [&](const UiDrawItem& item) { return UiQuadOutside(item.corners, ctx.view); });
             out.items.erase(kept, out.items.end());
+            if (v.picture) {
+                const glm::mat4& m = *v.pictureToScreen;
+                const glm::mat3 toScreen(glm::vec3(m[0].x, m[0].y, 0.0f),
+                                         glm::vec3(m[1].x, m[1].y, 0.0f),
+                                         glm::vec3(m[3].x, m[3].y, 1.0f));
+                for (size_t i = first; i < out.items.size(); ++i) {
+                    out.items[i].picture = v.picture;
+                    out.items[i].pictureToScreen = toScreen;
+                }
+            }
         });
     }
 }

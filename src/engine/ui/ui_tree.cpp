@@ -15,14 +15,26 @@ namespace {
 
 // Goes down the tree carrying each parent's rectangle and matrix, so every element is placed
 // once per walk rather than by a climb up its chain.
+// The element drawn as one picture that a walk is inside of.
+struct PictureAbove {
+    uint64_t id = 0;
+    glm::mat4 toScreen{1.0f};
+};
+
 void Walk(RectTransform* rt, const UiRect* parentRect, const glm::mat4& parentToScreen,
-          Canvas* canvas, GroupState group, UiClip clip,
+          Canvas* canvas, GroupState group, UiClip clip, const PictureAbove& pictureAbove,
           const std::function<void(const UiVisit&)>& visit) {
     engine::GameObject* o = rt->GameObject();
     if (!o->ActiveSelf() || o->IsDestroying())
         return;
     UiRect r = rt->SyncWithParent(parentRect);
     glm::mat4 m = parentToScreen * RectTransform::LocalMatrix(rt->Transform());
+    PictureAbove own;
+    const PictureAbove* picture = &pictureAbove;
+    if (!pictureAbove.id && rt->DrawnAsOnePicture()) {
+        own = {reinterpret_cast<uintptr_t>(rt), m};
+        picture = &own;
+    }
     auto& parts = rt->UiParts();
     for (auto& h : parts.groups)
         if (CanvasGroup* g = h.Get(); g && g->Enabled())
@@ -30,7 +42,8 @@ void Walk(RectTransform* rt, const UiRect* parentRect, const glm::mat4& parentTo
                         g->IgnoreParentGroups());
     for (size_t i = 0; i < parts.graphics.size(); ++i)
         if (Graphic* g = parts.graphics[i].Get(); g && g->Enabled())
-            visit(UiVisit{g, canvas, group, clip, &m, r});
+            visit(UiVisit{g, canvas, group, clip, &m, r, picture->id,
+                          picture->id ? &picture->toScreen : nullptr});
     if (RectMask* mask = parts.mask.Get(); mask && mask->Enabled()) {
         glm::vec2 a(m * glm::vec4(r.min, 0, 1)), b(m * glm::vec4(r.min.x, r.max.y, 0, 1));
         glm::vec2 c(m * glm::vec4(r.max, 0, 1)), d(m * glm::vec4(r.max.x, r.min.y, 0, 1));
@@ -41,7 +54,7 @@ void Walk(RectTransform* rt, const UiRect* parentRect, const glm::mat4& parentTo
     std::vector<engine::Transform*> children = o->Transform().Children();
     for (engine::Transform* child : children)
         if (RectTransform* crt = RectTransform::Find(child->GameObject()))
-            Walk(crt, &r, m, canvas, group, clip, visit);
+            Walk(crt, &r, m, canvas, group, clip, *picture, visit);
 }
 
 }  // namespace
@@ -79,7 +92,7 @@ void UiTree::ForEachGraphic(Canvas& canvas, const std::function<void(const UiVis
     canvas.Refresh();
     engine::Transform* above = canvas.Transform().Parent();
     glm::mat4 toScreen = above ? above->LocalToWorld() : glm::mat4(1.0f);
-    Walk(canvas.Rect(), nullptr, toScreen, &canvas, GroupState{}, UiClip{}, visit);
+    Walk(canvas.Rect(), nullptr, toScreen, &canvas, GroupState{}, UiClip{}, PictureAbove{}, visit);
 }
 
 void UiTree::ForEachGraphic(World& world, const std::function<void(const UiVisit&)>& visit) {

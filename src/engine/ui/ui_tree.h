@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_draw_list.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct UiVisit {
     UiClip clip;
     const glm::mat4* toScreen = nullptr;  // the graphic's local units to screen pixels
     UiRect rect;                          // its rectangle in local units
+    // The element drawn as one picture this graphic is part of (0: none) and that element's
+    // local units to screen pixels.
+    uint64_t picture = 0;
+    const glm::mat4* pictureToScreen = nullptr;
 };
 
 class UiTree {

@@ -3,30 +3,33 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "game/app/board_session.h"
 #include "game/app/interface_taps.h"
-#include "game/board/board_session.h"
+#include "game/app/tap_order_player.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
-#include "game/board/tap_order_player.h"
 #include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
 #include "game/boosters/game_ui.h"
 #include "game/boosters/tool_view.h"
-#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/meta/home_controller.h"
 #include "game/meta/lose_view.h"
 #include "game/meta/reward_view.h"
 #include "game/meta/win_view.h"
 #include "game/services/consent_manager.h"
+#include "game/services/event_store.h"
+#include "game/services/service_backends.h"
 #include "game/services/services_root.h"
 #include "game/services/services_settings.h"
 #include "game/services/test_ad_provider.h"
@@ -35,8 +38,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -206,6 +211,26 @@ class Runner {
             return FailTap();
         return true;
     }
+    // Uses a booster once from its button. A player who owns none gets its offer instead and
+    // takes it by video, which uses the booster at once: early in the campaign only the boxes'
+    // boosters are in stock, so the other buttons open their offers.
+    bool UseTool(int tool, const std::string& what) {
+        const bool owned = UserData::GetToolBoster(tool) > 0;
+        if (!PressTool(tool, what))
+            return false;
+        if (owned)
+            return true;
+        ToolView* offer = WaitOffer(tool, what + " offer");
+        if (!offer)
+            return false;
+        if (!taps_.Tap(offer->BtnAds(), what + " offer: free by video"))
+            return FailTap();
+        if (!taps_.WatchVideo())
+            return FailTap();
+        ++out.videosWatched;
+        Say(what + ": none in stock, taken by video");
+        return true;
+    }
     bool WaitSorted() {
         if (!s_.RunUntil([&] { return !s_.Queue()->IsSorting() && TapOrderPlayer::Settled(s_); },
                          20.0))
@@ -290,14 +315,14 @@ class Runner {
             return Fail("the hard-level banner stayed");
         for (int tool = 0; tool < 3; ++tool)
             b.stocksBefore[tool] = UserData::GetToolBoster(tool);
-        // Each booster once, from its stock.
-        if (!PressTool(0, "shuffle") || !WaitSorted())
+        // Each booster once, from its stock or, with none, from its offer.
+        if (!UseTool(0, "shuffle") || !WaitSorted())
             return false;
         b.stocksAfterUse[0] = UserData::GetToolBoster(0);
-        if (!PressTool(1, "sort") || !WaitSorted())
+        if (!UseTool(1, "sort") || !WaitSorted())
             return false;
         b.stocksAfterUse[1] = UserData::GetToolBoster(1);
-        if (!PressTool(2, "VIP slot"))
+        if (!UseTool(2, "VIP slot"))
             return false;
         b.stocksAfterUse[2] = UserData::GetToolBoster(2);
         Vehicle* pick = nullptr;
@@ -406,7 +431,24 @@ class Runner {
 
 }  // namespace
 
-CampaignRun::Outcome CampaignRun::Play(const Plan& plan) {
+namespace {
+
+// Steps the game in real time until the sender has taken every stored event, or until the time
+// is up; answers what is still unsent.
+int64_t WaitUntilSent(BoardSession& session, double seconds) {
+    auto& events = QuillfenSDK::ServiceBackends::Current().Events();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!events.Unsent(1).empty() && std::chrono::steady_clock::now() < until) {
+        session.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return static_cast<int64_t>(events.Unsent(1000000).size());
+}
+
+}  // namespace
+
+CampaignRun::Outcome CampaignRun::Play(const Plan& plan,
+                                       const std::function<void(const Outcome&)>& played) {
     Outcome failed;
     // Every order first: the solver builds its layouts in worlds of its own.
     LevelSolver::Timing timing;
@@ -433,29 +475,59 @@ CampaignRun::Outcome CampaignRun::Play(const Plan& plan) {
     const QuillfenSDK::ServicesSettings saved = settings;
     settings.adFill = 1.0;
     settings.adLoadMs = 0;
+    const bool onDisk = !plan.dataDir.empty();
+    if (onDisk) {
+        settings.dataDir = plan.dataDir;
+        engine::PreferenceStore::SetCurrent(
+            engine::PreferenceStore::Open(plan.dataDir / "prefs.db"));
+    }
+    if (!plan.eventsEndpoint.empty())
+        settings.eventsEndpoint = plan.eventsEndpoint;
+    if (plan.eventsBatchSize > 0)
+        settings.eventsBatchSize = plan.eventsBatchSize;
     QuillfenSDK::ServicesSettings::SetCurrent(settings);
+    // This run's services are made from these settings, not an earlier run's.
+    if (onDisk)
+        QuillfenSDK::ServicesRoot::ResetForNewRun(true);
     Outcome out;
     {
         BoardSession::Options options;
         options.seed = plan.seed;
-        options.freshStore = true;
+        options.freshStore = !onDisk;
+        const bool playedAlready = onDisk && UserData::CurrentLevel() > plan.levels;
         BoardSession session(options);
         QuillfenSDK::ServicesRoot::InstallInterface();
         Runner runner(plan, session);
-        runner.out.ok = runner.Run(orders);
-        out = runner.out;
-        out.coins = UserData::Coin();
-        out.tickets = UserData::Ticket();
+        runner.out.playedAlready = playedAlready;
+        runner.out.ok = playedAlready || runner.Run(orders);
+        Outcome& o = runner.out;
+        o.coins = UserData::Coin();
+        o.tickets = UserData::Ticket();
         for (int tool = 0; tool < 3; ++tool)
-            out.tools[tool] = UserData::GetToolBoster(tool);
-        out.rewardBoxCount = UserData::RewardBoxCount();
-        out.lastLevelReceiveReward = UserData::LastLevelReceiveReward();
-        out.currentLevel = UserData::CurrentLevel();
+            o.tools[tool] = UserData::GetToolBoster(tool);
+        o.rewardBoxCount = UserData::RewardBoxCount();
+        o.lastLevelReceiveReward = UserData::LastLevelReceiveReward();
+        o.currentLevel = UserData::CurrentLevel();
+        if (played)
+            played(o);
+        if (o.ok && plan.untilSentSeconds > 0) {
+            o.unsent = WaitUntilSent(session, plan.untilSentSeconds);
+            if (o.unsent > 0) {
+                o.ok = false;
+                o.failure = fmt::format("{} events still unsent after {} s", o.unsent,
+                                        plan.untilSentSeconds);
+            }
+        }
+        out = o;
     }
     // The privacy question and the test video were this run's; the process goes on without.
     QuillfenSDK::ConsentManager::SetFormFactory(nullptr);
     QuillfenSDK::TestAdProvider::SetPlayerView(nullptr);
     QuillfenSDK::ServicesSettings::SetCurrent(saved);
+    if (onDisk) {
+        QuillfenSDK::ServicesRoot::ResetForNewRun(true);
+        engine::PreferenceStore::SetCurrent(nullptr);
+    }
     return out;
 }
 

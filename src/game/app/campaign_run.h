@@ -7,6 +7,7 @@
 // ready at once, as the game's --debug option does.
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,17 @@ class CampaignRun {
         bool boosterRound = false;
         bool verbose = false;
         uint64_t seed = 0x70118e77ULL;
+        // Where the saves and the event log live (prefs.db, events.db), kept for a later run;
+        // empty: a fresh save in memory. A save that has won the plan's levels already plays
+        // nothing: the run only starts the game (for its sender, say).
+        std::filesystem::path dataDir;
+        // Posted to as by the game (needs dataDir); the rest of the services' settings are
+        // services.json's.
+        std::string eventsEndpoint;
+        size_t eventsBatchSize = 0;  // 0: the settings' own
+        // After the levels the game runs on until every stored event was sent, for up to this
+        // many seconds of real time (0: it does not wait).
+        double untilSentSeconds = 0;
     };
     struct Outcome {
         bool ok = false;
@@ -38,7 +50,9 @@ class CampaignRun {
         int currentLevel = 0;
         int boxesOpened = 0;
         int videosWatched = 0;
-        int homeVisits = 0;  // times the run came home and tapped Play
+        int homeVisits = 0;          // times the run came home and tapped Play
+        bool playedAlready = false;  // the save had won the plan's levels before this run
+        int64_t unsent = 0;          // events still unsent when the run ended
         // The booster round: what each booster button did and what the coins paid for.
         struct Boosters {
             bool played = false;
@@ -55,7 +69,8 @@ class CampaignRun {
         } boosters;
     };
 
-    static Outcome Play(const Plan& plan);
+    // played (if set) hears the outcome of the levels before the wait for the sender.
+    static Outcome Play(const Plan& plan, const std::function<void(const Outcome&)>& played = {});
     // The closing lines the run prints: one "name value" a line.
     static std::string Report(const Outcome& outcome);
 };

@@ -27,6 +27,9 @@ struct GameOptions {
     std::vector<ScriptedTap> taps;
     bool debug = false;    // --debug: testers' inputs and helpers
     bool offline = false;  // the network reads as unreachable for the whole run
+    // Window: each frame's cost (ms from one frame's start to the next's) and whether it was
+    // shown, one line a frame, for the window benches.
+    std::string frameLog;
 };
 
 // Reads "FRAME:X,Y" (a pixel) or "FRAME:vINDEX" (a vehicle); false on anything else, with the

@@ -21,6 +21,7 @@ int RunHeadless(const GameOptions& options) {
     // Let the win or lose sequence finish: the saved level rises at its end.
     for (int i = 0; i < 180 && !session.IsPlaying() && board.Frame() < budget + 180; ++i)
         board.StepFrame();
+    board.FinishServices();
     const char* state = session.IsPlaying()                      ? "still playing"
                         : session.Queue()->PassengerCount() == 0 ? "won"
                                                                  : "lost";

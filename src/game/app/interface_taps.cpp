@@ -6,7 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/rect_transform.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/services/consent_view.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/test_ad_provider.h"

@@ -4,7 +4,10 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -28,6 +31,25 @@ std::string OptionChecks::WholeNumber(std::string_view text, int64_t min, int64_
     if (value && *value >= min && *value <= max)
         return {};
     return fmt::format("must be {} from {} to {}, got {}", what, min, max, engine::Quoted(text));
+}
+
+std::string OptionChecks::Number(std::string_view text, double min, double max,
+                                 std::string_view what) {
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double value = copy.empty() ? 0.0 : std::strtod(copy.c_str(), &end);
+    if (!copy.empty() && end == copy.c_str() + copy.size() && errno == 0 && std::isfinite(value) &&
+        value >= min && value <= max)
+        return {};
+    return fmt::format("must be {} from {} to {}, got {}", what, min, max, engine::Quoted(text));
+}
+
+std::string OptionChecks::Folder(std::string_view text) {
+    if (!text.empty())
+        return {};
+    return "must name a folder; an empty one would mean the player's own saves (leave the "
+           "option out for those)";
 }
 
 std::optional<uint64_t> OptionChecks::Seed(std::string_view text, std::string& error) {

@@ -21,6 +21,11 @@ struct OptionChecks {
     // <max>, got <text>" (the text quoted and escaped).
     static std::string WholeNumber(std::string_view text, int64_t min, int64_t max,
                                    std::string_view what);
+    // Empty when text is a decimal number in [min, max]; "nan", "inf" and trailing junk are
+    // refused (the option library's range check lets NaN through: no comparison fails).
+    static std::string Number(std::string_view text, double min, double max, std::string_view what);
+    // Empty when text can name a folder: an empty one would fall back to the player's own saves.
+    static std::string Folder(std::string_view text);
     // A seed: any whole number that fits 64 bits unsigned.
     static std::optional<uint64_t> Seed(std::string_view text, std::string& error);
     // Empty when every tap lands on the screen and within the run; else the first problem.

@@ -9,6 +9,16 @@
 #include <cstdint>
 #include <string>
 
+inline CLI::Validator NumberOption(double min, double max, std::string what) {
+    return CLI::Validator(
+        [=](std::string& text) { return OptionChecks::Number(text, min, max, what); },
+        std::to_string(min) + ".." + std::to_string(max));
+}
+
+inline CLI::Validator FolderOption() {
+    return CLI::Validator([](std::string& text) { return OptionChecks::Folder(text); }, "DIR");
+}
+
 inline CLI::Validator WholeNumberOption(int64_t min, int64_t max, std::string what) {
     return CLI::Validator(
         [=](std::string& text) { return OptionChecks::WholeNumber(text, min, max, what); },

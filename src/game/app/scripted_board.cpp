@@ -4,6 +4,10 @@
 #include "engine/core/world.h"
 #include "game/board/vehicle.h"
 #include "game/core/user_data.h"
+#include "game/services/services_root.h"
+
+#include <chrono>
+#include <thread>
 
 ScriptedBoard::ScriptedBoard(const GameOptions& options) : options_(options) {
     BoardSession::Options o;
@@ -46,4 +50,24 @@ void ScriptedBoard::StepFrame() {
     }
     session_->Step();
     ++frame_;
+}
+
+void ScriptedBoard::FinishServices() {
+    const double limit = QuillfenSDK::ServicesRoot::BackgroundWorkLimitSeconds();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(limit);
+    const int from = frame_;
+    while (!QuillfenSDK::ServicesRoot::BackgroundWorkDone()) {
+        if (std::chrono::steady_clock::now() > until) {
+            engine::Log::Warn("The services were still busy after {:.0f} s; the run ends anyway",
+                              limit);
+            return;
+        }
+        session_->Step();
+        ++frame_;
+        // The work is on the services' threads; the frames only collect it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (frame_ > from)
+        engine::Log::Info("The services finished their work {} frames after the script",
+                          frame_ - from);
 }

@@ -7,8 +7,8 @@
 #include "game/board/level_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
-#include "game/core/game_manager.h"
 #include "game/core/loading.h"
+#include "game/flow/game_manager.h"
 #include "game/ui/ui_manager.h"
 
 bool StartupTrace::ReadyForPlayer() {

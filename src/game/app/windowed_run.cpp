@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/device_info.h"
+#include "engine/platform/main_loop.h"
 #include "engine/platform/process_memory.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/prefs/preference_store.h"
@@ -13,17 +14,17 @@
 #include "engine/render/ui_overlay.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
+#include "game/app/board_session.h"
 #include "game/app/game_app.h"
 #include "game/app/script_vehicles.h"
 #include "game/app/startup_trace.h"
-#include "game/board/board_session.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/game_layers.h"
-#include "game/core/game_manager.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/meta/store_link.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/home_scene.h"
@@ -35,8 +36,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 // The board is tuned for 60 frames a second; a long stall (a dragged window) is taken as one
@@ -120,14 +124,15 @@ int RunWindowed(const GameOptions& options) {
     // Without a sound device the game plays on silent (the device says so once).
     engine::AudioDevice::Open();
 
-    engine::World world;
+    auto worldOwner = std::make_unique<engine::World>();
+    engine::World& world = *worldOwner;
     const glm::ivec2 size = platform->DrawableSize();
     world.SetScreenSize(size.x, size.y);
     engine::RigLibrary::Shared().SetPixelsPerUnit(RigPixelsPerUnit(size));
     GameLayers::Register(world.Layers());
     // The interface: drawn over the cameras, and fed the pointer before the board's Update so
     // a press on it never reaches the board (Input::PointerOverUI).
-    engine::AttachUi(*renderer, world);
+    engine::UiOverlay* overlay = engine::AttachUi(*renderer, world);
     engine::ui::EventSystem::Of(world);
     // Every program the game draws with is built by now.
     engine::Shader::ReleaseCompiler();
@@ -144,72 +149,133 @@ int RunWindowed(const GameOptions& options) {
     StartScene::Register(world, first);
     world.Scenes().LoadScene(StartScene::BUILD_INDEX);
     SDL_GL_SetSwapInterval(engine::FrameSettings::Current().vSyncCount);
-    StartupTrace startup;
     engine::Log::Info("Window open at {}x{}, level {}", size.x, size.y, UserData::CurrentLevel());
 
-    // A scripted run (taps or a screenshot) steps exactly 1/60 s a frame so it repeats.
-    const bool scripted = !options.screenshot.empty() || !options.taps.empty();
-    std::vector<glm::vec2> presses(options.taps.size());
-    ScriptVehicles vehicles;
-    int frame = 0;
-    int exitCode = 0;
-    const double started = platform->Now();
-    double last = started;
-    // Frames that took longer than a 60 Hz frame to make (the first one builds the meshes).
-    double slowest = 0.0;
-    int late = 0;
-    while (platform->PumpEvents()) {
-        const double now = platform->Now();
-        world.Step(scripted ? kFrame : std::clamp(now - last, 0.0, kMaxFrame));
-        last = now;
-        renderer->HoldWorldPicture(WorldStandsStill());
-        renderer->Render(world);
-        startup.AfterFrame(frame);
+    // Everything a frame uses lives here, on the heap: in a browser the page calls the frames
+    // after this function has long returned.
+    struct Session {
+        GameOptions options;
+        std::unique_ptr<engine::SdlPlatform> platform;
+        std::unique_ptr<engine::Renderer> renderer;
+        std::unique_ptr<engine::World> world;
+        glm::ivec2 size;
+        StartupTrace startup;
+        // A scripted run (taps or a screenshot) steps exactly 1/60 s a frame so it repeats.
+        bool scripted = false;
+        std::vector<glm::vec2> presses;
+        ScriptVehicles vehicles;
+        int frame = 0;
+        int exitCode = 0;
+        double started = 0.0;
+        double last = 0.0;
+        // Frames that took longer than a 60 Hz frame to make (the first one builds the meshes).
+        double slowest = 0.0;
+        int late = 0, kept = 0;
+        engine::UiOverlay* overlay = nullptr;
+        std::FILE* frameLog = nullptr;
+        // A frame's cost runs from the end of the last one (after its swap, before any pacing
+        // wait) to the end of this one, the event pump included.
+        double frameStart = 0.0;
+    };
+    auto s = std::make_shared<Session>();
+    s->options = options;
+    s->platform = std::move(platform);
+    s->renderer = std::move(renderer);
+    s->world = std::move(worldOwner);
+    s->size = size;
+    s->scripted = !options.screenshot.empty() || !options.taps.empty();
+    s->presses.resize(options.taps.size());
+    s->started = s->platform->Now();
+    s->last = s->started;
+    s->frameStart = s->started;
+    s->overlay = overlay;
+    if (!options.frameLog.empty()) {
+        s->frameLog = std::fopen(options.frameLog.c_str(), "w");
+        if (!s->frameLog)
+            engine::Log::Error("--frame-log {}: cannot write there", options.frameLog);
+    }
+    auto frame = [s]() -> bool {
+        const GameOptions& options = s->options;
+        if (!s->platform->PumpEvents())
+            return false;
+        const double now = s->platform->Now();
+        s->world->Step(s->scripted ? kFrame : std::clamp(now - s->last, 0.0, kMaxFrame));
+        s->last = now;
+        s->renderer->HoldWorldPicture(WorldStandsStill());
+        // A frame that would show just what the window shows now is not drawn or presented
+        // (a phone then sleeps through it), but the one a screenshot reads back always is.
+        const bool shot =
+            !options.screenshot.empty() && s->frame + 1 >= std::max(options.frames, 1);
+        const bool drawn = s->renderer->Render(*s->world, !shot);
+        s->startup.AfterFrame(s->frame);
         if (GameController* game = GameController::Instance())
-            vehicles.Observe(game->CurrentLevel());
+            s->vehicles.Observe(game->CurrentLevel());
         for (size_t i = 0; i < options.taps.size(); ++i) {
             const ScriptedTap& tap = options.taps[i];
-            if (tap.frame == frame && TapPoint(tap, vehicles, platform->Window(), size, presses[i]))
-                engine::SdlPlatform::InjectMouseButton(true, presses[i]);
-            if (tap.frame + 1 == frame)
-                engine::SdlPlatform::InjectMouseButton(false, presses[i]);
+            if (tap.frame == s->frame &&
+                TapPoint(tap, s->vehicles, s->platform->Window(), s->size, s->presses[i]))
+                engine::SdlPlatform::InjectMouseButton(true, s->presses[i]);
+            if (tap.frame + 1 == s->frame)
+                engine::SdlPlatform::InjectMouseButton(false, s->presses[i]);
         }
-        ++frame;
+        ++s->frame;
         // Changes a busy save file could not take are tried again about once a second, without
         // waiting, so a quiet spell of play does not leave them only in memory.
-        if (frame % 60 == 0 && engine::PreferenceStore::Current().HasUnsavedChanges())
+        if (s->frame % 60 == 0 && engine::PreferenceStore::Current().HasUnsavedChanges())
             engine::PreferenceStore::Current().Flush();
-        if (!options.screenshot.empty() && frame >= std::max(options.frames, 1)) {
+        if (!options.screenshot.empty() && s->frame >= std::max(options.frames, 1)) {
             // Read back before the swap: the frame just drawn is still in the back buffer.
-            exitCode = renderer->Screenshot(options.screenshot) ? 0 : 1;
+            s->exitCode = s->renderer->Screenshot(options.screenshot) ? 0 : 1;
             engine::Log::Info("Wrote {} from the window after {} frames", options.screenshot,
-                              frame);
-            break;
+                              s->frame);
+            return false;
         }
-        platform->SwapBuffers();
-        if (options.frames > 0 && frame >= options.frames)
-            break;
-        const double spent = platform->Now() - now;
-        if (frame > 1) {
-            slowest = std::max(slowest, spent);
-            late += spent > kFrame ? 1 : 0;
+        if (drawn)
+            s->platform->SwapBuffers();
+        if (options.frames > 0 && s->frame >= options.frames)
+            return false;
+        const double spent = s->platform->Now() - s->frameStart;
+        if (s->frameLog)
+            std::fprintf(s->frameLog, "%d %.3f %d %d %lld\n", s->frame, spent * 1000.0,
+                         drawn ? 1 : 0, s->renderer->ShowedHeldPicture() ? 1 : 0,
+                         s->overlay ? s->overlay->Drawer().LastFrame().redrawnPixels : 0LL);
+        s->kept += drawn ? 0 : 1;
+        if (s->frame > 1) {
+            s->slowest = std::max(s->slowest, spent);
+            s->late += spent > kFrame ? 1 : 0;
         }
         // Paced to the root's frame rate (60: what the board is tuned for).
         const double target = 1.0 / std::max(1, engine::FrameSettings::Current().targetFrameRate);
-        if (!scripted && spent < target)
-            SDL_Delay(static_cast<Uint32>((target - spent) * 1000.0));
-    }
-    const double seconds = platform->Now() - started;
-    const engine::FrameStats& stats = renderer->LastFrame();
-    engine::Log::Info(
-        "Drew {} frames in {:.2f} s ({:.1f} a second, slowest {:.1f} ms, {} over 1/60 s); last "
-        "frame {} draws, {} triangles; peak memory {:.1f} MiB",
-        frame, seconds, seconds > 0 ? frame / seconds : 0.0, slowest * 1000.0, late,
-        stats.drawCalls, stats.triangles, engine::PeakResidentBytes() / (1024.0 * 1024.0));
-    Utils::SetVibrator(nullptr);
-    StoreLink::SetOpener(nullptr);
-    Localization::SetSystemLanguageSource(nullptr);
-    world.DestroyAllObjects();
-    engine::AudioDevice::Close();
-    return exitCode;
+        if (!s->scripted)
+            engine::MainLoop::Pace(spent, target);
+        s->frameStart = s->platform->Now();
+        return true;
+    };
+    auto exitCode = std::make_shared<int>(0);
+    auto finish = [s, exitCode]() mutable {
+        if (s->frameLog)
+            std::fclose(s->frameLog);
+        const double seconds = s->platform->Now() - s->started;
+        const engine::FrameStats& stats = s->renderer->LastFrame();
+        engine::Log::Info(
+            "Drew {} frames in {:.2f} s ({:.1f} a second, slowest {:.1f} ms, {} over 1/60 s, {} "
+            "unchanged and not presented); last frame {} draws, {} triangles; peak memory {:.1f} "
+            "MiB",
+            s->frame, seconds, seconds > 0 ? s->frame / seconds : 0.0, s->slowest * 1000.0, s->late,
+            s->kept, stats.drawCalls, stats.triangles,
+            engine::PeakResidentBytes() / (1024.0 * 1024.0));
+        *exitCode = s->exitCode;
+        Utils::SetVibrator(nullptr);
+        StoreLink::SetOpener(nullptr);
+        Localization::SetSystemLanguageSource(nullptr);
+        s->world->DestroyAllObjects();
+        engine::AudioDevice::Close();
+        // The world, the renderer and then the window go in the order they were made backwards.
+        s->world.reset();
+        s->renderer.reset();
+        s->platform.reset();
+        s.reset();
+    };
+    engine::MainLoop::Run(std::move(frame), std::move(finish));
+    return *exitCode;
 }

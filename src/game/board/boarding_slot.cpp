@@ -87,6 +87,10 @@ void BoardingSlot::OnClickUnlock(WorldSpaceButton* button) {
         if (pressed)
             pressed->GameObject()->SetActive(false);
         self->ToggleLock(false);
+        // The bought bay is free at once: with every other bay claimed, taps were refused, and
+        // nothing else would work that out again before a car leaves.
+        if (GameController* game = GameController::Instance())
+            game->CheckWarning();
     });
 }
 

@@ -10,7 +10,7 @@
 //   ready    false   set      true    (parked, boarding possible)
 #include "engine/object/component.h"
 #include "engine/object/handle.h"
-#include "game/boosters/data_tool.h"
+#include "game/core/data_tool.h"
 
 #include <glm/glm.hpp>
 

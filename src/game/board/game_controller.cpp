@@ -14,17 +14,20 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween_manager.h"
 #include "game/board/boarding_slot.h"
+#include "game/board/fresh_levels.h"
 #include "game/board/level_controller.h"
 #include "game/board/level_loader.h"
+#include "game/board/level_solver.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/tutorial.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
 #include "game/core/event_manager.h"
-#include "game/core/game_manager.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/services/event_time_level.h"
 #include "game/services/qf_config.h"
 #include "game/services/qf_data.h"
@@ -150,7 +153,14 @@ void GameController::LoadLevel() {
     ResetLevel();
 
     const int level = UserData::CurrentLevel();
-    engine::GameObject* root = LevelLoader::Instantiate("Levels/Level" + Utils::GetMapId(level));
+    engine::GameObject* root = nullptr;
+    if (FreshLevels::Applies(level)) {
+        QueueController* queue = QueueController::Instance();
+        root = FreshLevels::Instantiate(
+            level, queue ? LevelSolver::SceneTiming(*this, *queue) : LevelSolver::Timing{});
+    }
+    if (!root)
+        root = LevelLoader::Instantiate("Levels/Level" + Utils::GetMapId(level));
     LevelController* layout = root ? root->GetComponent<LevelController>() : nullptr;
     _currentLevel = layout;
     if (!layout) {
@@ -182,6 +192,7 @@ void GameController::ResetLevel() {
     _boardingIndex = 0;
     // A VIP pick left open by a loss must not send a car of the retried level to the portal.
     _isUseVipSlot = false;
+    _isPortalRunning = false;
     if (_vipSlot)
         _vipSlot->GameObject()->SetActive(false);
     for (size_t i = 0; i < _boardingSlots.size(); ++i)
@@ -304,7 +315,9 @@ void GameController::CheckWarning() {
         _warning->SetActive(free < 2);
     if (_textWarning)
         _textWarning->SetActive(free == 1);
-    if (free == 0) {
+    if (free == 0 || _isPortalRunning) {
+        // The portal keeps taps locked for its whole run, whatever the slots do meanwhile: the
+        // teleported car taking the VIP slot must not open them for a second car.
         _interactable = false;
     } else {
         LevelController* level = CurrentLevel();
@@ -415,6 +428,7 @@ void GameController::CheckGameProgression() {
     _isPlaying = false;
     _interactable = false;
     StopAllRoutines();
+    _isPortalRunning = false;
     StartRoutine(LoseSequence());
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, false);
 }
@@ -428,11 +442,18 @@ engine::Routine GameController::WinSequence() {
         _fxWinGame->Play();
     }
     co_await engine::Wait(1.0);
+    // The advance and everything the win earns are one transaction: the level's coins (owed
+    // until the claim), the box counters and a completed box (owed until its tap). A kill at
+    // any moment after leaves the next level with the reward still owed, paid at the next
+    // launch; a kill before leaves the level to win again.
+    engine::PreferenceStore::Batch batch;
     if (UIManager* ui = UI())
         ui->ShowWinView();
     LogWinLevel();
-    QuillfenSDK::SDKManager::PushAttributionEventAchieved(UserData::CurrentLevel());
-    UserData::SetCurrentLevel(UserData::SaturatingAdd(UserData::CurrentLevel(), 1));
+    const int won = UserData::CurrentLevel();
+    QuillfenSDK::SDKManager::PushAttributionEventAchieved(won);
+    PendingRewards::OweLevel(won, PendingRewards::LEVEL_COINS);
+    UserData::SetCurrentLevel(UserData::SaturatingAdd(won, 1));
 }
 
 engine::Routine GameController::LoseSequence() {
@@ -468,6 +489,7 @@ void GameController::OnGoToHome() {
     _isPlaying = false;
     _isUseVipSlot = false;
     StopAllRoutines();
+    _isPortalRunning = false;
     if (GameManager* root = GameManager::Instance())
         root->LoadScene(Configs::SCENE_INDEX::HOME, false);
     else
@@ -497,6 +519,7 @@ void GameController::TeleportVehicle(Vehicle* vehicle) {
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, false);
     _interactable = false;
     _isUseVipSlot = false;
+    _isPortalRunning = true;
     if (_portal) {
         _portal->Transform().SetPosition(vehicle->Transform().Position() + PORTAL_OFFSET);
         _portal->Transform().SetLocalScale(glm::vec3(0.0f));
@@ -536,7 +559,12 @@ engine::Routine GameController::PortalSequence() {
 
     if (_portal)
         _portal->SetActive(false);
-    _interactable = true;
+    _isPortalRunning = false;
+    // The VIP car may have emptied the queue meanwhile: a won board keeps its HUD and taps off
+    // until the win view takes over.
+    if (!_isPlaying)
+        co_return;
+    CheckWarning();
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
 #include "game/board/object_template.h"
-#include "game/boosters/data_tool.h"
+#include "game/core/data_tool.h"
 #include "game/core/singleton.h"
 
 #include <glm/glm.hpp>
@@ -78,6 +78,7 @@ class GameController : public Singleton<GameController> {
     bool IsBoarding() const { return _isBoarding; }
     bool Interactable() const { return _interactable; }
     bool IsUseVipSlot() const { return _isUseVipSlot; }
+    bool IsPortalRunning() const { return _isPortalRunning; }
     int BoardingIndex() const { return _boardingIndex; }
     int CurrentTheme() const { return _currentTheme; }
     Vehicle* HighlightedTarget() const;
@@ -154,6 +155,8 @@ class GameController : public Singleton<GameController> {
     engine::Handle<engine::Camera> _camera;
     engine::Handle<Vehicle> _selectVehicle;
     bool _isUseVipSlot = false;
+    // From the teleport tap until the portal has closed at the VIP slot.
+    bool _isPortalRunning = false;
     int _currentTheme = 0;
     engine::Handle<Vehicle> _highlightTarget;
     bool _listening = false;

@@ -447,6 +447,9 @@ LevelSolver::Result LevelSolver::Solve(const Analysis& analysis, const Timing& t
                 won = true;
                 return;
             }
+            // A board that loses is visited too: it is where the search backs up from.
+            if (o == Outcome::Lost)
+                ++result.states;
             if (o == Outcome::Going && seen.insert(next.Key()).second) {
                 if (++result.states >= maxStates) {
                     exhausted = true;
@@ -466,6 +469,48 @@ LevelSolver::Result LevelSolver::Solve(const Analysis& analysis, const Timing& t
     else
         result.reason = exhausted ? "search limit reached" : "no winning order";
     return result;
+}
+
+LevelSolver::Result LevelSolver::Greedy(const Analysis& analysis, const Timing& timing) {
+    Result result;
+    if (!analysis.problems.empty()) {
+        result.reason = analysis.problems.front();
+        return result;
+    }
+    Rules rules(analysis, timing);
+    const int n = rules.SequenceLength();
+    Board board;
+    for (;;) {
+        const std::vector<int> options = rules.Tappable(board);
+        if (options.empty()) {
+            result.reason = "no vehicle can go";
+            return result;
+        }
+        int pick = options.front();
+        int soonest = n + 1;
+        for (int a : options) {
+            int at = board.p;
+            while (at < n && analysis.sequence[at] != analysis.actors[a].colorId)
+                ++at;
+            if (at < soonest) {
+                soonest = at;
+                pick = a;
+            }
+        }
+        result.order.push_back(pick);
+        ++result.states;
+        const Outcome o = rules.Tap(board, pick);
+        result.boardedAfter.push_back(board.p);
+        if (o == Outcome::Won) {
+            result.won = true;
+            return result;
+        }
+        if (o == Outcome::Lost) {
+            result.reason =
+                "tap " + std::to_string(result.order.size()) + ": every open slot is stuck";
+            return result;
+        }
+    }
 }
 
 double LevelSolver::RandomWinRate(const Analysis& analysis, const Timing& timing, int games,

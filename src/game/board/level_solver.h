@@ -59,8 +59,8 @@ class LevelSolver {
     struct Result {
         bool won = false;
         std::vector<int> order;  // actor indices, in tap order
-        long states = 0;
-        std::string reason;  // why not, when not won
+        long states = 0;         // boards visited: settled after a tap, the losing ones included
+        std::string reason;      // why not, when not won
         // Passengers boarded once the board has settled after each tap (Play only).
         std::vector<int> boardedAfter;
     };
@@ -71,6 +71,10 @@ class LevelSolver {
     // Plays an order: won, or the reason and the tap at which it went wrong.
     static Result Play(const Analysis& analysis, const Timing& timing,
                        const std::vector<int>& order);
+    // The greedy player: taps a free vehicle of the head passenger's color whenever there is one
+    // (the first in the list), otherwise the free vehicle whose color comes soonest in the queue.
+    // It never looks further ahead, so it loses where the order of taps matters.
+    static Result Greedy(const Analysis& analysis, const Timing& timing);
     // Share of games won by a player who, among the vehicles free to go, taps the one whose
     // passengers come first, except that with probability `whim` it taps any free vehicle whose
     // color stands in the queue's first `sight` places.

@@ -131,5 +131,9 @@ void BtnTools::OnEffect() {
 
 engine::Routine BtnTools::ShowUIAfterEffect() {
     co_await engine::Wait(_effectDuration);
+    // A level won or lost meanwhile keeps its HUD hidden under the end views.
+    GameController* game = GameController::Instance();
+    if (game && !game->IsPlaying())
+        co_return;
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
 }

@@ -8,7 +8,7 @@
 #include "engine/object/component.h"
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
-#include "game/boosters/data_tool.h"
+#include "game/core/data_tool.h"
 
 namespace engine {
 class GameObject;

@@ -1,6 +1,6 @@
 #include "game/boosters/tool_data.h"
 
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 #include "game/ui/text_id.h"
 
 #include <string>

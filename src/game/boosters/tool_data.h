@@ -6,7 +6,7 @@
 //
 // For a booster, Preview names its skeletal rig (content/rigs), which the offer view plays; for
 // the other offers it names the icon drawn in the rig's place.
-#include "game/boosters/data_tool.h"
+#include "game/core/data_tool.h"
 
 #include <nlohmann/json.hpp>
 

@@ -10,7 +10,7 @@
 #include "game/boosters/tool_data.h"
 #include "game/core/configs.h"
 #include "game/core/user_data.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/language.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/sfx_manager.h"

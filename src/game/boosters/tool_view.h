@@ -6,7 +6,7 @@
 //
 // A booster offer plays that booster's rig ("active"); the other offers show their icon. The
 // video-only offer (IdTool 3) hides the coin button.
-#include "game/boosters/data_tool.h"
+#include "game/core/data_tool.h"
 #include "game/ui/popup.h"
 #include "game/ui/view_hand_over.h"
 

@@ -18,15 +18,25 @@ constexpr int kMax = std::numeric_limits<int>::max();
 // edited by hand, a count that overflowed in an older build) would otherwise stay wrong for
 // good, "Level 0 did not start" on every launch; it is put right in the store once, with one
 // line saying so.
-int ReadInt(const std::string& key, int def, int min = 0, int max = kMax) {
-    const int value = Store().GetInt(key, def);
-    if (value >= min && value <= max)
-        return value;
-    const int repaired = std::clamp(value, min, max);
+int Repair(const std::string& key, int value, int min, int max, int repaired) {
     engine::Log::Warn("Saved {} was {}, outside {} to {}; repaired to {}", engine::Quoted(key),
                       value, min, max, repaired);
     Store().SetInt(key, repaired);
     return repaired;
+}
+int ReadInt(const std::string& key, int def, int min = 0, int max = kMax) {
+    const int value = Store().GetInt(key, def);
+    if (value >= min && value <= max)
+        return value;
+    return Repair(key, value, min, max, std::clamp(value, min, max));
+}
+// A saved choice among the options first..last. An unknown one is no nearer the last option
+// than the first, so it goes back to fallback rather than to the nearest end.
+int ReadChoice(const std::string& key, int def, int first, int last, int fallback) {
+    const int value = Store().GetInt(key, def);
+    if (value >= first && value <= last)
+        return value;
+    return Repair(key, value, first, last, fallback);
 }
 void WriteInt(const std::string& key, int value) { Store().SetInt(key, value); }
 bool ReadBool(const std::string& key, bool def) {
@@ -89,7 +99,13 @@ void UserData::SetTimeDailyReward(const std::string& value) {
     Store().SetString(Configs::TIME_DAILY_REWARD, value);
 }
 
-int UserData::LanguageId() { return ReadInt(Configs::LANGUAGE_ID, 1); }
+// Every reader (the texts, the settings row, the picker's tick) sees the same language: an id
+// no language has is put right in the store, to English, the language of the unknown ones.
+int UserData::LanguageId() {
+    using C = Configs::TYPE_COUNTRY;
+    return ReadChoice(Configs::LANGUAGE_ID, 1, static_cast<int>(C::ENGLISH),
+                      static_cast<int>(C::BRAZIL), static_cast<int>(C::ENGLISH));
+}
 void UserData::SetLanguageId(int value) { WriteInt(Configs::LANGUAGE_ID, value); }
 
 int UserData::CurrentLanguage() { return ReadInt(Configs::CHECK_LANGUAGE, 0); }

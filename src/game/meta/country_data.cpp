@@ -1,6 +1,6 @@
 #include "game/meta/country_data.h"
 
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 
 #include <set>
 

@@ -34,15 +34,8 @@ LocalDateTime DailyReward::ClaimTime(const LocalDateTime& now) {
         UserData::SetTimeDailyReward(engine::FormatIso8601(yesterday));
         return yesterday;
     }
-    const long ahead = saved->DayNumber() - now.DayNumber();
-    if (ahead > 1) {
-        engine::Log::Warn(
-            "Daily reward: the last claim ({}) is {} days after the clock's date ({}); the "
-            "clock was set back, so the calendar counts from now",
-            text, ahead, engine::FormatIso8601(now));
-        UserData::SetTimeDailyReward(engine::FormatIso8601(now));
-        return now;
-    }
+    // A saved time after the clock's date stays as it is: the clock was set back, and moving
+    // the stamp back with it would open the same day's claim again when the clock returns.
     return *saved;
 }
 

@@ -7,8 +7,8 @@
 // the very day the calendar is first shown.
 //
 // Every date comes from engine::WallClock::Current(). The saved time is ISO 8601 local text.
-// A clock that was moved, or a saved time that cannot be read, never stops the player for
-// long or loses a claim: see ClaimTime.
+// A saved time that cannot be read never loses a claim, and a clock set back never pays more:
+// see ClaimTime.
 #include "engine/core/wall_clock.h"
 #include "game/meta/data_daily_reward.h"
 
@@ -52,11 +52,10 @@ class DailyReward {
     // Pays one day: its coins, and one of each booster it names.
     static void Grant(const DataDailyReward& day);
 
-    // The saved claim time, mended when it cannot be trusted (each mend is saved and logged
-    // once): none saved reads as now; text that is not a time becomes the day before today so
-    // today's claim stays open; a time more than a day after today (the clock was set back
-    // further than a time zone can move it) becomes now, so the next day opens tomorrow
-    // instead of whenever the clock catches up.
+    // The saved claim time: none saved reads as now; text that is not a time is mended to the
+    // day before today (saved and logged once) so today's claim stays open. A time after today
+    // is kept: the next claim waits until the date passes it, so setting the clock back and
+    // forth never opens a claim twice.
     static engine::LocalDateTime ClaimTime(const engine::LocalDateTime& now);
 
   private:

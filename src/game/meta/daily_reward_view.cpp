@@ -8,7 +8,7 @@
 #include "game/meta/daily_reward.h"
 #include "game/meta/item_daily_reward.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"

@@ -1,6 +1,6 @@
 #include "game/meta/data_daily_reward.h"
 
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 
 std::vector<DataDailyReward> DataDailyReward::Parse(const nlohmann::json& root) {
     RecordReader file(root, "", {"days"});

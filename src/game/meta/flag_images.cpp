@@ -49,6 +49,17 @@ engine::SpriteImage FlagImages::Prepare(const engine::SpriteImage& source) {
     if (right < 0)
         return source;  // nothing drawn: keep it as it is
     const int w = right - left + 1, h = bottom - top + 1;
+    // A picture already about the row's size (a web build packs them so) is only cropped.
+    if (w <= kRowSizedWidth) {
+        engine::SpriteImage out;
+        out.width = w;
+        out.height = h;
+        out.rgba.resize(static_cast<size_t>(w) * h * 4);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(at(left, top + y), static_cast<size_t>(w) * 4,
+                        &out.rgba[static_cast<size_t>(y) * w * 4]);
+        return out;
+    }
     engine::SpriteImage out;
     out.width = std::max(1, w / 2);
     out.height = std::max(1, h / 2);

@@ -26,6 +26,9 @@ class FlagImages {
     static int Load(engine::SpriteLibrary& library, const std::vector<std::string>& flags);
 
     // Crops the fully transparent margin, then halves the picture (each pixel the mean of a
-    // 2 x 2 block, in premultiplied terms so the cut edge does not darken).
+    // 2 x 2 block, in premultiplied terms so the cut edge does not darken). A cropped picture
+    // no wider than kRowSizedWidth is already plenty for a row (84 units wide) and is not
+    // halved again.
+    static constexpr int kRowSizedWidth = 168;
     static engine::SpriteImage Prepare(const engine::SpriteImage& source);
 };

@@ -11,14 +11,14 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/configs.h"
-#include "game/core/game_manager.h"
 #include "game/core/loading.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/meta/home_drive.h"
 #include "game/meta/home_sign.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/language.h"
 #include "game/ui/nav_button.h"
 #include "game/ui/ui_manager.h"
@@ -243,15 +243,17 @@ void HomeController::OnNavigateView(int sceneIndex) {
     if (sceneIndex < static_cast<int>(_navButtons.size()) && _navButtons[sceneIndex])
         _navButtons[sceneIndex]->ToggleSelect(true);
     SwitchView(!first);
+    // Each once-only flag is set after its event is stored, so a quit between the two can
+    // repeat the event but never lose it.
     if (sceneIndex == WHEEL_PAGE && !UserData::CheckUniqueKey("First_wheel")) {
-        UserData::SetUniqueKey("First_wheel");
         MetaServices::Track("First_wheel");
+        UserData::SetUniqueKey("First_wheel");
     } else if (sceneIndex == SHOP_PAGE) {
         if (UserData::CheckUniqueKey("First_shop")) {
             MetaServices::Track("Return_shop");
         } else {
-            UserData::SetUniqueKey("First_shop");
             MetaServices::Track("First_shop");
+            UserData::SetUniqueKey("First_shop");
         }
     }
 }
@@ -299,6 +301,7 @@ void HomeController::SwitchView(bool isAnimate) {
                        parent->SetAnchoredPosition(glm::vec2(x, parent->AnchoredPosition().y));
                    },
                    static_cast<float>(SCENE_POS[_sceneIndex]), ANIM_DURATION, parent)
+            .SetUpdate(true)  // interface motion: it keeps going while a popup stops game time
             .OnComplete([self] {
                 if (self)
                     self->ActiveScene(false);
@@ -316,10 +319,12 @@ void HomeController::EnableNavBar(bool isEnable) {
         return;
     _navSlide.Kill();
     engine::ui::RectTransform* bar = _navBar.Get();
-    _navSlide = Tweens::To(
-        [bar] { return bar->AnchoredPosition().y; },
-        [bar](float y) { bar->SetAnchoredPosition(glm::vec2(bar->AnchoredPosition().x, y)); },
-        isEnable ? 0.0f : NAVBAR_HIDE_Y, NAVBAR_DURATION, bar);
+    _navSlide = Tweens::To([bar] { return bar->AnchoredPosition().y; },
+                           [bar](float y) {
+                               bar->SetAnchoredPosition(glm::vec2(bar->AnchoredPosition().x, y));
+                           },
+                           isEnable ? 0.0f : NAVBAR_HIDE_Y, NAVBAR_DURATION, bar)
+                    .SetUpdate(true);
 }
 
 // --- buttons ---

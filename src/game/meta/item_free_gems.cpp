@@ -3,7 +3,7 @@
 #include "engine/object/game_object.h"
 #include "game/core/user_data.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/localization.h"
 #include "game/ui/text_id.h"
 #include "game/ui/ui_manager.h"

@@ -5,7 +5,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/board/game_controller.h"
 #include "game/core/configs.h"
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 namespace {
 constexpr int kHome = static_cast<int>(Configs::SCENE_INDEX::HOME);

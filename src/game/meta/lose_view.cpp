@@ -8,7 +8,7 @@
 #include "game/board/game_controller.h"
 #include "game/core/user_data.h"
 #include "game/meta/level_flow.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/language.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/text_id.h"

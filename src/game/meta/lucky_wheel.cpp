@@ -2,8 +2,8 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
-#include "game/meta/meta_rewards.h"
 
 std::string LuckyWheel::Progress::Text() const {
     return std::to_string(played) + "/" + std::to_string(PLAY_COUNT);
@@ -67,15 +67,6 @@ std::optional<LuckyWheel::Spin> LuckyWheel::StartSpin(engine::Random& random) {
 
 void LuckyWheel::ClaimGift(const DataGiftWheel& gift) {
     engine::Log::Info("{}  {}", WheelData::RewardName(gift.TypeReward), gift.Count);
-    switch (gift.TypeReward) {
-        case Configs::TYPE_REWARD::COIN: MetaRewards::AddCoins(gift.Count); break;
-        case Configs::TYPE_REWARD::SHUFFLE:
-            MetaRewards::AddTool(Configs::TYPE_TOOL::SHUFFLE);
-            break;
-        case Configs::TYPE_REWARD::SORT: MetaRewards::AddTool(Configs::TYPE_TOOL::SORT); break;
-        case Configs::TYPE_REWARD::VIP_SLOT:
-            MetaRewards::AddTool(Configs::TYPE_TOOL::VIP_SLOT);
-            break;
-        case Configs::TYPE_REWARD::TICKET: break;
-    }
+    // Granted with the end of the spin's debt, in one transaction.
+    PendingRewards::PayWheelGift(gift.TypeReward, gift.Count);
 }

@@ -3,16 +3,18 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/meta/gift_wheel.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/coin_burst.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
@@ -49,8 +51,12 @@ engine::GameObject* LuckyWheelView::Build() {
     UiStyle::Shape(rim, UiStyle::kCoinRim, (kWheelSize + 36.0f) * 0.5f)
         ->SetShadow(glm::vec4(0.0f, 0.0f, 0.0f, 0.3f), glm::vec2(0.0f, -10.0f), 16.0f);
     view->_rim = rim;
+    // The rim's soft shadow and the wheel's round sectors are costly to fill every frame on a
+    // phone: each is drawn once into a picture, and the spin turns and grows the picture.
+    rim->SetDrawnAsOnePicture(true);
     engine::ui::RectTransform* wheel = UiStyle::Box(
         "Wheel", face, glm::vec2(0.5f), glm::vec2(0.0f, kWheelY), glm::vec2(kWheelSize));
+    wheel->SetDrawnAsOnePicture(true);
     view->_wheel = wheel;
     for (int i = 0; i < LuckyWheel::NUM_OF_GIFT; ++i) {
         engine::ui::RectTransform* sector =
@@ -139,8 +145,11 @@ void LuckyWheelView::OnEnable() {
 }
 
 void LuckyWheelView::OnDisable() {
-    // The spin stops with the view; the tweens it started run on.
+    // The spin stops with the view; the tweens it started run on. Its gift was owed from the
+    // start of the spin, and is granted now rather than at the next launch.
     StopAllRoutines();
+    if (_spinning && PendingRewards::OwesWheelGift())
+        LuckyWheel::ClaimGift(_spinGift);
     _spinning = false;
     Popup::OnDisable();
 }
@@ -182,12 +191,23 @@ void LuckyWheelView::OnCLickRotate() {
             ui->ShowToast(Localization::Get()->GetStr(LuckyWheel::LOCKED_TEXT_ID));
         return;
     }
-    std::optional<LuckyWheel::Spin> spin = LuckyWheel::StartSpin(engine::Random::Global());
+    std::optional<LuckyWheel::Spin> spin;
+    {
+        // The spin spent, its gift owed and its first-spin flag are one transaction, saved
+        // after the spin's event is stored: a quit mid-spin keeps the gift for the next launch,
+        // and the flag is never set for an event that was not kept.
+        engine::PreferenceStore::Batch batch;
+        spin = LuckyWheel::StartSpin(engine::Random::Global());
+        if (spin) {
+            _spinGift = _listGift[spin->slot]->DataGift();
+            PendingRewards::OweWheelGift(_spinGift.TypeReward, _spinGift.Count);
+            MetaServices::Track(spin->eventName);
+        }
+    }
     if (!spin) {
         InitData();
         return;
     }
-    MetaServices::Track(spin->eventName);
     FadeMask(kMaskAlpha, 2.0f);
     if (_onStartSpin)
         _onStartSpin();

@@ -79,4 +79,6 @@ class LuckyWheelView : public Popup {
     engine::RoutineHandle _rotate;
     bool _isEnableSpin = false;
     bool _spinning = false;
+    // The gift of the spin under way, owed until it is granted.
+    DataGiftWheel _spinGift;
 };

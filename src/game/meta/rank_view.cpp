@@ -1,8 +1,10 @@
 #include "game/meta/rank_view.h"
 
 #include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/render/sprite_library.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -73,11 +75,20 @@ void RankView::Start() {
 }
 
 void RankView::SetInfo() {
-    if (_built)
+    // The view outlives scenes; the board is built once per scene that opens it, so every
+    // return home draws (and grows) the scores again.
+    const int load = engine::World::Current().Scenes().LoadCount();
+    if (_builtForLoad == load)
         return;
-    _built = true;
-    if (auto table = CountryTable::Load())
-        _table = std::move(*table);
+    const bool first = _builtForLoad < 0;
+    _builtForLoad = load;
+    for (auto& row : _rows)
+        if (row)
+            row->GameObject()->Destroy();
+    _rows.clear();
+    if (first)
+        if (auto table = CountryTable::Load())
+            _table = std::move(*table);
     _board = Ranking::LoadCountryData(_table, Localization::SystemLanguage(),
                                       UserData::SessionCount(), engine::Random::Global());
 

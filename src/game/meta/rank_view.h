@@ -1,11 +1,13 @@
 #pragma once
 // The country ranking: every listed country by score with medals for the top three, in a
-// scroll list, and the player's own country pinned below it with its place. The board is built
-// once, when the view first starts; a new scene builds a new view, and so a grown board.
+// scroll list, and the player's own country pinned below it with its place. The view lives for
+// the whole run; its board is built again by every new scene that opens it, so scores grow with
+// play.
 #include "engine/object/handle.h"
 #include "game/meta/country_data.h"
 #include "game/meta/ranking.h"
 #include "game/ui/popup.h"
+#include "game/ui/view_hand_over.h"
 
 #include <vector>
 
@@ -17,13 +19,14 @@ class ScrollRect;
 }
 class ItemRanking;
 
-class RankView : public Popup {
+class RankView : public Popup, public ViewHandOver::RankView {
   public:
     static inline const char* PATH = "Popups/RankView";
     static engine::GameObject* Build();
 
-    // Scores drawn and grown, rows made and sorted, the player's row pinned.
-    void SetInfo();
+    // Scores drawn and grown, rows made and sorted, the player's row pinned; once per scene
+    // load, later calls in the same scene keep the board.
+    void SetInfo() override;
     // The medal of a 0-based rank (0..2), or -1 for none.
     static int GetRankFrame(int rank) { return Ranking::MedalIndex(rank); }
 
@@ -49,5 +52,5 @@ class RankView : public Popup {
     CountryTable _table;
     Ranking::Board _board;
     std::vector<engine::Handle<ItemRanking>> _rows;
-    bool _built = false;
+    int _builtForLoad = -1;  // the scene load the board was built in
 };

@@ -1,6 +1,6 @@
 #include "game/meta/reward_box_list.h"
 
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 
 #include <limits>
 
@@ -60,6 +60,8 @@ RewardBoxList::Bar RewardBoxList::BarFor(const RewardBoxData& box, int wonLevel)
     bar.fillTo = static_cast<float>((static_cast<double>(wonLevel) - range.x + 1.0) / span);
     bar.text = std::to_string(wonLevel) + "/" + std::to_string(range.y);
     bar.completes = wonLevel >= range.y;
-    bar.opens = wonLevel == range.y;
+    // A win past the window (boxes authored out of step, a save from an older build) still
+    // opens the box it completes: counting it done without paying it would lose it.
+    bar.opens = bar.completes;
     return bar;
 }

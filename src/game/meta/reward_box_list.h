@@ -2,7 +2,7 @@
 // The level-complete gift boxes as authored in content/data/reward_boxes.json, and which box a
 // won level fills: the box of the stored box count, or, past the end of the list, a default box
 // of five levels after the level that opened the last one.
-#include "game/meta/reward_box_data.h"
+#include "game/core/reward_box_data.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,7 +35,7 @@ class RewardBoxList {
         float fillTo = 0.0f;
         std::string text;
         bool completes = false;  // the won level is the box's last (or past it)
-        bool opens = false;      // the won level is exactly the box's last: the box opens
+        bool opens = false;      // the box opens: the same as completes
     };
     static Bar BarFor(const RewardBoxData& box, int wonLevel);
 };

@@ -9,6 +9,7 @@
 #include "engine/ui/rig_graphic.h"
 #include "engine/ui/text.h"
 #include "game/core/configs.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/meta/meta_look.h"
 #include "game/ui/coin_burst.h"
@@ -240,10 +241,10 @@ int RewardView::GetImageTool() {
 }
 
 void RewardView::ClaimReward() {
-    UserData::SetCoin(UserData::SaturatingAdd(UserData::Coin(), _boxData.Currency().x));
+    // The coins, the booster and the end of the win's debt land together.
+    PendingRewards::PayBox(_boxData.Currency().x, _type);
     if (UIManager* ui = UIManager::Instance())
         ui->UpdateCoin(true, false);
-    UserData::SetToolBoster(_type, UserData::SaturatingAdd(UserData::GetToolBoster(_type), 1));
 }
 
 void RewardView::OnClickClose() {

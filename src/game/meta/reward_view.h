@@ -5,7 +5,7 @@
 // the callback the win view gave.
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
-#include "game/meta/reward_box_data.h"
+#include "game/core/reward_box_data.h"
 #include "game/ui/popup.h"
 #include "game/ui/view_hand_over.h"
 

@@ -5,7 +5,7 @@
 #include "engine/object/component.h"
 #include "engine/object/handle.h"
 #include "game/core/configs.h"
-#include "game/meta/reward_box_data.h"
+#include "game/core/reward_box_data.h"
 
 #include <array>
 #include <optional>

@@ -13,7 +13,7 @@
 #include "game/meta/home_controller.h"
 #include "game/meta/item_free_gems.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/text_id.h"
@@ -172,10 +172,11 @@ engine::GameObject* ShopView::Build(bool isStatic) {
 }
 
 void ShopView::OnFadeIn() {
+    // The once-only flag follows its stored event, never the other way round.
     const bool returning = UserData::CheckUniqueKey("First_shop");
+    MetaServices::Track(returning ? "Return_shop" : "First_shop");
     if (!returning)
         UserData::SetUniqueKey("First_shop");
-    MetaServices::Track(returning ? "Return_shop" : "First_shop");
     if (UIManager* ui = UIManager::Instance()) {
         _overlayState = ui->CurrencyOverlayState();
         ui->EnableCurrencyOverlay(true);

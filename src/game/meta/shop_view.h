@@ -6,7 +6,7 @@
 // display back as it was).
 #include "engine/object/handle.h"
 #include "engine/tween/tween_handle.h"
-#include "game/boosters/data_tool.h"
+#include "game/core/data_tool.h"
 #include "game/ui/popup.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "game/meta/wheel_data.h"
 
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 
 namespace {
 constexpr Configs::TYPE_REWARD kRewards[] = {

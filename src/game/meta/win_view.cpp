@@ -1,6 +1,7 @@
 #include "game/meta/win_view.h"
 
 #include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -9,12 +10,13 @@
 #include "engine/ui/rig_graphic.h"
 #include "engine/ui/text.h"
 #include "game/board/game_controller.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/meta/level_flow.h"
 #include "game/meta/meta_look.h"
-#include "game/meta/meta_services.h"
 #include "game/meta/reward_box_list.h"
 #include "game/meta/reward_win_game.h"
+#include "game/services/meta_services.h"
 #include "game/ui/coin_burst.h"
 #include "game/ui/language.h"
 #include "game/ui/popup_builder.h"
@@ -224,8 +226,12 @@ void WinView::SetFillInfo() {
         _fillProgress->SetFillAmount(_fillFrom);
     }
     if (bar.completes) {
+        // The box is owed from the moment it counts as done, in the same transaction (the
+        // win's, see GameController::WinSequence), and paid when its view is tapped.
+        engine::PreferenceStore::Batch batch;
         UserData::SetRewardBoxCount(UserData::SaturatingAdd(boxCount, 1));
         UserData::SetLastLevelReceiveReward(_currentLevel);
+        PendingRewards::OweBox(_currentRewardData.Currency().x, _currentRewardData.GrantedTool());
     }
     if (_fillText)
         _fillText->SetText(bar.text);
@@ -340,9 +346,7 @@ void WinView::OnClickClaim(int multiply) {
     });
 }
 
-void WinView::ClaimWhenShowWinGame() {
-    UserData::SetCoin(UserData::SaturatingAdd(UserData::Coin(), _currentReward));
-}
+void WinView::ClaimWhenShowWinGame() { PendingRewards::PayLevel(_currentReward); }
 
 void WinView::ClaimCoin(int multiply) {
     _isClaimed = true;
@@ -350,16 +354,22 @@ void WinView::ClaimCoin(int multiply) {
     _currentReward = multiply * kBaseReward;
     if (_textReward)
         _textReward->SetText("+" + std::to_string(_currentReward));
+    // The slide of group 2 (and group 3's fade after it) outlive the stopped routines; left
+    // running, the slide's end would show the plain claim again.
     for (int i : {2, 3})
-        if (engine::ui::CanvasGroup* group = Group(i))
+        if (engine::ui::CanvasGroup* group = Group(i)) {
+            Tweens::KillAll(group);
+            Tweens::KillAll(group->Transform());
             group->GameObject()->SetActive(false);
+        }
     StartRoutine(ProcessReward());
 }
 
 engine::Routine WinView::ProcessReward() {
     if (_particle)
         _particle->Play();
-    UserData::SetCoin(UserData::SaturatingAdd(UserData::Coin(), _currentReward));
+    // Pays and clears what the won level owes in one transaction: never lost, never twice.
+    PendingRewards::PayLevel(_currentReward);
     if (UIManager* ui = UIManager::Instance(); ui && _textReward)
         ui->ShowRewardAnimation(_textReward->Transform().Position(), 0, _currentReward);
     co_await engine::WaitRealtime(0.75);

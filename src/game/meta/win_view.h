@@ -10,7 +10,8 @@
 // controller advances it right after, so the claim sees the next level.
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
-#include "game/meta/reward_box_data.h"
+#include "game/core/pending_rewards.h"
+#include "game/core/reward_box_data.h"
 #include "game/ui/popup.h"
 #include "game/ui/view_hand_over.h"
 
@@ -37,7 +38,7 @@ class RewardWinGame;
 class WinView : public Popup, public ViewHandOver::InfoView {
   public:
     static inline const char* PATH = "Popups/WinView";
-    static constexpr int kBaseReward = 100;
+    static constexpr int kBaseReward = PendingRewards::LEVEL_COINS;
     static constexpr int kGroups = 4;
     static engine::GameObject* Build();
 

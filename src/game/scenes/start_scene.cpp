@@ -5,8 +5,10 @@
 #include "engine/scene/scene_manager.h"
 #include "game/core/game_layers.h"
 #include "game/core/loading.h"
-#include "game/core/loading_look.h"
-#include "game/core/no_internet.h"
+#include "game/flow/no_internet.h"
+#include "game/scenes/game_links.h"
+#include "game/scenes/game_views.h"
+#include "game/scenes/loading_look.h"
 #include "game/services/services_root.h"
 #include "game/ui/interface_root.h"
 #include "game/ui/localization.h"
@@ -21,6 +23,8 @@ GameManager* StartScene::Build(engine::Scene& /*scene*/, GameManager::FirstScene
     engine::World& world = engine::World::Current();
     GameLayers::Register(world.Layers());
     Localization::Ensure();
+    GameViews::Install();
+    GameLinks::Install();
     UIManager* ui = InterfaceRoot::Ensure();
 
     // Wired asleep, then woken at once: the root's creation step (the session, the first scene)

@@ -2,7 +2,7 @@
 // The start scene (build index 0), loaded once per launch: it builds the persistent root, the
 // GameManager with the loading screen, the connection watch and the services' managers under
 // it, and the interface with its manager, and the root then loads the first playable scene.
-#include "game/core/game_manager.h"
+#include "game/flow/game_manager.h"
 
 namespace engine {
 class Scene;

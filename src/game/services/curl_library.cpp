@@ -48,7 +48,6 @@ const CurlLibrary* CurlLibrary::Get(std::string* error) {
         bound &= Bind(handle, "curl_easy_cleanup", l.easyCleanup, why);
         bound &= Bind(handle, "curl_slist_append", l.slistAppend, why);
         bound &= Bind(handle, "curl_slist_free_all", l.slistFreeAll, why);
-        bound &= Bind(handle, "curl_getdate", l.getdate, why);
         if (!bound)
             return;
         if (const CURLcode code = l.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {

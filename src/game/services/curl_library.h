@@ -19,7 +19,6 @@ struct CurlLibrary {
     void (*easyCleanup)(CURL*) = nullptr;
     curl_slist* (*slistAppend)(curl_slist*, const char*) = nullptr;
     void (*slistFreeAll)(curl_slist*) = nullptr;
-    time_t (*getdate)(const char*, const time_t*) = nullptr;
 
     // The library with curl_global_init done (both once per process, from any thread), or null
     // with one line saying why in *error.

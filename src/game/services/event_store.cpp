@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <system_error>
@@ -61,9 +62,25 @@ struct OpenResult {
     bool notOurs = false;
 };
 
-// Opens db on file and makes sure it is (or becomes) an event store.
-OpenResult Attach(sqlite3*& db, const std::filesystem::path& file, bool create) {
+// A SQLite file starts with a 100-byte header; anything shorter but not empty cannot be one
+// (SQLite itself would take it for an empty database and write over it).
+constexpr std::uintmax_t kHeaderBytes = 100;
+
+// Opens db on file and makes sure it is (or becomes) an event store. With `check`, the whole
+// file is read once first, so a damaged page is found before events are trusted to it (an
+// append into one fails, and every event of the run would be kept in memory only).
+OpenResult Attach(sqlite3*& db, const std::filesystem::path& file, bool create, bool check) {
     OpenResult r;
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::is_regular_file(file, sizeError)
+                                    ? std::filesystem::file_size(file, sizeError)
+                                    : 0;
+    if (!sizeError && size > 0 && size < kHeaderBytes) {
+        r.code = SQLITE_NOTADB;
+        r.error = fmt::format("it is only {} byte{} long, too short to hold any events", size,
+                              size == 1 ? "" : "s");
+        return r;
+    }
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     r.code = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
     auto fail = [&](int code) {
@@ -75,12 +92,29 @@ OpenResult Attach(sqlite3*& db, const std::filesystem::path& file, bool create) 
         return fail(r.code);
     sqlite3_busy_timeout(db, 100);
     sqlite3_extended_result_codes(db, 1);
-    int code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr,
-                            nullptr, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    int code = SQLITE_OK;
+    if (check) {
+        code = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+        if (code != SQLITE_OK)
+            return fail(code);
+        code = sqlite3_step(stmt);
+        const unsigned char* text = code == SQLITE_ROW ? sqlite3_column_text(stmt, 0) : nullptr;
+        const std::string verdict = text ? reinterpret_cast<const char*>(text) : "";
+        sqlite3_finalize(stmt);
+        if (code != SQLITE_ROW)
+            return fail(code);
+        if (verdict != "ok") {
+            r.code = SQLITE_CORRUPT;
+            r.error = "integrity check failed: " + verdict.substr(0, verdict.find('\n'));
+            return r;
+        }
+    }
+    code = sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr,
+                        nullptr);
     if (code != SQLITE_OK)
         return fail(code);
     // Another program's database is not ours to add to.
-    sqlite3_stmt* stmt = nullptr;
     code = sqlite3_prepare_v2(db,
                               "SELECT count(*), sum(name = 'events') FROM sqlite_master "
                               "WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
@@ -153,7 +187,7 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& file, 
     std::unique_ptr<EventStore> store(new EventStore());
     store->maxEvents_ = maxEvents;
     store->random_.seed(std::random_device{}());
-    OpenResult r = Attach(store->db_, file, true);
+    OpenResult r = Attach(store->db_, file, true, true);
     if (r.code == SQLITE_OK && !r.notOurs)
         store->MakeAppender();
     if ((IsDamage(r.code) || r.notOurs)) {
@@ -165,7 +199,7 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& file, 
                         aside.empty() ? "it could not be moved aside" : "set aside as " + aside),
             LogType::Error);
         if (!aside.empty())
-            r = Attach(store->db_, file, true);
+            r = Attach(store->db_, file, true, false);
         if (r.code == SQLITE_OK && !r.notOurs)
             store->MakeAppender();
     }
@@ -183,10 +217,10 @@ std::unique_ptr<EventStore> EventStore::Open(const std::filesystem::path& file, 
 }
 
 std::unique_ptr<EventStore> EventStore::OpenExisting(const std::filesystem::path& file,
-                                                     std::string* error) {
+                                                     std::string* error, bool check) {
     std::unique_ptr<EventStore> store(new EventStore());
     store->random_.seed(std::random_device{}());
-    OpenResult r = Attach(store->db_, file, false);
+    OpenResult r = Attach(store->db_, file, false, check);
     if (r.code != SQLITE_OK || r.notOurs || !store->Prepare(error)) {
         if (error && error->empty())
             *error = r.error;
@@ -201,8 +235,19 @@ EventStore::~EventStore() {
     // What a busy moment kept back is written before the store closes.
     if (!pending_.empty() && insert_) {
         sqlite3_busy_timeout(db_, 1000);
+        std::string lost;
+        size_t lostCount = 0;
         for (const Pending& e : pending_)
-            Insert(e.id, e.service, e.name, e.params, e.timeMs, e.session);
+            if (!Insert(e.id, e.service, e.name, e.params, e.timeMs, e.session)) {
+                lost += (lost.empty() ? "" : ", ") + e.name;
+                ++lostCount;
+            }
+        // A full disk or a store that stayed busy: the run says what it could not keep.
+        if (lostCount > 0)
+            QF_Utils::Log(fmt::format("Event store {}: {} event(s) of this run were not saved "
+                                      "({}): {}",
+                                      file_.string(), lostCount, sqlite3_errmsg(db_), lost),
+                          LogType::Error);
     }
     for (sqlite3_stmt* s : {insert_, query_, unsent_, markSent_})
         sqlite3_finalize(s);
@@ -235,7 +280,7 @@ bool EventStore::Prepare(std::string* error) {
          "VALUES(?1, ?2, ?3, ?4, ?5, ?6)"},
         {&query_, query},
         {&unsent_, unsent},
-        {&markSent_, "UPDATE events SET sent = 1 WHERE seq = ?1"},
+        {&markSent_, "UPDATE events SET sent = ?2 WHERE seq = ?1"},
     };
     for (const auto& s : statements)
         if (sqlite3_prepare_v3(db_, s.sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, s.stmt,
@@ -282,7 +327,7 @@ bool EventStore::Insert(const std::string& id, const std::string& service, const
 }
 
 std::string EventStore::Append(const std::string& service, const std::string& name,
-                               const nlohmann::json& params, const std::string& session) {
+                               const nlohmann::ordered_json& params, const std::string& session) {
     Pending p{NewId(random_), service,
               name,           params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace),
               NowMs(),        session};
@@ -300,6 +345,11 @@ std::string EventStore::Append(const std::string& service, const std::string& na
     if (count_ > static_cast<int64_t>(maxEvents_))
         DropOldest();
     return id;
+}
+
+bool EventStore::IsPending(const std::string& id) const {
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&id](const Pending& p) { return p.id == id; });
 }
 
 void EventStore::DropOldest() {
@@ -336,12 +386,13 @@ std::vector<StoredEvent> EventStore::Read(sqlite3_stmt* stmt) const {
         e.id = text(1);
         e.service = text(2);
         e.name = text(3);
-        e.params = nlohmann::json::parse(text(4), nullptr, false);
+        e.params = nlohmann::ordered_json::parse(text(4), nullptr, false);
         if (e.params.is_discarded())
-            e.params = nlohmann::json::object();
+            e.params = nlohmann::ordered_json::object();
         e.timeMs = sqlite3_column_int64(stmt, 5);
         e.session = text(6);
-        e.sent = sqlite3_column_int(stmt, 7) != 0;
+        e.sent = sqlite3_column_int(stmt, 7) == 1;
+        e.withheld = sqlite3_column_int(stmt, 7) == 2;
         out.push_back(std::move(e));
     }
     sqlite3_reset(stmt);
@@ -368,12 +419,17 @@ std::vector<StoredEvent> EventStore::Unsent(size_t limit, int64_t afterSeq) cons
     return Read(unsent_);
 }
 
-bool EventStore::MarkSent(const std::vector<int64_t>& seqs) {
+bool EventStore::MarkSent(const std::vector<int64_t>& seqs) { return Mark(seqs, 1); }
+
+bool EventStore::MarkWithheld(const std::vector<int64_t>& seqs) { return Mark(seqs, 2); }
+
+bool EventStore::Mark(const std::vector<int64_t>& seqs, int state) {
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return false;
     for (int64_t seq : seqs) {
         sqlite3_reset(markSent_);
         sqlite3_bind_int64(markSent_, 1, seq);
+        sqlite3_bind_int(markSent_, 2, state);
         if (sqlite3_step(markSent_) != SQLITE_DONE) {
             sqlite3_reset(markSent_);
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -403,10 +459,21 @@ std::string EventStore::FormatTime(int64_t timeMs) {
     return fmt::format("{}.{:03d}Z", text, static_cast<int>(timeMs % 1000));
 }
 
-std::string EventStore::ToJsonLine(const StoredEvent& e) {
-    nlohmann::json line = {
-        {"id", e.id},         {"service", e.service},         {"name", e.name},
-        {"params", e.params}, {"time", FormatTime(e.timeMs)}, {"session", e.session}};
+std::string EventStore::ToJsonLine(const StoredEvent& e, const std::string& device) {
+    const auto dump = [](const auto& j) {
+        return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    // Field order as a reader of the raw lines sees them: what and where first.
+    nlohmann::ordered_json line;
+    line["v"] = ROW_VERSION;
+    line["id"] = e.id;
+    line["device"] = device;
+    line["seq"] = e.seq;
+    line["service"] = e.service;
+    line["name"] = e.name;
+    line["params"] = dump(e.params);
+    line["time"] = FormatTime(e.timeMs);
+    line["session"] = e.session;
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

@@ -30,26 +30,31 @@ struct StoredEvent {
     std::string id;
     std::string service;
     std::string name;
-    nlohmann::json params = nlohmann::json::object();
+    // In the order the parameters were raised: a record such as "ad_impression" is read by it.
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
     int64_t timeMs = 0;  // since the epoch, UTC
     std::string session;
     bool sent = false;
+    // Kept on the machine for good by the player's privacy answer; never posted.
+    bool withheld = false;
 };
 
 class EventStore {
   public:
     static constexpr const char* FILE_NAME = "events.db";
 
-    // Opens or creates the store. A file that is not a sound event store is reported in one
-    // line, set aside as "<name>.damaged-<time>" (never deleted) and a fresh one started; a
+    // Opens or creates the store. A file that is not a sound event store (not a database, a
+    // failed integrity check, 1 to 99 bytes, another program's) is reported in one line, set
+    // aside as "<name>.damaged-<time>" (never deleted) and a fresh one started; a
     // sound file that cannot be opened now is left alone and the store lives in memory for the
     // run (one line says so). Never returns null.
     static std::unique_ptr<EventStore> Open(const std::filesystem::path& file,
                                             size_t maxEvents = 100000);
     static std::unique_ptr<EventStore> OpenInMemory(size_t maxEvents = 100000);
-    // A second connection to a sound store (the sender's); null when it cannot be had.
+    // A second connection to a sound store (the sender's); null when it cannot be had. With
+    // `check` the whole file is checked first and a damaged one refused with the reason.
     static std::unique_ptr<EventStore> OpenExisting(const std::filesystem::path& file,
-                                                    std::string* error);
+                                                    std::string* error, bool check = false);
 
     ~EventStore();
     EventStore(const EventStore&) = delete;
@@ -58,7 +63,7 @@ class EventStore {
     // Appends and commits; answers the event's id. An append the file refuses is kept in
     // memory and written with the next one that succeeds.
     std::string Append(const std::string& service, const std::string& name,
-                       const nlohmann::json& params, const std::string& session);
+                       const nlohmann::ordered_json& params, const std::string& session);
 
     // Events in the order they were appended, optionally of one service and from a time on.
     std::vector<StoredEvent> Query(const std::optional<std::string>& service,
@@ -67,18 +72,27 @@ class EventStore {
     // event kept after it was sent; the sender reads on from the last seq it marked.
     std::vector<StoredEvent> Unsent(size_t limit, int64_t afterSeq = 0) const;
     bool MarkSent(const std::vector<int64_t>& seqs);
+    // Never to be posted (a privacy decline): out of Unsent, shown as withheld.
+    bool MarkWithheld(const std::vector<int64_t>& seqs);
     int64_t Count() const;
     // Folds the write-ahead log into the database file (a worker's job: it syncs to disk).
     bool Checkpoint();
     // Appends kept back while the file was busy.
     size_t PendingCount() const { return pending_.size(); }
+    // True while the append of that id is one of them.
+    bool IsPending(const std::string& id) const;
 
     bool IsPersistent() const { return !file_.empty(); }
     const std::filesystem::path& File() const { return file_; }
     // The id format: 32 hex digits of a random version-4 UUID, with dashes.
     static std::string NewId(std::mt19937_64& random);
-    // One line of newline-delimited JSON, as the sender posts it.
-    static std::string ToJsonLine(const StoredEvent& event);
+    // One line of newline-delimited JSON, as the sender posts it to any collector:
+    //   {"v":2,"id","device","seq","service","name","params","time","session"}
+    // "params" is the parameters' JSON object as text, so a column store reads it into one
+    // text column (an object there needs a schema per event); "seq" is the device's own order
+    // and "device" its install id. "v" rises whenever a field changes meaning or goes.
+    static constexpr int ROW_VERSION = 2;
+    static std::string ToJsonLine(const StoredEvent& event, const std::string& device = "");
     static std::string FormatTime(int64_t timeMs);
 
   private:
@@ -89,6 +103,7 @@ class EventStore {
                 const std::string& params, int64_t timeMs, const std::string& session);
     void DropOldest();
     std::vector<StoredEvent> Read(sqlite3_stmt* stmt) const;
+    bool Mark(const std::vector<int64_t>& seqs, int state);
 
     std::filesystem::path file_;
     sqlite3* db_ = nullptr;

@@ -1,12 +1,11 @@
 #include "game/services/http_client.h"
 
 #include "game/services/curl_library.h"
+#include "game/services/endpoint_url.h"
 
 #include <fmt/format.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <ctime>
 
 namespace QuillfenSDK {
 
@@ -21,6 +20,8 @@ struct Transfer {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const size_t n = size * count;
+    if (!t->request->keepBody)
+        return n;
     if (t->response->body.size() + n > t->request->maxResponseBytes) {
         t->response->tooLarge = true;
         return 0;  // stops the transfer
@@ -51,6 +52,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
             t->response->etag = Trim(line.substr(colon + 1));
         else if (name == "retry-after")
             t->response->retryAfter = Trim(line.substr(colon + 1));
+        else if (name == "location")
+            t->response->location = Trim(line.substr(colon + 1));
     }
     return n;
 }
@@ -80,13 +83,14 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
         headers = lib->slistAppend(headers, h.c_str());
     lib->easySetopt(curl, CURLOPT_URL, request.url.c_str());
     lib->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    lib->easySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    lib->easySetopt(curl, CURLOPT_MAXREDIRS, 3L);
+    // Following a redirect is the policy's decision, not the library's (which would, among
+    // other things, turn a POST into a GET after a 302).
+    lib->easySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     lib->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
     lib->easySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeLimitSeconds * 1000.0));
-    lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE,
-                    static_cast<curl_off_t>(request.maxResponseBytes));
+    if (request.keepBody)
+        lib->easySetopt(curl, CURLOPT_MAXFILESIZE_LARGE,
+                        static_cast<curl_off_t>(request.maxResponseBytes));
     lib->easySetopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
     lib->easySetopt(curl, CURLOPT_WRITEDATA, &transfer);
     lib->easySetopt(curl, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -97,6 +101,11 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
     lib->easySetopt(curl, CURLOPT_USERAGENT, "Tollberry");
     if (headers)
         lib->easySetopt(curl, CURLOPT_HTTPHEADER, headers);
+    if (!request.user.empty()) {
+        lib->easySetopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+        lib->easySetopt(curl, CURLOPT_USERNAME, request.user.c_str());
+        lib->easySetopt(curl, CURLOPT_PASSWORD, request.password.c_str());
+    }
     if (request.method == "POST") {
         lib->easySetopt(curl, CURLOPT_POST, 1L);
         lib->easySetopt(curl, CURLOPT_POSTFIELDS, request.body.data());
@@ -123,44 +132,6 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
     lib->slistFreeAll(headers);
     lib->easyCleanup(curl);
     return response;
-}
-
-double HttpClient::RetryAfterSeconds(const std::string& value) {
-    if (value.empty())
-        return -1.0;
-    char* end = nullptr;
-    const double seconds = std::strtod(value.c_str(), &end);
-    if (end && *end == '\0' && seconds >= 0)
-        return seconds;
-    // An HTTP date comes only with an answer, so the library is open by then.
-    const CurlLibrary* lib = CurlLibrary::Get(nullptr);
-    if (!lib)
-        return -1.0;
-    const time_t when = lib->getdate(value.c_str(), nullptr);
-    if (when < 0)
-        return -1.0;
-    const double delta = std::difftime(when, std::time(nullptr));
-    return delta > 0 ? delta : 0.0;
-}
-
-}  // namespace QuillfenSDK
-
-namespace QuillfenSDK {
-
-std::string HttpClient::Redacted(const std::string& url) {
-    const size_t scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return url;
-    const size_t hostStart = scheme + 3;
-    const size_t pathStart = url.find('/', hostStart);
-    const size_t at = url.rfind('@', pathStart == std::string::npos ? url.size() : pathStart);
-    if (at == std::string::npos || at < hostStart)
-        return url;
-    return url.substr(0, hostStart) + "***@" + url.substr(at + 1);
-}
-
-bool HttpClient::IsHttpUrl(const std::string& url) {
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
 }  // namespace QuillfenSDK

@@ -1,7 +1,9 @@
 #pragma once
-// Plain HTTP(S) requests for the services' worker threads, through libcurl: a time limit on the
-// whole exchange, a cap on the answer's size, only http and https (redirects included), and a
-// cancel flag polled while the transfer runs. Never called on the main thread.
+// One plain HTTP(S) exchange for the services' worker threads, through libcurl: a time limit, a
+// cap on the answer's size, only http and https, and a cancel flag polled while the transfer
+// runs. A redirect is never followed here: the answer comes back with its Location, and
+// HttpPolicy (above any transport) decides what a caller may follow. Never called on the main
+// thread.
 #include <atomic>
 #include <cstddef>
 #include <string>
@@ -16,6 +18,11 @@ struct HttpRequest {
     std::string body;
     double timeLimitSeconds = 10.0;
     size_t maxResponseBytes = 1024 * 1024;
+    // False: the caller needs only the status; the body is read and dropped whatever its size.
+    bool keepBody = true;
+    // HTTP Basic credentials, sent only when user is set (never part of the URL or the log).
+    std::string user;
+    std::string password;
 };
 
 struct HttpResponse {
@@ -24,6 +31,7 @@ struct HttpResponse {
     std::string body;
     std::string etag;
     std::string retryAfter;  // the Retry-After header as sent
+    std::string location;    // the Location header of a redirect, as sent
     std::string error;       // one line, empty on a complete exchange
     bool tooLarge = false;
     bool timedOut = false;
@@ -35,8 +43,6 @@ class HttpClient {
     // cannot. Send does this itself; the services call it ahead to learn early.
     static bool GlobalInit(std::string* error);
     static HttpResponse Send(const HttpRequest& request, const std::atomic<bool>* cancel);
-    // Seconds to wait from a Retry-After value (delta-seconds or an HTTP date); -1 when neither.
-    static double RetryAfterSeconds(const std::string& value);
     // The URL as the log may show it: any user:password@ part left out.
     static std::string Redacted(const std::string& url);
     static bool IsHttpUrl(const std::string& url);

@@ -109,8 +109,7 @@ void MediationManager::LogAdImpression(const nlohmann::json& record) {
     nlohmann::ordered_json params;
     for (const auto& pair : record)
         params[pair[0].get<std::string>()] = pair[1];
-    ServiceBackends::Current().Record(EventService::ANALYTICS, "ad_impression",
-                                      nlohmann::json::parse(params.dump()));
+    ServiceBackends::Current().Record(EventService::ANALYTICS, "ad_impression", params);
 }
 
 void MediationManager::LogAdRevenue(const AdInfo& info) {

@@ -70,6 +70,22 @@ std::unique_ptr<QF_RemoteConfig> QF_RemoteConfig::Load(const std::string& path) 
             continue;
         }
         entry.DefaultValue = e.value("DefaultValue", std::string());
+        bool rangeOk = true;
+        for (const char* bound : {"Min", "Max"}) {
+            if (!e.contains(bound))
+                continue;
+            if (!e[bound].is_number() ||
+                (entry.Type != DATA_TYPE::NUMBER && entry.Type != DATA_TYPE::FLOAT)) {
+                QF_Utils::Log(where + " (" + entry.VariableName + "): \"" + bound +
+                                  "\" must be a number, on a NUMBER or FLOAT",
+                              LogType::Error);
+                rangeOk = false;
+                continue;
+            }
+            (bound[1] == 'i' ? entry.Min : entry.Max) = e[bound].get<double>();
+        }
+        if (!rangeOk)
+            continue;
         if (!seen.insert(entry.VariableName).second)
             QF_Utils::Log(where + ": " + entry.VariableName +
                               " is declared twice; the first declaration is the one read",

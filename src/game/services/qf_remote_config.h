@@ -4,6 +4,7 @@
 // the order of lookup and of the copy after a fetch.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct RemoteConfigData {
     DATA_TYPE Type = DATA_TYPE::STRING;
     // Parsed by each read according to the getter used.
     std::string DefaultValue;
+    // What the game can use of a NUMBER or FLOAT; a fetched value outside is refused.
+    std::optional<double> Min{}, Max{};
 };
 
 class QF_RemoteConfig {

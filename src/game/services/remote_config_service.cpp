@@ -1,11 +1,13 @@
 #include "game/services/remote_config_service.h"
 
 #include "game/services/http_client.h"
+#include "game/services/http_policy.h"
 #include "game/services/qf_utils.h"
 #include "game/services/safe_json.h"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -101,7 +103,10 @@ FetchResult RemoteConfigService::Fetch(const std::string& source, const std::str
     request.headers.push_back("Accept: application/json");
     if (!etag.empty())
         request.headers.push_back("If-None-Match: " + etag);
-    const HttpResponse response = HttpClient::Send(request, &cancel);
+    // A redirect is followed only on the same host and never down to plain http: a document
+    // from anywhere else could turn the game's switches.
+    const HttpResponse response =
+        HttpPolicy::Exchange(request, HttpPolicy::Redirects::SameHostNoDowngrade, &cancel);
     const std::string shown = HttpClient::Redacted(source);
     if (!response.error.empty())
         return Failed(shown + ": " + response.error);
@@ -114,10 +119,14 @@ FetchResult RemoteConfigService::Fetch(const std::string& source, const std::str
     if (response.status == 429) {
         FetchResult r;
         r.kind = FetchResult::Kind::Throttled;
-        r.retryAfterSeconds = HttpClient::RetryAfterSeconds(response.retryAfter);
+        r.retryAfterSeconds =
+            HttpPolicy::RetryAfterSeconds(response.retryAfter, Clock::to_time_t(Clock::now()));
         r.problem = shown + ": HTTP 429";
         return r;
     }
+    if (HttpPolicy::IsRedirect(response.status))
+        return Failed(
+            fmt::format("{}: HTTP {} without a Location to follow", shown, response.status));
     if (response.status < 200 || response.status >= 300)
         return Failed(fmt::format("{}: HTTP {}", shown, response.status));
     FetchResult r = ParseDocument(response.body, limits.maxBytes);
@@ -130,6 +139,7 @@ FetchResult RemoteConfigService::Fetch(const std::string& source, const std::str
 void RemoteConfigService::FetchAsync() {
     immediate_.reset();
     info_.status = LastFetchStatus::Pending;
+    info_.problem.clear();
     if (source_.empty()) {
         immediate_ = FetchResult{};
         return;
@@ -138,6 +148,7 @@ void RemoteConfigService::FetchAsync() {
         FetchResult r;
         r.kind = FetchResult::Kind::Throttled;
         r.problem = "still throttled by the server";
+        r.retryAfterSeconds = -2.0;  // the hold already known: nothing new to keep
         immediate_ = r;
         return;
     }
@@ -145,6 +156,12 @@ void RemoteConfigService::FetchAsync() {
         [source = source_, etag = fetchedEtag_, limits = limits_](const std::atomic<bool>& cancel) {
             return Fetch(source, etag, limits, cancel);
         });
+}
+
+void RemoteConfigService::HoldFetch() {
+    info_.status = LastFetchStatus::Pending;
+    info_.problem.clear();
+    immediate_ = FetchResult{};
 }
 
 bool RemoteConfigService::FetchReady() const { return immediate_.has_value() || job_.Ready(); }
@@ -161,6 +178,7 @@ bool RemoteConfigService::CompleteFetch() {
     }
     for (const std::string& line : r.refusals)
         QF_Utils::Log(line, LogType::Warning);
+    info_.problem = r.problem;
     switch (r.kind) {
         case FetchResult::Kind::Document:
             fetched_ = std::move(r.values);
@@ -177,16 +195,19 @@ bool RemoteConfigService::CompleteFetch() {
             info_.fetchTime = Clock::now();
             return false;
         case FetchResult::Kind::Throttled: {
-            const double wait = r.retryAfterSeconds >= 0 ? r.retryAfterSeconds : 60.0;
-            if (r.retryAfterSeconds >= 0 || Clock::now() >= info_.throttledEndTime)
+            if (r.retryAfterSeconds > -2.0) {
+                // The wait is bounded by HttpPolicy, so the time point cannot overflow; it is
+                // kept with the cache so a relaunch does not ask again before it ends.
+                const double wait = r.retryAfterSeconds >= 0 ? r.retryAfterSeconds : 60.0;
                 info_.throttledEndTime = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                             std::chrono::duration<double>(wait));
+                SaveCache();
+            }
             info_.status = LastFetchStatus::Failure;
             info_.reason = FetchFailureReason::Throttled;
             return true;
         }
         case FetchResult::Kind::Failed:
-            QF_Utils::Log("Remote values not fetched: " + r.problem, LogType::Warning);
             info_.status = LastFetchStatus::Failure;
             info_.reason = FetchFailureReason::Error;
             return true;
@@ -252,6 +273,19 @@ void RemoteConfigService::LoadCache() {
         fetched_ = values(doc->value("fetched", nlohmann::json::object()));
         if (doc->contains("etag") && (*doc)["etag"].is_string())
             fetchedEtag_ = (*doc)["etag"].get<std::string>();
+        // A hold the server asked for outlives the run; one past the longest wait the game
+        // honours (a clock set back, a hand-edited file) is cut to it.
+        if (doc->contains("throttled_until") && (*doc)["throttled_until"].is_number()) {
+            const double until = (*doc)["throttled_until"].get<double>();
+            const double now = static_cast<double>(Clock::to_time_t(Clock::now()));
+            const double wait =
+                std::isfinite(until)
+                    ? std::clamp(until - now, 0.0, HttpPolicy::MAX_RETRY_AFTER_SECONDS)
+                    : 0.0;
+            if (wait > 0)
+                info_.throttledEndTime = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                            std::chrono::duration<double>(wait));
+        }
     }
 }
 
@@ -260,6 +294,8 @@ void RemoteConfigService::SaveCache() const {
         return;
     nlohmann::json doc = {
         {"source", source_}, {"etag", fetchedEtag_}, {"fetched", fetched_}, {"active", active_}};
+    if (info_.throttledEndTime > Clock::now())
+        doc["throttled_until"] = Clock::to_time_t(info_.throttledEndTime);
     std::error_code ec;
     std::filesystem::create_directories(cacheFile_.parent_path(), ec);
     // Written aside and renamed over, so a crash mid-write leaves the old cache whole.

@@ -26,6 +26,8 @@ struct FetchInfo {
     FetchFailureReason reason = FetchFailureReason::None;
     std::chrono::system_clock::time_point fetchTime{};
     std::chrono::system_clock::time_point throttledEndTime{};
+    // Why the last fetch failed, in one line; empty when it did not, or gave no reason.
+    std::string problem;
 };
 
 enum class ValueSource { Remote, Default };
@@ -40,6 +42,7 @@ struct FetchResult {
     enum class Kind { NoSource, Document, NotModified, Throttled, Failed } kind = Kind::NoSource;
     std::map<std::string, nlohmann::json> values;
     std::string etag;
+    // The wait a throttle asked for; -1: none given; -2: the hold already known, nothing new.
     double retryAfterSeconds = -1.0;
     std::string problem;                // why it failed
     std::vector<std::string> refusals;  // values left out of the document, one line each
@@ -59,6 +62,8 @@ class RemoteConfigService {
     // Starts a fetch on a worker; with no source, or while a throttle from the server lasts,
     // the answer is ready at once. A fetch already running is cancelled first.
     void FetchAsync();
+    // A fetch that does not ask anyone: ready at once as a failure with no reason given.
+    void HoldFetch();
     bool FetchReady() const;
     // Main thread, once FetchReady(): applies the result and answers whether the fetch
     // faulted (every failure does; a document or "not modified" does not).

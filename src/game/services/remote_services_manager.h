@@ -9,6 +9,9 @@
 #include "game/core/qf_singleton.h"
 #include "game/services/qf_remote_config.h"
 
+#include <nlohmann/json.hpp>
+
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,13 +42,22 @@ class RemoteServicesManager : public QF_Singleton<RemoteServicesManager> {
     const RemoteConfigData* GetRemoteConfigData(const std::string& key) const;
     const QF_RemoteConfig* Declarations() const { return _remoteConfigData.get(); }
 
-    // Sends the analytics event now when ready, else queues its name.
-    void LogEvent(const std::string& name);
-    // Sends every queued name in arrival order (once, right after the service became ready).
+    // Stores the analytics event at once (the sender posts it once the service is ready) and
+    // answers its id. Before the service is ready its name is also noted, for the log line
+    // that says it went out.
+    std::string LogEvent(const std::string& name);
+    // Logs every name noted before the service was ready, in arrival order (once, right after
+    // it became ready); the events themselves are in the store since they were raised.
     void StartLoggingEventTemp();
     const std::vector<std::string>& QueuedEvents() const { return _listTempEvent; }
     // The six elapsed-time events of a run, on game time.
     void LogSession();
+    // The start-up has nothing more to do of its own accord: it never began in this run, the
+    // dependency check failed, the copy of the fetched values ran, or the fetch waits for the
+    // privacy answer. A run about to end may go once this holds.
+    static bool StartupSettled() { return !started_ || settled_ || waitingForPrivacy_; }
+    // The in-service defaults registered at start (a name no fetch sent answers these).
+    static const std::map<std::string, nlohmann::json>& ServiceDefaults();
 
     // A new run in the same process (tests, tools): not ready, no listeners, managers
     // creatable again.
@@ -54,12 +66,14 @@ class RemoteServicesManager : public QF_Singleton<RemoteServicesManager> {
   protected:
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
 
   private:
     engine::Routine WaitForDependencies();
     void InitAnalytics();
     engine::Routine FetchSequence();
-    void CopyRemoteValues();
+    void CopyRemoteValues(bool fetchedThisRun);
+    void OnPrivacyAnswer(bool accepted);
     engine::Routine DelayForSession(int minutes, std::string label);
 
     bool app = false;
@@ -67,6 +81,9 @@ class RemoteServicesManager : public QF_Singleton<RemoteServicesManager> {
     std::unique_ptr<QF_RemoteConfig> _remoteConfigData;
 
     static inline bool isReady_ = false;
+    static inline bool started_ = false;
+    static inline bool settled_ = false;
+    static inline bool waitingForPrivacy_ = false;
     static inline RootConnection* root_ = nullptr;
     static inline RootConnection standInRoot_;
 };

@@ -123,4 +123,55 @@ bool RemoteValueConversion::ToText(const nlohmann::json& value, std::string& out
     return true;
 }
 
+bool RemoteValueConversion::ToDeclared(const RemoteConfigData& entry, const nlohmann::json& value,
+                                       nlohmann::json& out, std::string* problem) {
+    double number = 0;
+    switch (entry.Type) {
+        case DATA_TYPE::NUMBER: {
+            int i = 0;
+            if (!ToInt(value, i, problem))
+                return false;
+            out = i;
+            number = i;
+            break;
+        }
+        case DATA_TYPE::FLOAT: {
+            float f = 0;
+            if (!ToFloat(value, f, problem))
+                return false;
+            out = f;
+            number = f;
+            break;
+        }
+        case DATA_TYPE::BOOLEAN: {
+            bool b = false;
+            if (!ToBool(value, b, problem))
+                return false;
+            out = b;
+            return true;
+        }
+        case DATA_TYPE::STRING:
+        default: {
+            std::string text;
+            if (!ToText(value, text, problem))
+                return false;
+            out = text;
+            return true;
+        }
+    }
+    if (entry.Min && number < *entry.Min) {
+        if (problem)
+            *problem =
+                fmt::format("{} is below {}, the least the game can use", Shown(value), *entry.Min);
+        return false;
+    }
+    if (entry.Max && number > *entry.Max) {
+        if (problem)
+            *problem =
+                fmt::format("{} is above {}, the most the game can use", Shown(value), *entry.Max);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace QuillfenSDK

@@ -2,6 +2,8 @@
 // Turns a remote value (a JSON number, true/false or text) into the declared type of its key.
 // Text is read the way the makers' console writes it ("7", "7.9", "true"); anything that is
 // not that type is refused with the reason, so the store keeps its value.
+#include "game/services/qf_remote_config.h"
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -17,6 +19,10 @@ class RemoteValueConversion {
     static bool ToBool(const nlohmann::json& value, bool& out, std::string* problem);
     static bool ToText(const nlohmann::json& value, std::string& out, std::string* problem);
     static bool ToDouble(const nlohmann::json& value, double& out, std::string* problem);
+    // The value as the store keeps it for the entry's declared type (a whole number, true or
+    // false, text or a number), refused like a wrong type when outside what the game can use.
+    static bool ToDeclared(const RemoteConfigData& entry, const nlohmann::json& value,
+                           nlohmann::json& out, std::string* problem);
 };
 
 }  // namespace QuillfenSDK

@@ -2,6 +2,7 @@
 
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "game/core/user_data.h"
 #include "game/services/qf_utils.h"
 #include "game/services/remote_services_manager.h"
@@ -36,10 +37,17 @@ void SDKManager::AddTrackingEvent(const std::string& name) {
 }
 
 void SDKManager::AddFirstTrackingEvent(const std::string& name) {
-    if (UserData::CheckUniqueKey(name))
+    if (UserData::CheckUniqueKey(name) || !raisedThisRun_.insert(name).second)
         return;
-    UserData::SetUniqueKey(name);
-    AddTrackingEvent(name);
+    RemoteServicesManager* manager = RemoteServicesManager::Instance();
+    if (!manager)
+        return;
+    const std::string id = manager->LogEvent(name);
+    // An event kept only in memory (its store busy or not on file while the saves are) may yet
+    // be lost: its guard waits, and a later run raises it again rather than never.
+    if (ServiceBackends::Current().IsStored(id) ||
+        !engine::PreferenceStore::Current().IsPersistent())
+        UserData::SetUniqueKey(name);
 }
 
 void SDKManager::PushAttributionEvent(const std::string& name) {

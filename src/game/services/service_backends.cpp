@@ -1,5 +1,7 @@
 #include "game/services/service_backends.h"
 
+#include "engine/prefs/preference_store.h"
+#include "game/services/endpoint_url.h"
 #include "game/services/event_sender.h"
 #include "game/services/event_store.h"
 #include "game/services/http_client.h"
@@ -7,8 +9,8 @@
 #include "game/services/remote_config_service.h"
 #include "game/services/safe_json.h"
 
-#include <spdlog/spdlog.h>
-
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <random>
 
@@ -21,7 +23,7 @@ std::unique_ptr<ServiceBackends>& Slot() {
     return backends;
 }
 
-std::string NewSession() {
+std::string NewUuid() {
     std::mt19937_64 random(std::random_device{}());
     return EventStore::NewId(random);
 }
@@ -47,7 +49,7 @@ ServiceBackends::ServiceBackends(const ServicesSettings& settings) : settings_(s
         settings_.remoteConfigSource, limits,
         settings_.dataDir.empty() ? std::filesystem::path()
                                   : settings_.dataDir / "remote_config_cache.json");
-    session_ = NewSession();
+    session_ = NewUuid();
 }
 
 ServiceBackends::~ServiceBackends() {
@@ -70,10 +72,10 @@ void ServiceBackends::SetCurrent(std::unique_ptr<ServiceBackends> backends) {
 bool ServiceBackends::HasCurrent() { return static_cast<bool>(Slot()); }
 
 std::string ServiceBackends::Record(const std::string& service, const std::string& name,
-                                    const nlohmann::json& params) {
+                                    const nlohmann::ordered_json& params) {
     const auto now = std::chrono::steady_clock::now();
     if (lastEvent_ != std::chrono::steady_clock::time_point{} && now - lastEvent_ > sessionTimeout_)
-        session_ = NewSession();
+        session_ = NewUuid();
     lastEvent_ = now;
     std::string id = events_->Append(service, name, params, session_);
     if (sender_)
@@ -91,32 +93,58 @@ std::string ServiceBackends::Record(const std::string& service, const std::strin
     return id;
 }
 
+bool ServiceBackends::IsStored(const std::string& id) const {
+    return !id.empty() && events_->IsPersistent() && !events_->IsPending(id);
+}
+
+DependencyCheck ServiceBackends::CheckDependencies(const std::filesystem::path& dataDir,
+                                                   bool http) {
+    std::string error;
+    if (http && !HttpClient::GlobalInit(&error))
+        return {DependencyStatus::UnavailableOther, error};
+    if (!dataDir.empty()) {
+        // The data folder must take a file for the caches and the store.
+        const std::filesystem::path probe = dataDir / ".services-probe";
+        errno = 0;
+        std::ofstream out(probe);
+        const int opened = errno;
+        out << "ok";
+        const bool ok = out.good();
+        out.close();
+        std::error_code ec;
+        std::filesystem::remove(probe, ec);
+        if (!ok)
+            return {DependencyStatus::UnavailableOther,
+                    "cannot write in the data folder " + dataDir.string() +
+                        (opened ? std::string(": ") + std::strerror(opened) : std::string())};
+    }
+    return {};
+}
+
 void ServiceBackends::CheckDependenciesAsync() {
     // The HTTP library is only a dependency when something is to be fetched or sent over
     // HTTP; otherwise it is never opened (it is large, see CurlLibrary).
     const bool http = HttpClient::IsHttpUrl(settings_.remoteConfigSource) ||
                       HttpClient::IsHttpUrl(settings_.eventsEndpoint);
     dependencies_.Start([dir = settings_.dataDir, http](const std::atomic<bool>&) {
-        std::string error;
-        if (http && !HttpClient::GlobalInit(&error)) {
-            // The status alone says only "unavailable": the reason goes to the log from here.
-            spdlog::error("====> Quillfen SDK: {}", error);
-            return DependencyStatus::UnavailableOther;
-        }
-        if (!dir.empty()) {
-            // The data folder must take a file for the caches and the store.
-            const std::filesystem::path probe = dir / ".services-probe";
-            std::ofstream out(probe);
-            out << "ok";
-            const bool ok = out.good();
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(probe, ec);
-            if (!ok)
-                return DependencyStatus::UnavailableOther;
-        }
-        return DependencyStatus::Available;
+        return CheckDependencies(dir, http);
     });
+}
+
+void ServiceBackends::SetPrivacyAnswer(std::optional<bool> accepted) {
+    privacy_->Set(accepted);
+    if (sender_)
+        sender_->Wake();
+}
+
+std::string ServiceBackends::DeviceId() {
+    engine::PreferenceStore& prefs = engine::PreferenceStore::Current();
+    std::string id = prefs.GetString(DEVICE_ID_KEY);
+    if (id.empty()) {
+        id = NewUuid();
+        prefs.SetString(DEVICE_ID_KEY, id);
+    }
+    return id;
 }
 
 void ServiceBackends::StartSending() {
@@ -136,15 +164,30 @@ void ServiceBackends::StartSending() {
             LogType::Warning);
         return;
     }
+    // Credentials travel only where nobody can read them on the way.
+    const bool credentials =
+        !settings_.eventsUser.empty() || EndpointUrl::HasCredentials(settings_.eventsEndpoint);
+    if (credentials && settings_.eventsEndpoint.rfind("https://", 0) != 0 &&
+        !EndpointUrl::IsLoopback(settings_.eventsEndpoint)) {
+        QF_Utils::Log("Events endpoint " + HttpClient::Redacted(settings_.eventsEndpoint) +
+                          " takes credentials over plain http to another machine; use https "
+                          "(nothing is sent, the events stay stored)",
+                      LogType::Error);
+        return;
+    }
     EventSender::Options o;
-    o.endpoint = settings_.eventsEndpoint;
+    o.endpoint = EndpointUrl::Encoded(settings_.eventsEndpoint);
+    o.user = settings_.eventsUser;
+    o.password = settings_.eventsPassword;
+    o.device = DeviceId();
     o.contentType = settings_.eventsContentType;
     o.batchSize = settings_.eventsBatchSize;
     o.timeLimitSeconds = settings_.eventsTimeLimitSeconds;
     o.retryFirstSeconds = settings_.retryFirstSeconds;
     o.retryMaxSeconds = settings_.retryMaxSeconds;
-    sender_ = std::make_unique<EventSender>(events_->File(), o);
-    QF_Utils::Log("Sending events to " + HttpClient::Redacted(o.endpoint));
+    sender_ = std::make_unique<EventSender>(events_->File(), o, privacy_);
+    QF_Utils::Log("Sending events to " + HttpClient::Redacted(o.endpoint) +
+                  (o.user.empty() ? "" : " as user ***"));
 }
 
 }  // namespace QuillfenSDK

@@ -4,6 +4,8 @@
 #include "game/services/event_store.h"
 #include "game/services/qf_data.h"
 #include "game/services/qf_remote_config.h"
+#include "game/services/remote_services_manager.h"
+#include "game/services/remote_value_conversion.h"
 #include "game/services/safe_json.h"
 
 #include <fmt/format.h>
@@ -14,6 +16,21 @@
 #include <sstream>
 
 namespace QuillfenSDK {
+
+namespace {
+
+// A converted value written as the command shows a read of the store.
+std::string Shown(const RemoteConfigData& e, const nlohmann::json& v) {
+    switch (e.Type) {
+        case DATA_TYPE::NUMBER: return std::to_string(v.get<int>());
+        case DATA_TYPE::BOOLEAN: return v.get<bool>() ? "true" : "false";
+        case DATA_TYPE::STRING: return SafeJson::Quote(v.get<std::string>());
+        case DATA_TYPE::FLOAT:
+        default: return fmt::format("{}", v.get<float>());
+    }
+}
+
+}  // namespace
 
 std::optional<int64_t> ServicesCommands::ParseSince(const std::string& text) {
     int used = 0;
@@ -66,7 +83,8 @@ int ServicesCommands::PrintEvents(const std::filesystem::path& dataDir,
         return 0;
     }
     std::string error;
-    auto store = EventStore::OpenExisting(file, &error);
+    // Checked first: a damaged page would otherwise print nothing and look like an empty log.
+    auto store = EventStore::OpenExisting(file, &error, true);
     if (!store) {
         err << "Cannot read the event log " << file.string() << ": " << error << "\n";
         return 1;
@@ -74,7 +92,10 @@ int ServicesCommands::PrintEvents(const std::filesystem::path& dataDir,
     for (const StoredEvent& e : store->Query(service, sinceMs))
         out << EventStore::FormatTime(e.timeMs) << '\t' << e.service << '\t' << e.name << '\t'
             << e.params.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\t'
-            << (e.sent ? "sent" : "unsent") << '\t' << e.id << '\n';
+            << (e.sent       ? "sent"
+                : e.withheld ? "withheld"
+                             : "unsent")
+            << '\t' << e.id << '\n';
     return 0;
 }
 
@@ -104,9 +125,25 @@ int ServicesCommands::PrintRemoteConfig(const std::filesystem::path& dataDir, st
             case DATA_TYPE::STRING: value = SafeJson::Quote(*QF_Data::ReadString(&e, name)); break;
             case DATA_TYPE::FLOAT: value = fmt::format("{}", QF_Data::ReadFloat(&e, name)); break;
         }
-        const char* source = !store.HasKey(name)     ? "default"
-                             : active.contains(name) ? "remote"
-                                                     : "stored";
+        // A value is "remote" only when the store holds what the last activated document
+        // gives for it (a refused value leaves an older one in place), "service default" when
+        // it holds the service's own default for a name no document sent.
+        const std::optional<std::string> held =
+            store.HasKey(name) ? std::optional(value) : std::nullopt;
+        auto gives = [&](const nlohmann::json& v) {
+            nlohmann::json usable;
+            return RemoteValueConversion::ToDeclared(e, v, usable, nullptr) && held &&
+                   Shown(e, usable) == *held;
+        };
+        const auto serviceDefault = RemoteServicesManager::ServiceDefaults().find(name);
+        const char* source =
+            !held                                          ? "default"
+            : active.contains(name) && gives(active[name]) ? "remote"
+            : !active.contains(name) &&
+                    serviceDefault != RemoteServicesManager::ServiceDefaults().end() &&
+                    gives(serviceDefault->second)
+                ? "service default"
+                : "stored";
         out << name << '\t' << DataTypeName(e.Type) << '\t' << value << '\t' << source << '\n';
     }
     return 0;

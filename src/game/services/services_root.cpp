@@ -5,6 +5,7 @@
 #include "game/services/check_qc.h"
 #include "game/services/consent_manager.h"
 #include "game/services/consent_view.h"
+#include "game/services/event_sender.h"
 #include "game/services/mediation_manager.h"
 #include "game/services/remote_services_manager.h"
 #include "game/services/rewarded.h"
@@ -40,9 +41,23 @@ void ServicesRoot::InstallInterface() {
     TestAdView::Install();
 }
 
+bool ServicesRoot::BackgroundWorkDone() {
+    if (!RemoteServicesManager::StartupSettled())
+        return false;
+    EventSender* sender = ServiceBackends::Current().Sender();
+    return !sender || sender->Idle();
+}
+
+double ServicesRoot::BackgroundWorkLimitSeconds() {
+    const ServicesSettings& s = ServicesSettings::Current();
+    // The two fetches, one post, and a margin for the dependency check.
+    return 2.0 * s.remoteTimeLimitSeconds + s.eventsTimeLimitSeconds + 5.0;
+}
+
 void ServicesRoot::ResetForNewRun(bool dropBackends) {
     RemoteServicesManager::ResetForNewRun();
     SDKManager::ResetForTests();
+    SDKManager::ResetForNewRun();
     MediationManager::ResetForNewRun();
     ConsentManager::ResetForNewRun();
     if (dropBackends)

@@ -20,6 +20,12 @@ class ServicesRoot {
     // A new run in this process: the managers' run-wide state is forgotten. The backends stay
     // unless dropBackends (tests that want fresh stores).
     static void ResetForNewRun(bool dropBackends);
+    // Whether the services have nothing left to do of their own accord: start-up settled (see
+    // RemoteServicesManager::StartupSettled) and the sender has posted what it may. A scripted
+    // run steps on until this holds, so what it ran is what the services did.
+    static bool BackgroundWorkDone();
+    // The longest such a run waits for it, from the services' time limits.
+    static double BackgroundWorkLimitSeconds();
 };
 
 }  // namespace QuillfenSDK

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace QuillfenSDK {
 
@@ -28,7 +29,11 @@ void Field(const nlohmann::json& section, const std::string& where, const char* 
             out = value.get<std::string>();
             return;
         }
-        QF_Utils::Log(where + "." + key + ": expected text; kept \"" + out + "\"", LogType::Error);
+        // A password is never shown, not even the one kept.
+        const bool secret = std::string(key) == "password";
+        QF_Utils::Log(
+            where + "." + key + ": expected text; kept \"" + (secret ? "***" : out) + "\"",
+            LogType::Error);
     } else if constexpr (std::is_same_v<T, bool>) {
         if (value.is_boolean()) {
             out = value.get<bool>();
@@ -58,17 +63,29 @@ bool IsMediaType(const std::string& text) {
     return true;
 }
 
+// The environment's credentials win over the file's: a deployment sets them without editing
+// the shipped file.
+void ReadEventsCredentials(ServicesSettings& s) {
+    if (const char* user = std::getenv(ServicesSettings::EVENTS_USER_ENV); user && *user)
+        s.eventsUser = user;
+    if (const char* password = std::getenv(ServicesSettings::EVENTS_PASSWORD_ENV); password)
+        s.eventsPassword = password;
+}
+
 }  // namespace
 
 ServicesSettings ServicesSettings::Load(const std::string& path) {
     ServicesSettings s;
     auto json = engine::Resources::LoadJson(path);
-    if (!json)
+    if (!json) {
+        ReadEventsCredentials(s);
         return s;
+    }
     const std::string file = path + ".json";
     if (!json->is_object()) {
         QF_Utils::Log(file + ": expected an object; the services use their defaults",
                       LogType::Error);
+        ReadEventsCredentials(s);
         return s;
     }
     if (json->contains("remote_config") && (*json)["remote_config"].is_object()) {
@@ -92,12 +109,15 @@ ServicesSettings ServicesSettings::Load(const std::string& path) {
                               "application/json; kept \"" +
                               s.eventsContentType + "\"",
                           LogType::Error);
+        Field(e, where, "user", s.eventsUser);
+        Field(e, where, "password", s.eventsPassword);
         Field(e, where, "batch_size", s.eventsBatchSize, 1.0, 10000.0);
         Field(e, where, "max_events", s.eventsMaxStored, 100.0, 1e8);
         Field(e, where, "time_limit_seconds", s.eventsTimeLimitSeconds, 0.1, 600.0);
         Field(e, where, "retry_first_seconds", s.retryFirstSeconds, 0.01, 3600.0);
         Field(e, where, "retry_max_seconds", s.retryMaxSeconds, 0.01, 86400.0);
     }
+    ReadEventsCredentials(s);
     if (json->contains("ads") && (*json)["ads"].is_object()) {
         const auto& a = (*json)["ads"];
         const std::string where = file + ": ads";

@@ -20,6 +20,13 @@ struct ServicesSettings {
     std::string eventsEndpoint;
     // Sent with every batch (the body is newline-delimited JSON either way).
     std::string eventsContentType = "application/x-ndjson";
+    // Credentials for the events store (HTTP Basic): from the file's events.user and
+    // events.password, or TOLLBERRY_EVENTS_USER and TOLLBERRY_EVENTS_PASSWORD, which win. Sent
+    // only over https, or plain http to this machine; never logged.
+    std::string eventsUser;
+    std::string eventsPassword;
+    static constexpr const char* EVENTS_USER_ENV = "TOLLBERRY_EVENTS_USER";
+    static constexpr const char* EVENTS_PASSWORD_ENV = "TOLLBERRY_EVENTS_PASSWORD";
     size_t eventsBatchSize = 200;
     size_t eventsMaxStored = 100000;
     double eventsTimeLimitSeconds = 10.0;

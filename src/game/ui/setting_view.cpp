@@ -1,7 +1,5 @@
 #include "game/ui/setting_view.h"
 
-#include "game/services/consent_manager.h"
-
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
@@ -11,15 +9,13 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "game/board/game_controller.h"
 #include "game/core/user_data.h"
-#include "game/services/consent_manager.h"
-#include "game/services/sdk_manager.h"
 #include "game/ui/language.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup_builder.h"
 #include "game/ui/setting_button.h"
 #include "game/ui/sfx_manager.h"
+#include "game/ui/shell_links.h"
 #include "game/ui/text_id.h"
 #include "game/ui/ui_style.h"
 
@@ -251,7 +247,7 @@ engine::GameObject* SettingView::Build() {
         auto* button = row->GameObject()->AddComponent<engine::ui::Button>();
         button->onClick.AddListener([view] {
             if (view->IsAllowClick())
-                QuillfenSDK::ConsentManager::OpenPrivacyForm();
+                ShellLinks::OpenPrivacyForm();
         });
     }
     view->txtLocalize = {TextId::NAME_ENGLISH, TextId::NAME_VIETNAMESE, TextId::NAME_RUSSIAN,
@@ -440,10 +436,7 @@ void SettingView::OnClickHome() {
     engine::Time::SetTimeScale(1.0);
     if (SFXManager* sfx = SFXManager::Instance())
         sfx->PlaySound(Configs::SOUND_INDEX::BUTTON_UI);
-    OnHide([] {
-        if (GameController* game = GameController::Instance())
-            game->OnGoToHome();
-    });
+    OnHide([] { ShellLinks::GoHome(); });
 }
 
 void SettingView::OnClickReplay() {
@@ -454,11 +447,10 @@ void SettingView::OnClickReplay() {
         sfx->PlaySound(Configs::SOUND_INDEX::BUTTON_UI);
     const int level = UserData::CurrentLevel();
     if (level <= 20)
-        QuillfenSDK::SDKManager::AddTrackingEvent("Replay_level_" + std::to_string(level));
+        ShellLinks::Track("Replay_level_" + std::to_string(level));
     OnHide([] {
         if (SFXManager* sfx = SFXManager::Instance())
             sfx->PlaySound(Configs::SOUND_INDEX::SPAWN_CAR);
-        if (GameController* game = GameController::Instance())
-            game->LoadLevel();
+        ShellLinks::ReplayLevel();
     });
 }

@@ -6,15 +6,14 @@
 #include "engine/object/game_object.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_transform.h"
-#include "game/board/game_controller.h"
 #include "game/core/configs.h"
 #include "game/core/loading.h"
 #include "game/core/user_data.h"
-#include "game/meta/home_controller.h"
 #include "game/ui/animate_text.h"
 #include "game/ui/coin_burst.h"
 #include "game/ui/popup.h"
 #include "game/ui/sfx_manager.h"
+#include "game/ui/shell_links.h"
 #include "game/ui/toast.h"
 #include "game/ui/view_hand_over.h"
 #include "game/ui/view_templates.h"
@@ -158,10 +157,9 @@ void UIManager::ShowSetting() {
 }
 
 void UIManager::ShowRankView() {
-    const bool first = !_rankView;
     Popup* view = OpenView(_rankView, "Popups/RankView", Layer::Popups, OpenAnimation::Show);
-    // The ranking board is filled once, when the view is first made.
-    if (auto* real = dynamic_cast<ViewHandOver::RankView*>(view); real && first)
+    // The board is built at the first opening in each scene (the view itself tells).
+    if (auto* real = dynamic_cast<ViewHandOver::RankView*>(view))
         real->SetInfo();
 }
 
@@ -208,13 +206,12 @@ bool UIManager::CurrencyOverlayState() const {
 
 void UIManager::OnClickCurrency() {
     Sound(Configs::SOUND_INDEX::BUTTON_UI);
-    if (GameController* game = GameController::Instance(); game && !game->Interactable())
+    if (ShellLinks::BoardRefusesTaps())
         return;
     const engine::Scene* scene = engine::World::Current().ActiveScene();
     if (scene && scene->BuildIndex() == static_cast<int>(Configs::SCENE_INDEX::HOME)) {
         // The home screen shows its own shop page.
-        if (HomeController* home = HomeController::Instance())
-            home->OnNavigateView(HomeController::SHOP_PAGE);
+        ShellLinks::OpenHomeShop();
         return;
     }
     if (_shopView && _shopView->GameObject()->ActiveInHierarchy())

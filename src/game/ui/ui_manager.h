@@ -13,9 +13,9 @@
 // ViewHandOver interface.
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
-#include "game/boosters/data_tool.h"
+#include "game/core/data_tool.h"
+#include "game/core/reward_box_data.h"
 #include "game/core/singleton.h"
-#include "game/meta/reward_box_data.h"
 
 #include <glm/glm.hpp>
 

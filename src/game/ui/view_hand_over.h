@@ -3,8 +3,8 @@
 // from Popup and from its kind's interface here; the manager finds the interface on whatever
 // view its template built, so a view lands by registering its template (ViewTemplates) without
 // touching the manager. Like the pointer handlers of the toolkit, one small interface a kind.
-#include "game/boosters/data_tool.h"
-#include "game/meta/reward_box_data.h"
+#include "game/core/data_tool.h"
+#include "game/core/reward_box_data.h"
 
 #include <glm/glm.hpp>
 
@@ -43,7 +43,7 @@ class SettingView {
     virtual ~SettingView() = default;
     virtual void SetUpSettingPopup(bool isGamePlay) = 0;
 };
-// The ranking view: SetInfo runs only when the view has just been made.
+// The ranking view: SetInfo builds the board at the first opening in each scene.
 class RankView {
   public:
     virtual ~RankView() = default;

@@ -92,6 +92,34 @@ TEST_F(AudioDeviceTest, DummyDriverPlaysEffectsAndPullsTheMusicStream) {
     EXPECT_FALSE(AudioDevice::IsMusicPlaying());
 }
 
+// A hidden page or window: the music stops being rendered at once and goes on from where it
+// was when shown again, and whatever the game itself had paused stays paused.
+TEST_F(AudioDeviceTest, MusicOutOfSightIsSilentKeepsItsPlaceAndTheGamesPause) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_TRUE(AudioDevice::Open());
+    auto stream = std::make_shared<CountingStream>();
+    AudioDevice::SetMusic(stream);
+    AudioDevice::PlayMusic();
+    ASSERT_TRUE(WaitFor([] { return AudioDevice::MusicFramesRendered() > 0; }));
+
+    AudioDevice::SetOutOfSight(true);
+    // A mix already under way when the page was hidden may still finish.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const int64_t hiddenAt = AudioDevice::MusicFramesRendered();
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    EXPECT_EQ(AudioDevice::MusicFramesRendered(), hiddenAt) << "nothing is rendered out of sight";
+    EXPECT_TRUE(AudioDevice::IsMusicPlaying()) << "the game's own state is untouched";
+
+    AudioDevice::SetOutOfSight(false);
+    EXPECT_TRUE(WaitFor([&] { return AudioDevice::MusicFramesRendered() > hiddenAt; }));
+    EXPECT_EQ(stream->rewinds, 1) << "shown again, the music goes on rather than restarting";
+
+    AudioDevice::PauseMusic(true);
+    AudioDevice::SetOutOfSight(true);
+    AudioDevice::SetOutOfSight(false);
+    EXPECT_TRUE(AudioDevice::IsMusicPaused()) << "being shown again does not unpause the game";
+}
+
 TEST_F(AudioDeviceTest, EveryEffectChannelBusyDropsTheNextEffect) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_TRUE(AudioDevice::Open());

@@ -222,6 +222,25 @@ void CorruptPages(const fs::path& file) {
     out << std::string(8192, '\xA5');
 }
 
+// Two keys of one length swapped in place: the rows are out of key order, which only the full
+// integrity check sees; the quick check passes it, and the store then reads "Coin" as missing
+// and writes a second row of it.
+void RowsOutOfKeyOrder(const fs::path& file) {
+    {
+        auto store = PreferenceStore::Open(file);
+        store->SetInt("Coin", 282);
+        store->SetInt("Gold", 5);
+        store->SetInt("CurrentLevel", 12);
+    }
+    std::string bytes = ReadBytes(file);
+    const size_t coin = bytes.find("Coin"), gold = bytes.find("Gold");
+    ASSERT_NE(coin, std::string::npos);
+    ASSERT_NE(gold, std::string::npos);
+    bytes.replace(coin, 4, "Gold");
+    bytes.replace(gold, 4, "Coin");
+    WriteBytes(file, bytes);
+}
+
 class DamagedStoreTest : public PreferenceStoreTest,
                          public ::testing::WithParamInterface<Damage> {};
 
@@ -260,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedStoreTest,
                                            Damage{"ForeignDatabase", ForeignDatabase},
                                            Damage{"UnknownFormatVersion", UnknownFormatVersion},
                                            Damage{"OursButTableMissing", OursButTableMissing},
-                                           Damage{"CorruptPages", CorruptPages}),
+                                           Damage{"CorruptPages", CorruptPages},
+                                           Damage{"RowsOutOfKeyOrder", RowsOutOfKeyOrder}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, DamagedTwiceInOneSecondKeepsBothCopies) {

@@ -12,11 +12,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -31,10 +35,13 @@ std::string ReadBytes(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// What a store opened in a child process reported: its log lines and whether it is on file.
+// What a store opened in a child process reported: its log lines, whether it is on file and
+// the two values the fixture saved, as the child read them.
 struct ChildOpen {
     bool ran = false;
     bool persistent = false;
+    int level = 0;
+    int coin = 0;
     std::vector<std::string> lines;
 };
 
@@ -61,7 +68,9 @@ ChildOpen OpenInChild(const fs::path& file, bool unprivileged,
         });
         auto store = PreferenceStore::Open(file);
         Log::RemoveListener(id);
-        report = (store->IsPersistent() ? "P\n" : "M\n") + report;
+        report = (store->IsPersistent() ? "P " : "M ") +
+                 std::to_string(store->GetInt("CurrentLevel")) + " " +
+                 std::to_string(store->GetInt("Coin")) + "\n" + report;
         if (write(fds[1], report.data(), report.size()) < 0)
             _exit(4);
         _exit(0);
@@ -79,7 +88,8 @@ ChildOpen OpenInChild(const fs::path& file, bool unprivileged,
     if (!out.ran)
         return out;
     out.persistent = text[0] == 'P';
-    size_t start = 2;
+    std::sscanf(text.c_str() + 1, "%d %d", &out.level, &out.coin);
+    size_t start = text.find('\n') + 1;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
         out.lines.push_back(text.substr(start, end - start));
     return out;
@@ -194,6 +204,62 @@ TEST_F(StoreOpenFailureTest, CompanionFilesOfAnotherUserAreNamedOnceAsTheReasonS
     EXPECT_NE(run.lines[0].find("progress will not be saved this run"), std::string::npos)
         << run.lines[0];
     EXPECT_EQ(Names(dir_), (std::vector<std::string>{"prefs.db", "prefs.db-shm", "prefs.db-wal"}));
+    // The run plays on what the store holds, not on a fresh save.
+    EXPECT_EQ(run.level, 12);
+    EXPECT_EQ(run.coin, 282);
+}
+
+// Gives the store to the unprivileged child's user when the test runs as root, so the child
+// is its owner as a player is.
+void GiveToChild(const fs::path& file) {
+    if (geteuid() == 0 && chown(file.c_str(), 65534, 65534) != 0)
+        ADD_FAILURE() << "chown " << file;
+}
+
+TEST_F(StoreOpenFailureTest, AReadOnlySaveIsPlayedFromWhatItHoldsAndLeavesNothingBehind) {
+    const std::string bytes = ReadBytes(file_);
+    GiveToChild(file_);
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    ChildOpen run = OpenInChild(file_, true);
+    ASSERT_TRUE(run.ran) << "the child could not give up its rights";
+    EXPECT_FALSE(run.persistent);
+    EXPECT_EQ(run.level, 12);
+    EXPECT_EQ(run.coin, 282);
+    ASSERT_EQ(run.lines.size(), 1u);
+    for (const char* part : {"read-only", "its values are read", "progress will not be saved"})
+        EXPECT_NE(run.lines[0].find(part), std::string::npos) << run.lines[0];
+    // No -wal or -shm at the file's read-only mode, which would stop the next launch.
+    EXPECT_EQ(Names(dir_), std::vector<std::string>{"prefs.db"});
+    EXPECT_EQ(ReadBytes(file_), bytes);
+
+    // The player makes it writable again: the next launch saves, and finds every value.
+    fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+    ChildOpen next = OpenInChild(file_, true);
+    ASSERT_TRUE(next.ran);
+    EXPECT_TRUE(next.persistent);
+    EXPECT_TRUE(next.lines.empty()) << next.lines[0];
+    EXPECT_EQ(next.level, 12);
+    EXPECT_EQ(next.coin, 282);
+}
+
+TEST_F(StoreOpenFailureTest, CompanionsThisUserCannotWriteAreMadeWritableAgain) {
+    // What an earlier read-only run left: a -wal and -shm of the player's own, at mode 0444.
+    GiveToChild(file_);
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = file_.string() + suffix;
+        std::ofstream(companion) << "";
+        GiveToChild(companion);
+        fs::permissions(companion,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    ChildOpen run = OpenInChild(file_, true);
+    ASSERT_TRUE(run.ran);
+    EXPECT_TRUE(run.persistent);
+    EXPECT_EQ(run.level, 12);
+    EXPECT_EQ(run.coin, 282);
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_NE(run.lines[0].find("made it writable again"), std::string::npos) << run.lines[0];
+    EXPECT_EQ(run.lines[0].find("another user"), std::string::npos) << run.lines[0];
 }
 
 TEST_F(StoreOpenFailureTest, AWriteThatFindsTheFileBusyIsKeptAndSavedOnceItIsFree) {
@@ -270,6 +336,83 @@ TEST_F(StoreOpenFailureTest, ANumberPastThirtyTwoBitsIsReadAsTheNearestWithOneLi
     EXPECT_EQ(store->GetInt("Half"), 2);
     EXPECT_EQ(store->GetInt("Word", 5), 0);
     EXPECT_EQ(lines.size(), 4u);
+
+    // Repaired in the store, not only for this run: the next launch reads them without a word.
+    store.reset();
+    lines.clear();
+    const int again = Log::AddListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warn)
+            lines.push_back(line);
+    });
+    store = PreferenceStore::Open(file_);
+    Log::RemoveListener(again);
+    EXPECT_TRUE(lines.empty()) << lines[0];
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 2147483647);
+    EXPECT_EQ(store->GetInt("Half"), 2);
+}
+
+TEST_F(StoreOpenFailureTest, AValueUnderTheWrongTypeTagIsReadWithOneLine) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    // Written by another program: a float that is text and a text that is a number. (A tag
+    // outside the three breaks the table's check, which the integrity check reports as damage.)
+    sqlite3_exec(db, "INSERT INTO prefs VALUES ('Speed', 1, 'fast'), ('Name', 2, 42);", nullptr,
+                 nullptr, &error);
+    ASSERT_EQ(error, nullptr) << error;
+    sqlite3_close(db);
+    std::vector<std::string> lines;
+    const int id = Log::AddListener([&](LogLevel level, const std::string& line) {
+        if (level == LogLevel::Warn)
+            lines.push_back(line);
+    });
+    auto store = PreferenceStore::Open(file_);
+    Log::RemoveListener(id);
+    const struct {
+        const char* key;
+        const char* says;
+    } cases[] = {{"Speed", "tagged a float but holds text"},
+                 {"Name", "tagged text but holds a number"}};
+    ASSERT_EQ(lines.size(), 2u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const bool said = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find(std::string("\"") + c.key + "\"") != std::string::npos &&
+                   l.find(c.says) != std::string::npos;
+        });
+        EXPECT_TRUE(said) << ::testing::PrintToString(lines);
+    }
+    EXPECT_EQ(store->GetString("Name"), "42");
+    EXPECT_EQ(store->GetInt("Coin"), 282);
+}
+
+TEST_F(StoreOpenFailureTest, ClosingWaitsABoundedWhileForABusyFileAndSavesWhatItKept) {
+    auto store = PreferenceStore::Open(file_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("CurrentLevel", 13);
+    store->SetInt("Coin", 382);
+    // The other program lets go a second and a half later: longer than a moment.
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    });
+    std::vector<std::string> lines;
+    const int id = Log::AddListener([&](LogLevel level, const std::string& line) {
+        if (level != LogLevel::Info)
+            lines.push_back(line);
+    });
+    store.reset();
+    Log::RemoveListener(id);
+    release.join();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines.back().find("waiting up to 10 s to save 2 change(s)"), std::string::npos)
+        << lines.back();
+    auto again = PreferenceStore::Open(file_);
+    EXPECT_EQ(again->GetInt("CurrentLevel"), 13);
+    EXPECT_EQ(again->GetInt("Coin"), 382);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace engine;
 
@@ -368,6 +369,68 @@ TEST_P(RendererGlTest, AHeldWorldPictureIsShownUnchangedUnderAFreshOverlayUntilL
         renderer->SetOverlay(nullptr);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+TEST_P(RendererGlTest, AWorldThatStandsStillIsHeldAndAFrameThatChangesNothingIsNotDrawn) {
+    Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
+    MeshRenderer* box = AddMesh("box", {0.8f, -0.5f, 0}, red);
+    box->Transform().SetLocalScale(glm::vec3(0.6f));
+    bool overlayChanged = false;
+    int overlays = 0;
+    renderer->SetOverlay(
+        [&](int, int) {
+            ++overlays;
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, 1, 1);
+            glClearColor(overlays * 40 / 255.0f, 0.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        },
+        [&](int, int) { return overlayChanged; });
+    // Each frame: what changes before it, whether it is drawn, whether it shows the held
+    // picture, and where the box must be seen.
+    struct Frame {
+        const char* what;
+        std::function<void()> change;
+        bool drawn, held;
+        glm::vec3 boxAt;
+    };
+    const glm::vec3 first(0.8f, -0.5f, 0), second(-0.8f, 0.5f, 0);
+    const std::vector<Frame> frames = {
+        {"the first frame", [] {}, true, false, first},
+        {"still once: drawn, and its picture taken", [] {}, true, false, first},
+        {"still again: the picture shown", [] {}, true, true, first},
+        {"nothing changed at all: not drawn", [] {}, false, true, first},
+        {"the overlay changed: drawn over the picture", [&] { overlayChanged = true; }, true, true,
+         first},
+        {"the box moved: the world drawn",
+         [&] {
+             overlayChanged = false;
+             box->Transform().SetPosition(second);
+         },
+         true, false, second},
+        {"recoloured: the world drawn", [&] { box->Materials()[0]->color = sky; }, true, false,
+         second},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.what);
+        f.change();
+        target->Bind();
+        const int before = overlays;
+        EXPECT_EQ(renderer->Render(world, true), f.drawn);
+        EXPECT_EQ(renderer->ShowedHeldPicture(), f.held);
+        EXPECT_EQ(overlays - before, f.drawn ? 1 : 0);
+        if (!f.drawn)
+            continue;
+        pixels = target->ReadPixels();
+        if (std::string(f.what).rfind("recoloured", 0) == 0)
+            EXPECT_TRUE(Near(AtWorld(cam, f.boxAt), Expected(sky)));
+        else
+            EXPECT_TRUE(Near(AtWorld(cam, f.boxAt), Expected(red)));
+    }
+    EXPECT_TRUE(renderer->Render(world)) << "a caller who does not allow it gets a frame";
+    renderer->SetOverlay(nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_P(RendererGlTest, PictureThatCannotBeWrittenIsReportedAsAFailure) {

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace engine;
 using namespace engine::ui;
@@ -98,6 +99,25 @@ class UiRendererGlTest : public ::testing::TestWithParam<GlApi> {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         drawer->Draw(list, kSize, kSize, now);
         pixels = target->ReadPixels();
+    }
+    // The same through the cached picture: whether Prepare found a change.
+    bool DrawLayered(const UiDrawList& list, double now = 0.0) {
+        target->Bind();
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(background.r, background.g, background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const bool changed = drawer->Prepare(list, kSize, kSize, now);
+        drawer->Composite();
+        pixels = target->ReadPixels();
+        return changed;
+    }
+    // The largest difference of any channel of any pixel between two pictures.
+    static int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        int most = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            if (i % 4 != 3)
+                most = std::max(most, std::abs(a[i] - b[i]));
+        return most;
     }
     Rgb At(int x, int y) const {
         const uint8_t* p = &pixels[(static_cast<size_t>(y) * kSize + x) * 4];
@@ -440,6 +460,146 @@ TEST_P(UiRendererGlTest, WhatAnOpaquePanelHidesIsLeftOutAndTheRestLooksTheSame) 
             inside += Near(At(x, y), Bytes(green), 1) ? 1 : 0;
     EXPECT_GT(same, 0);
     EXPECT_EQ(inside, 52 * 60);
+}
+
+TEST_P(UiRendererGlTest, TheCachedPictureShowsWhatDrawingStraightShowsAsThingsChange) {
+    // A translucent backdrop, a rounded panel with a soft shadow, a turned badge, a clipped
+    // bar: each frame below changes one thing, and the cached picture drawn again only where
+    // it changed must show what the whole list drawn straight onto the screen shows.
+    UiDrawList list;
+    list.items.push_back(Quad({0, 0}, {128, 128}, {0.0f, 0.0f, 0.0f, 0.45f}));
+    UiDrawItem shadow = Quad({12, 12}, {92, 84}, {0.0f, 0.0f, 0.0f, 0.3f}, 12.0f);
+    shadow.softnessPx = 6.0f;
+    list.items.push_back(shadow);
+    list.items.push_back(Quad({16, 20}, {88, 80}, {1.0f, 0.97f, 0.9f, 1.0f}, 10.0f));
+    UiDrawItem badge = Quad({90, 90}, {118, 118}, red, 6.0f);
+    badge.corners = {glm::vec2(104, 86), glm::vec2(86, 104), glm::vec2(104, 122),
+                     glm::vec2(122, 104)};
+    list.items.push_back(badge);
+    UiDrawItem bar = Quad({24, 30}, {80, 40}, green);
+    bar.clip = {true, glm::vec2(24, 30), glm::vec2(50, 40)};
+    list.items.push_back(bar);
+
+    struct Step {
+        const char* what;
+        std::function<void(UiDrawList&)> change;
+        bool changes;
+    };
+    const std::vector<Step> steps = {
+        {"the first frame", [](UiDrawList&) {}, true},
+        {"nothing changed", [](UiDrawList&) {}, false},
+        {"the badge moved",
+         [](UiDrawList& l) {
+             for (auto& c : l.items[3].corners)
+                 c.x -= 30;
+         },
+         true},
+        {"the bar's clip grew", [](UiDrawList& l) { l.items[4].clip.max.x = 70; }, true},
+        {"the panel faded", [](UiDrawList& l) { l.items[2].color.a = 0.6f; }, true},
+        {"the backdrop darkened (most of the screen)",
+         [](UiDrawList& l) { l.items[0].color.a = 0.6f; }, true},
+        {"and darker still: drawn straight", [](UiDrawList& l) { l.items[0].color.a = 0.7f; },
+         true},
+        {"nothing changed after drawing straight: the picture is made anew", [](UiDrawList&) {},
+         true},
+        {"and then nothing again", [](UiDrawList&) {}, false},
+        {"the badge went", [](UiDrawList& l) { l.items.erase(l.items.begin() + 3); }, true},
+    };
+    std::unique_ptr<UiRenderer> straight = UiRenderer::Create();
+    ASSERT_TRUE(straight);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(list);
+        std::swap(drawer, straight);
+        Draw(list);
+        const std::vector<uint8_t> want = pixels;
+        std::swap(drawer, straight);
+        EXPECT_EQ(DrawLayered(list), step.changes);
+        EXPECT_LE(LargestDifference(pixels, want), 2);
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(UiRendererGlTest, ASmallChangeDrawsOnlyTheTilesAroundIt) {
+    UiDrawList list;
+    list.items.push_back(Quad({0, 0}, {128, 128}, {1.0f, 1.0f, 1.0f, 0.5f}));
+    list.items.push_back(Quad({4, 4}, {12, 12}, red));
+    DrawLayered(list);
+    EXPECT_EQ(drawer->LastFrame().redrawnPixels, kSize * kSize) << "the first frame";
+    list.items[1].color = green;
+    DrawLayered(list);
+    EXPECT_EQ(drawer->LastFrame().redrawnPixels, UiDamage::kTile * UiDamage::kTile);
+    EXPECT_TRUE(Near(At(8, 8), Bytes(green)));
+    DrawLayered(list);
+    EXPECT_EQ(drawer->LastFrame().redrawnPixels, 0);
+    EXPECT_TRUE(Near(At(8, 8), Bytes(green))) << "laid over from the picture";
+}
+
+TEST_P(UiRendererGlTest, AnElementDrawnAsOnePictureIsDrawnOnceAndTurnedAsAQuad) {
+    // A disc of two filled halves and a dot, all of one element placed at (64, 64).
+    auto place = [](float degrees, float scale) {
+        const float a = glm::radians(degrees);
+        return glm::mat3(glm::vec3(std::cos(a) * scale, std::sin(a) * scale, 0.0f),
+                         glm::vec3(-std::sin(a) * scale, std::cos(a) * scale, 0.0f),
+                         glm::vec3(64.0f, 64.0f, 1.0f));
+    };
+    auto wheel = [&](const glm::mat3& toScreen, glm::vec4 dot) {
+        UiDrawList list;
+        list.items.push_back(Quad({0, 0}, {128, 128}, {0.0f, 0.0f, 0.0f, 0.4f}));
+        auto local = [&](glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius) {
+            UiDrawItem item = Quad(min, max, colour, radius);
+            for (glm::vec2& c : item.corners)
+                c = glm::vec2(toScreen * glm::vec3(c, 1.0f));
+            const float s = glm::length(glm::vec2(toScreen[0]));
+            item.sizePx = (max - min) * s;
+            item.cornerRadiusPx = radius * s;
+            item.picture = 7;
+            item.pictureToScreen = toScreen;
+            return item;
+        };
+        UiDrawItem half = local({-40, -40}, {40, 40}, green, 40.0f);
+        half.fill = UiFill::Radial360;
+        half.fillAmount = 0.5f;
+        list.items.push_back(half);
+        list.items.push_back(local({-30, 20}, {-10, 40}, dot, 10.0f));
+        return list;
+    };
+    struct Step {
+        const char* what;
+        glm::mat3 toScreen;
+        glm::vec4 dot;
+        int drawn;  // pictures drawn anew
+        glm::ivec2 dotAt;
+    };
+    const std::vector<Step> steps = {
+        {"upright: drawn once", place(0, 1), red, 1, {44, 94}},
+        {"the same again", place(0, 1), red, 0, {44, 94}},
+        {"turned a little: the picture turns", place(10, 1), red, 0, {42, 90}},
+        {"turned a quarter: the picture turns", place(90, 1), red, 0, {34, 44}},
+        {"grown a little: the same picture", place(90, 1.04f), red, 0, {33, 43}},
+        {"grown more: drawn at its new size", place(90, 1.2f), red, 1, {28, 40}},
+        {"its dot recoloured: drawn anew", place(90, 1.2f), background, 1, {28, 40}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const UiDrawList list = wheel(step.toScreen, step.dot);
+        Draw(list);
+        EXPECT_EQ(drawer->LastFrame().picturesDrawn, step.drawn);
+        const Rgb dot = At(step.dotAt.x, step.dotAt.y);
+        EXPECT_TRUE(Near(dot, Over(glm::vec4(glm::vec3(step.dot), 1.0f), background), 6))
+            << dot.r << "," << dot.g << "," << dot.b;
+        if (step.toScreen == place(0, 1)) {
+            // Upright at its own size, the picture shows what its parts drawn straight show.
+            const std::vector<uint8_t> shown = pixels;
+            UiDrawList plain = list;
+            for (UiDrawItem& item : plain.items)
+                item.picture = 0;
+            Draw(plain);
+            EXPECT_LE(LargestDifference(shown, pixels), 2);
+            Draw(list);
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime) {

@@ -95,3 +95,22 @@ TEST(OptionChecksTest, NumbersAreCheckedAsTextAgainstTheGamesRange) {
               "\"18446744073709551616\"");
     EXPECT_FALSE(OptionChecks::Seed("-1", error));
 }
+
+TEST(OptionChecksTest, AShareMustBeAFiniteNumberInRangeAndAFolderNotEmpty) {
+    const struct {
+        const char* text;
+        bool ok;
+    } shares[] = {{"0", true},    {"1", true},     {"0.25", true},  {"nan", false},
+                  {"NaN", false}, {"inf", false},  {"-0.1", false}, {"1.5", false},
+                  {"", false},    {"0.5x", false}, {"1e400", false}};
+    for (const auto& c : shares) {
+        SCOPED_TRACE(c.text);
+        const std::string error = OptionChecks::Number(c.text, 0.0, 1.0, "a share");
+        EXPECT_EQ(error.empty(), c.ok) << error;
+        if (!c.ok) {
+            EXPECT_EQ(error.rfind("must be a share from 0 to 1, got ", 0), 0u) << error;
+        }
+    }
+    EXPECT_EQ(OptionChecks::Folder("/tmp/saves"), "");
+    EXPECT_NE(OptionChecks::Folder("").find("must name a folder"), std::string::npos);
+}

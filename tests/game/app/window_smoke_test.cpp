@@ -10,7 +10,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"

@@ -7,14 +7,18 @@
 #include "engine/platform/input.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas_group.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/level_controller.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
-#include "game/core/game_manager.h"
+#include "game/board/world_space_button.h"
+#include "game/boosters/btn_tools.h"
+#include "game/boosters/game_ui.h"
 #include "game/core/loading.h"
 #include "game/core/user_data.h"
+#include "game/flow/game_manager.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
@@ -303,6 +307,149 @@ TEST_F(GameControllerTest, AnArmedVipSlotTeleportsEvenABlockedVehicle) {
     EXPECT_TRUE(game->Interactable());
 }
 
+TEST_F(GameControllerTest, BuyingASlotWhileEveryOpenSlotIsClaimedOpensTheBoardAtOnce) {
+    // Four cars set off for the four open slots, and slot 5 is bought while they drive: the
+    // board had refused taps since the fourth claim. Whether the four can take the head
+    // passenger (colour 0) or not, the bought slot takes the next car at once and the level
+    // plays on.
+    const struct {
+        const char* name;
+        std::vector<int> firstFour;
+        int fifth;
+    } cases[] = {
+        {"the four parked cars are stuck", {1, 2, 3, 4}, 0},
+        {"the head's car is among the four", {0, 1, 2, 3}, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Far back, so the four are still on their way when the slot is bought.
+        ASSERT_TRUE(board.Play(1, H::Lot({H::Car(0, -6, -13), H::Car(1, -3, -13), H::Car(2, 0, -13),
+                                          H::Car(3, 3, -13), H::Car(4, 6, -13)})));
+        GameController* game = S().Game();
+        for (int color : c.firstFour)
+            S().TapVehicle(VehicleOfColor(color));
+        ASSERT_FALSE(game->Interactable());
+        const glm::vec2 at = S().ScreenPointOf(Slot(4)->BtnUnlock()->Transform().Position());
+        S().Press(at);
+        S().Step();
+        S().Release(at);
+        S().Step();
+        UIManager* ui = S().UI();
+        ASSERT_TRUE(ui->IsOpen(ui->ToolView()));
+        ASSERT_TRUE(ViewButtons::PressMain(S(), ui->ToolView()));
+        ASSERT_FALSE(Slot(4)->Islock());
+        ASSERT_TRUE(S().RunUntil([&] { return !ui->IsShowPopup(); }, 2.0));
+        EXPECT_TRUE(game->Interactable());
+
+        Vehicle* fifth = VehicleOfColor(c.fifth);
+        S().TapVehicle(fifth);
+        EXPECT_EQ(fifth->GetBoardingSlot(), Slot(4));
+        // Once every car has parked the level is still being played: the chain boards the
+        // head's car, or the lose test finds all five slots blocked.
+        ASSERT_TRUE(WaitReady(fifth, 10.0));
+        S().StepSeconds(0.5);
+        EXPECT_GT(S().PassengersBoarded(), 0);
+    }
+}
+
+// Three cars; the queue starts with the passengers of colour 0.
+LevelData ThreeCars() { return H::Lot({H::Car(0, -4, -2), H::Car(1, 0, -2), H::Car(2, 4, -2)}); }
+
+TEST_F(GameControllerTest, TapsStayLockedForTheWholePortal) {
+    // The portal runs 2.8 s from the tap that sends the car; the car takes its VIP slot at
+    // 2.25 s.
+    for (double at : {0.1, 2.7}) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(board.Play(1, ThreeCars()));
+        GameController* game = S().Game();
+        Vehicle* sent = VehicleOfColor(0);
+        ASSERT_TRUE(game->UseVipSlot());
+        S().TapVehicle(sent);
+        ASSERT_EQ(sent->GetBoardingSlot(), game->VipSlot());
+        const double sentAt = S().World().Clock().time;
+        S().StepSeconds(at - BoardSession::kStep);
+        EXPECT_FALSE(game->Interactable());
+        Vehicle* other = VehicleOfColor(1);
+        S().TapVehicle(other);
+        EXPECT_EQ(other->GetBoardingSlot(), nullptr);
+
+        // Taken again once the portal has closed.
+        ASSERT_TRUE(S().RunUntil([&] { return game->Interactable(); }, 3.0));
+        EXPECT_NEAR(S().World().Clock().time - sentAt, 2.8, 2.0 * BoardSession::kStep);
+        EXPECT_TRUE(game->IsPlaying());
+        S().TapVehicle(other);
+        EXPECT_EQ(other->GetBoardingSlot(), Slot(0));
+    }
+}
+
+TEST_F(GameControllerTest, ALevelWonByTheVipCarKeepsTheHudAndTapsOffUntilTheWinView) {
+    // The only car goes through the portal, boards the whole queue and wins before the
+    // portal has closed.
+    ASSERT_TRUE(board.Play(2, H::Lot({H::Car(0, 0, -3)})));
+    GameController* game = S().Game();
+    auto* hud = S().World().FindObjectOfType<GameUI>();
+    ASSERT_NE(hud, nullptr);
+    UserData::SetToolBoster(Configs::TYPE_TOOL::SHUFFLE, 1);
+    UserData::SetCoin(500);
+    ASSERT_TRUE(game->UseVipSlot());
+    S().TapVehicle(S().Vehicles()[0]);
+    const double sentAt = S().World().Clock().time;
+    ASSERT_TRUE(S().RunUntil([&] { return !game->IsPlaying(); }, 3.0));
+    ASSERT_LT(S().World().Clock().time - sentAt, 2.8) << "won while the portal was still open";
+
+    // Past the portal's end and up to the win view: the HUD stays hidden, taps refused, and
+    // the booster buttons spend nothing.
+    ASSERT_TRUE(S().RunUntil([&] { return !game->IsPortalRunning(); }, 1.0));
+    UIManager* ui = S().UI();
+    // Counted in frames: an offer opened by a press would stop the game clock.
+    for (int frame = 0; frame < 240 && !ui->IsOpen(ui->WinView()); ++frame) {
+        const bool hudOff = !game->Interactable() && !hud->IngameElements()->Interactable() &&
+                            hud->IngameElements()->Alpha() == 0.0f;
+        if (!hudOff) {
+            ADD_FAILURE() << "the HUD came back over the won board at frame " << frame;
+            break;
+        }
+        hud->Tool(0)->OnClick();
+        hud->Tool(1)->OnClick();
+        S().Step();
+    }
+    ASSERT_TRUE(ui->IsOpen(ui->WinView()));
+    EXPECT_EQ(UserData::GetToolBoster(Configs::TYPE_TOOL::SHUFFLE), 1);
+    EXPECT_EQ(UserData::Coin(), 500 + 4);  // the car's four seats, and no sort bought
+    EXPECT_FALSE(ui->IsOpen(ui->ToolView()));
+    EXPECT_EQ(UserData::CurrentLevel(), 3);
+}
+
+TEST_F(GameControllerTest, AHardLevelLoadedAgainAfterALossShowsItsBannerAndPlays) {
+    // Level 5 is hard. Lost (the offer closed to the lose view), then retried.
+    ASSERT_TRUE(board.Play(5, FiveInARow()));
+    UIManager* ui = S().UI();
+    ASSERT_TRUE(ui->IsOpen(ui->HardLevelView()));
+    ASSERT_TRUE(S().RunUntil([&] { return !ui->IsOpen(ui->HardLevelView()); }, 6.0));
+    for (int color = 1; color <= 4; ++color)
+        S().TapVehicle(VehicleOfColor(color));
+    ASSERT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->ToolView()); }, 8.0));
+    ASSERT_TRUE(ViewButtons::PressClose(S(), ui->ToolView()));
+    ASSERT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->LoseView()); }, 2.0));
+    ASSERT_TRUE(ViewButtons::PressMain(S(), ui->LoseView()));
+
+    // The level again from its start, with its banner, and then a board that takes taps.
+    ASSERT_TRUE(S().RunUntil([&] { return ui->IsOpen(ui->HardLevelView()); }, 2.0));
+    EXPECT_EQ(UserData::CurrentLevel(), 5);
+    EXPECT_TRUE(S().IsPlaying());
+    EXPECT_TRUE(S().Game()->ListBoarding().empty());
+    EXPECT_EQ(S().Vehicles().size(), 5u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Slot(i)->Islock(), i >= GameController::DEF_UNLOCK_SLOTS) << i;
+    ASSERT_TRUE(S().RunUntil([&] { return !ui->IsOpen(ui->HardLevelView()); }, 6.0));
+    ASSERT_TRUE(S().WaitUntilReady());
+    EXPECT_TRUE(S().Game()->Interactable());
+    Vehicle* car = VehicleOfColor(0);
+    S().TapVehicle(car);
+    EXPECT_EQ(car->GetBoardingSlot(), Slot(0));
+    EXPECT_TRUE(S().RunUntil([&] { return S().PassengersBoarded() > 0; }, 5.0));
+}
+
 TEST_F(GameControllerTest, CancellingTheVipPickRefundsTheBooster) {
     ASSERT_TRUE(board.Play(1, TwoCars()));
     UserData::SetToolBoster(Configs::TYPE_TOOL::VIP_SLOT, 2);
@@ -403,6 +550,30 @@ TEST(GameControllerStartUpTest, TheLevelLoadsAtAQuarterSecondAndTheLoadingScreen
     }
     EXPECT_NEAR(loadedAt - builtAt, 0.25, 1e-6);
     EXPECT_NEAR(hiddenAt - builtAt, 0.50, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameControllerFreshLevelsTest, PastTheCampaignTheRemoteValueChoosesAFreshLevelOrTheLoop) {
+    struct Case {
+        int level;
+        bool fresh;
+        const char* layout;
+    };
+    // Off (the default) the loop of maps 6 to 20 stays: level 23 plays map 08.
+    const Case cases[] = {{23, false, "Level08"}, {23, true, "Fresh23"}, {20, true, "Level20"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        BoardSession s;
+        if (c.fresh)
+            engine::PreferenceStore::Current().SetInt("fresh_levels", 1);
+        ASSERT_TRUE(s.LoadLevel(c.level, 20.0));
+        ASSERT_NE(s.Level(), nullptr);
+        EXPECT_EQ(s.Level()->GameObject()->Name(), c.layout);
+        EXPECT_FALSE(s.Vehicles().empty());
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/scene_manager.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
 #include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/path_finder.h"

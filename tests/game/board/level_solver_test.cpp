@@ -99,6 +99,41 @@ TEST(LevelSolverRulesTest, SequenceFollowsTheListOrderThroughTheScramble) {
     }());
 }
 
+TEST(LevelSolverRulesTest, TheGreedyPlayerLosesWhereTheOrderOfTapsMatters) {
+    // Two slots. Cars 0 and 1 are both of the head's color; car 1 stands in front of car 2,
+    // whose color comes next. Taking car 0 (the first of the head's color) first leaves car 2
+    // shut in: car 3 and then car 1 fill both slots while the head wants car 2's color.
+    const LevelSolver::Timing twoSlots{2, {2, 4}};
+    auto puzzle = Rules({Car(0), Car(0), Car(1, 4, -1, 0b10), Car(2)},
+                        Repeat({{0, 4}, {1, 4}, {2, 4}, {0, 4}}));
+    // The same board with car 2 in the open: any order of the head's colors wins.
+    auto plain = Rules({Car(0), Car(0), Car(1), Car(2)}, puzzle.sequence);
+    struct Case {
+        const char* name;
+        const LevelSolver::Analysis& board;
+        bool greedyWins;
+        std::vector<int> greedyOrder;
+    };
+    const Case cases[] = {
+        {"plain", plain, true, {0, 2, 3, 1}},
+        {"puzzle", puzzle, false, {0, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LevelSolver::Result greedy = LevelSolver::Greedy(c.board, twoSlots);
+        EXPECT_EQ(greedy.won, c.greedyWins) << greedy.reason;
+        EXPECT_EQ(greedy.order, c.greedyOrder);
+        // A careful player wins either way; on the puzzle the search tries the greedy way
+        // first and has to back up.
+        const LevelSolver::Result found = LevelSolver::Solve(c.board, twoSlots);
+        ASSERT_TRUE(found.won);
+        EXPECT_TRUE(LevelSolver::Play(c.board, twoSlots, found.order).won);
+        EXPECT_EQ(found.states > static_cast<long>(found.order.size()), !c.greedyWins)
+            << found.states << " boards for " << found.order.size() << " taps";
+    }
+    EXPECT_EQ(LevelSolver::Greedy(puzzle, twoSlots).reason, "tap 3: every open slot is stuck");
+}
+
 // --- the physics questions ---------------------------------------------------------------------
 
 class LevelSolverAnalyzeTest : public ::testing::Test {

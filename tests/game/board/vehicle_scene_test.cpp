@@ -9,9 +9,12 @@
 #include "game/board/game_controller.h"
 #include "game/board/key.h"
 #include "game/board/level_controller.h"
+#include "game/board/queue_controller.h"
 #include "game/board/tunnel.h"
 #include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
+#include "game/core/utils.h"
+#include "game/ui/sfx_manager.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 #include "support/view_buttons.h"
@@ -181,6 +184,119 @@ TEST_F(VehicleSceneTest, ATunnelVehicleJoinsTheLotAndItsDepartureLetsTheNextOut)
     EXPECT_EQ(garage->TextCount(), "0");
     EXPECT_NEAR(next->Transform().Position().z, -5.0f, 1e-4f);
     EXPECT_NE(next->GetKey(), nullptr);
+}
+
+TEST_F(VehicleSceneTest, AFullCarWaitsByItsDistanceBacksOutAtHalfSpeedAndLeavesAtFullSpeed) {
+    ASSERT_TRUE(h.Play(1, BoardHarness::Lot({BoardHarness::Car(0, 0, -3)})));
+    Vehicle* v = h->LotVehicles()[0];
+    engine::Handle<Vehicle> car(v);
+    BoardingSlot* slot = Slot(0);
+    h->TapVehicle(v);
+    // On its way to the slot: 25 units a second along the path (linear).
+    std::vector<glm::vec3> drive{v->Transform().Position()};
+    while (!slot->IsReady() && drive.size() < 600) {
+        h->Step();
+        drive.push_back(v->Transform().Position());
+    }
+    ASSERT_TRUE(slot->IsReady());
+    std::vector<float> steps;
+    for (size_t i = 1; i < drive.size(); ++i)
+        steps.push_back(glm::distance(drive[i], drive[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    EXPECT_NEAR(steps[steps.size() / 2], Vehicle::SPEED * BoardSession::kStep, 0.01f);
+
+    // Full: it waits 0.075 s per unit from the queue's boarding place, plus 0.25 s, then
+    // leaves its slot.
+    ASSERT_TRUE(h->RunUntil([&] { return v->IsDispatched(); }, 5.0));
+    const double fullAt = h->World().Clock().time;
+    const double wait =
+        glm::distance(v->Transform().Position(), h->Queue()->BoardingPos()) * 0.075 + 0.25;
+    ASSERT_TRUE(h->RunUntil([&] { return slot->GetVehicle() == nullptr; }, 5.0));
+    EXPECT_NEAR(h->World().Clock().time - fullAt, wait, 1.5 * BoardSession::kStep);
+
+    // Backing out along the bend at 12.5 units a second (sine-out: timed by the length), then
+    // off the right edge at 25, straight along x.
+    const glm::vec3 start = v->Transform().Position();
+    const glm::vec3 entry = slot->EntryPos();
+    std::vector<glm::vec3> way = Utils::SmoothCorner(
+        {slot->Transform().Position(), entry, glm::vec3(entry.x - 3.0f, 0.0f, entry.z)});
+    float length = glm::distance(start, way.front());
+    for (size_t i = 1; i < way.size(); ++i)
+        length += glm::distance(way[i], way[i - 1]);
+    std::vector<glm::vec3> out{start};
+    while (car && out.size() < 900) {
+        h->Step();
+        if (car)
+            out.push_back(car->Transform().Position());
+    }
+    ASSERT_GT(out.size(), 10u);
+    // The frame where the straight drive begins: from there every step is 25/60 along +x.
+    size_t straight = out.size() - 1;
+    while (straight > 1) {
+        const glm::vec3 d = out[straight] - out[straight - 1];
+        if (std::abs(d.z) > 1e-4f || d.x < 0.0f)
+            break;
+        --straight;
+    }
+    EXPECT_NEAR(straight * BoardSession::kStep, length / (Vehicle::SPEED * 0.5f),
+                2.0 * BoardSession::kStep);
+    const glm::vec3 leg = out[out.size() - 2] - out[out.size() - 3];
+    EXPECT_NEAR(leg.x, Vehicle::SPEED * BoardSession::kStep, 1e-3f);
+    EXPECT_NEAR(out.back().x, 15.0f, Vehicle::SPEED * BoardSession::kStep + 1e-3f);
+}
+
+TEST_F(VehicleSceneTest, TheBoardSoundsACrashADepartureAFullCarThePortalAndALoss) {
+    // A car behind another (it crashes, then goes through the portal) and four cars for a loss
+    // with locked slots left.
+    ASSERT_TRUE(
+        h.Play(1, BoardHarness::Lot({BoardHarness::Car(0, -6, -6), BoardHarness::Car(1, -6, -2),
+                                     BoardHarness::Car(2, -3, -2), BoardHarness::Car(3, 0, -2),
+                                     BoardHarness::Car(4, 3, -2), BoardHarness::Car(5, 6, -2)})));
+    SFXManager* sfx = SFXManager::Instance();
+    ASSERT_NE(sfx, nullptr);
+    using S = Configs::SOUND_INDEX;
+    auto plays = [&](S s) { return sfx->PlayCounts()[static_cast<int>(s)]; };
+    const S board[] = {S::CAR_IMPACT, S::VEHICLE_MOVE, S::FULL_ITEM, S::TOOL_HOLE, S::FAIL_LEVEL};
+    auto counts = [&] {
+        std::vector<int> out;
+        for (S s : board)
+            out.push_back(plays(s));
+        return out;
+    };
+    auto find = [&](int color) {
+        for (Vehicle* v : h->Vehicles())
+            if (v->ColorId() == color)
+                return v;
+        return static_cast<Vehicle*>(nullptr);
+    };
+    const std::vector<int> before = counts();
+    auto added = [&] {
+        std::vector<int> now = counts();
+        for (size_t i = 0; i < now.size(); ++i)
+            now[i] -= before[i];
+        return now;
+    };
+    // The car of colour 0 is blocked: a crash when its body reaches the blocker.
+    h->TapVehicle(find(0));
+    h->StepSeconds(0.5);
+    EXPECT_EQ(added(), (std::vector<int>{1, 0, 0, 0, 0}));
+    // Sent through the portal: the portal's sound, not a departure.
+    ASSERT_TRUE(h->Game()->UseVipSlot());
+    h->TapVehicle(find(0));
+    EXPECT_EQ(added(), (std::vector<int>{1, 0, 0, 1, 0}));
+    // It takes the head's four passengers, is full and leaves: a full car and a drive off.
+    ASSERT_TRUE(h->RunUntil([&] { return h->Game()->VipSlot()->GetVehicle() == nullptr; }, 8.0));
+    EXPECT_EQ(added(), (std::vector<int>{1, 1, 1, 1, 0}));
+    // Four cars set off for the open slots (a departure each), none of the colour now at the
+    // head (1): stuck with locked slots left, and the loss sounds a second later.
+    ASSERT_TRUE(h->RunUntil([&] { return h->Game()->Interactable(); }, 2.0));
+    for (int color : {2, 3, 4, 5})
+        h->TapVehicle(find(color));
+    EXPECT_EQ(added(), (std::vector<int>{1, 5, 1, 1, 0}));
+    ASSERT_TRUE(h->RunUntil([&] { return !h->IsPlaying(); }, 6.0));
+    EXPECT_EQ(added()[4], 0);
+    h->StepSeconds(1.1);
+    EXPECT_EQ(added(), (std::vector<int>{1, 5, 1, 1, 1}));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "game/boosters/tool_view.h"
 #include "game/core/event_manager.h"
 #include "game/core/user_data.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
 #include "support/view_buttons.h"

@@ -4,7 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/resource/resources.h"
-#include "game/meta/record_reader.h"
+#include "game/core/record_reader.h"
 #include "game/ui/localization.h"
 #include "game/ui/text_id.h"
 
@@ -92,6 +92,7 @@ TEST(ToolDataTest, AMalformedRecordIsRefusedNamingFieldAndProblem) {
         {[](auto& j) { j["boosters"][2]["TitleTool"] = ""; },
          "boosters[2].TitleTool: must not be empty"},
         {[](auto& j) { j["boosters"][0]["IdLanguageTitle"] = 5000; },
+         // The range follows the text table, which grows with new texts.
          "boosters[0].IdLanguageTitle: must be 0 to " + std::to_string(TextId::COUNT - 1) +
              ", got 5000"},
         {[](auto& j) { j["boosters"][0]["Price"] = 1; }, "boosters[0].Price: unknown field"},

@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/boosters/tool_data.h"
 #include "game/core/user_data.h"
-#include "game/meta/meta_services.h"
+#include "game/services/meta_services.h"
 #include "game/ui/language.h"
 
 #include <gtest/gtest.h>

@@ -11,10 +11,10 @@
 #include "game/board/game_controller.h"
 #include "game/core/event_manager.h"
 #include "game/core/game_layers.h"
-#include "game/core/game_manager.h"
 #include "game/core/loading.h"
 #include "game/core/ui_scaler.h"
 #include "game/core/user_data.h"
+#include "game/flow/game_manager.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/start_scene.h"
 #include "game/services/remote_services_manager.h"
@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -241,6 +243,64 @@ TEST(SceneFlowTest, ALaunchHomeRunsTheProgressionCheckOnceAtTheFillsEnd) {
     EXPECT_FALSE(launch.loading->IsShowing());
     EXPECT_EQ(HomeStub::hideCallbacks, 1);
     EXPECT_EQ(checks, 1) << "the fill's end runs the check only at the launch";
+}
+
+TEST(SceneFlowTest, ALoadSceneDuringTheLaunchFillLoadsBehindTheScreenAndIsNotLost) {
+    // The screen stands fully shown through the first fill and takes no requests; a scene
+    // change asked then (a test field, a home action) loads behind it at once, and the launch
+    // still ends with the screen gone over the scene asked for last.
+    const struct {
+        const char* name;
+        int level;  // 1 launches to the board, 4 to home
+        double at;
+        std::vector<Scene> requests;
+        const char* arrives;
+        int progressionChecks;  // the home's check at the fill's end runs only over home
+    } cases[] = {
+        {"home launch, then the board", 4, 0.3, {Scene::GAMEPLAY}, "Main", 0},
+        {"board launch, home before the level loads", 1, 0.2, {Scene::HOME}, "Home", 1},
+        {"board launch, home after the level loads", 1, 0.4, {Scene::HOME}, "Home", 1},
+        {"two requests in one frame: the last wins",
+         4,
+         0.3,
+         {Scene::HOME, Scene::GAMEPLAY},
+         "Main",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Launch launch(c.level, true);
+        int checks = 0;
+        Loading::SetHomeProgressionCheck([&] { ++checks; });
+        launch.Seconds(c.at);
+        ASSERT_FALSE(launch.loading->IsLoadDone());
+        for (Scene scene : c.requests)
+            launch.root->LoadScene(scene, false);
+        launch.Seconds(0.1);
+        EXPECT_EQ(launch.SceneName(), c.arrives) << "loaded at once, behind the screen";
+        EXPECT_TRUE(launch.loading->IsShowing());
+        launch.Seconds(4.0);
+        EXPECT_EQ(launch.SceneName(), c.arrives);
+        EXPECT_FALSE(launch.root->IsChangingScene());
+        EXPECT_TRUE(launch.loading->IsLoadDone());
+        EXPECT_FALSE(launch.loading->IsShowing());
+        EXPECT_EQ(checks, c.progressionChecks);
+        EXPECT_EQ(HomeStub::hideCallbacks, 0) << "the hide asked during the fill was ignored";
+        if (std::string(c.arrives) == "Main") {
+            GameController* game = GameController::Instance();
+            ASSERT_NE(game, nullptr);
+            EXPECT_NE(game->CurrentLevel(), nullptr);
+            EXPECT_TRUE(game->IsPlaying());
+        } else {
+            EXPECT_EQ(GameController::Instance(), nullptr) << "the board's routines went with it";
+        }
+        // And the next change goes through the fully shown screen as usual.
+        launch.root->LoadScene(c.arrives == std::string("Main") ? Scene::HOME : Scene::GAMEPLAY,
+                               false);
+        launch.Seconds(Loading::kShowTime + 0.1);
+        EXPECT_NE(launch.SceneName(), c.arrives);
+        Loading::SetHomeProgressionCheck(nullptr);
+    }
 }
 
 TEST(SceneFlowTest, SceneChangesWaitForTheFullyShownScreen) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct IntProperty {
     int (*get)();
     void (*set)(int);
     int freshValue;
+    int largest = 2147483647;  // the largest value the property holds
 };
 
 const std::vector<IntProperty> intProperties = {
@@ -50,7 +52,7 @@ const std::vector<IntProperty> intProperties = {
     {"spin_count", &UserData::LevelSpin, &UserData::SetLevelSpin, 6},
     // The daily-reward keys cross over: the claim index lives under "DailyRewardCount".
     {"DailyRewardCount", &UserData::IndexDailyRerward, &UserData::SetIndexDailyRerward, 0},
-    {"languageId", &UserData::LanguageId, &UserData::SetLanguageId, 1},
+    {"languageId", &UserData::LanguageId, &UserData::SetLanguageId, 1, 4},
     {"checkLanguage", &UserData::CurrentLanguage, &UserData::SetCurrentLanguage, 0},
     {"WinCount", &UserData::WinCount, &UserData::SetWinCount, 0},
     {"LastRateLevel", &UserData::LastRateLevel, &UserData::SetLastRateLevel, 0},
@@ -85,10 +87,11 @@ TEST_F(UserDataTest, FreshInstallReadsTheDefaults) {
 TEST_F(UserDataTest, EveryPropertyReadsAndWritesTheStoreUnderItsKey) {
     int value = 100;
     for (const IntProperty& p : intProperties) {
-        p.set(value);
-        EXPECT_EQ(Store().GetInt(p.key, -1), value) << p.key;
-        Store().SetInt(p.key, value + 1);
-        EXPECT_EQ(p.get(), value + 1) << p.key;
+        const int v = std::min(value, p.largest - 1);
+        p.set(v);
+        EXPECT_EQ(Store().GetInt(p.key, -1), v) << p.key;
+        Store().SetInt(p.key, v + 1);
+        EXPECT_EQ(p.get(), v + 1) << p.key;
         value += 10;
     }
     for (const BoolProperty& p : boolProperties) {

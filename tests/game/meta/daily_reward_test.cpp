@@ -5,9 +5,9 @@
 #include "engine/resource/resources.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/record_reader.h"
 #include "game/core/user_data.h"
 #include "game/meta/item_daily_reward.h"
-#include "game/meta/record_reader.h"
 #include "meta_fixture.h"
 
 #include <filesystem>
@@ -207,26 +207,60 @@ TEST_F(DailyRewardTest, AnUnreadableSavedTimeKeepsTodaysClaimOpen) {
     EXPECT_FALSE(DailyReward::CanClaim());
 }
 
-TEST_F(DailyRewardTest, AClockFarOffAndBackNeverLocksTheCalendar) {
+TEST_F(DailyRewardTest, SettingTheClockBackAndForthNeverPaysASecondClaimOnOneDay) {
+    // Claimed on 10 December; the clock is set back, looked at (the view refreshes there), then
+    // put right again on the same day. Nothing more is paid until 11 December.
+    const struct {
+        const char* name;
+        LocalDateTime back;
+    } cases[] = {
+        {"an hour back", At(2026, 12, 10, 8)},   {"a day back", At(2026, 12, 9, 9)},
+        {"two days back", At(2026, 12, 8, 9)},   {"a month back", At(2026, 11, 10, 9)},
+        {"into last year", At(2025, 12, 10, 9)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
+        ClaimAt(At(2026, 12, 10, 9));
+        SetNow(c.back);
+        EXPECT_FALSE(DailyReward::CanClaim());
+        EXPECT_FALSE(DailyReward::ClaimOne(days));
+        // Every day between the set-back date and the claim's: still nothing.
+        for (LocalDateTime d = c.back; d.DayNumber() <= At(2026, 12, 10).DayNumber();
+             d = d.PlusDays(1)) {
+            SetNow(d);
+            EXPECT_FALSE(DailyReward::ClaimOne(days)) << engine::FormatIso8601(d);
+        }
+        SetNow(At(2026, 12, 10, 23));
+        EXPECT_FALSE(DailyReward::ClaimOne(days));
+        EXPECT_EQ(UserData::IndexDailyRerward(), 1);
+        EXPECT_EQ(UserData::TimeDailyReward(), "2026-12-10T09:00:00");
+        SetNow(At(2026, 12, 11, 9));
+        EXPECT_TRUE(DailyReward::ClaimOne(days));
+        EXPECT_EQ(UserData::IndexDailyRerward(), 2);
+    }
+    EXPECT_TRUE(Problems().empty());
+}
+
+TEST_F(DailyRewardTest, AClaimMadeWithTheClockFarAheadWaitsForItsDate) {
     // Far forwards: the claim opens as on any later date and is stamped in 2040.
     ClaimAt(At(2026, 12, 10, 9));
     SetNow(At(2040, 1, 1, 9));
     ASSERT_TRUE(DailyReward::ClaimOne(days));
     EXPECT_EQ(UserData::TimeDailyReward(), "2040-01-01T09:00:00");
 
-    // Put right: waiting for 2040 would lose every claim in between. The calendar counts from
-    // now instead: nothing more today, the next day tomorrow.
+    // Put right: the stamp stays, so moving the clock cannot be used to claim again; the next
+    // claim opens once the date passes it.
     SetNow(At(2026, 12, 11, 9));
     EXPECT_FALSE(DailyReward::CanClaim());
-    ASSERT_EQ(Problems().size(), 1u);
-    EXPECT_NE(Problems()[0].find("2040-01-01T09:00:00"), std::string::npos);
-    EXPECT_EQ(UserData::TimeDailyReward(), "2026-12-11T09:00:00");
+    EXPECT_EQ(UserData::TimeDailyReward(), "2040-01-01T09:00:00");
+    SetNow(At(2040, 1, 1, 20));
     EXPECT_FALSE(DailyReward::CanClaim());
-    EXPECT_EQ(Problems().size(), 1u);
-    SetNow(At(2026, 12, 12, 9));
+    SetNow(At(2040, 1, 2, 9));
     EXPECT_TRUE(DailyReward::CanClaim());
     EXPECT_EQ(DailyReward::ClaimOne(days)->Id, 2);
     EXPECT_EQ(UserData::IndexDailyRerward(), 3);
+    EXPECT_TRUE(Problems().empty());
 }
 
 TEST_F(DailyRewardTest, ADayPaysOneOfEachBoosterAndNoTickets) {

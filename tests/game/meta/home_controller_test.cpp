@@ -3,20 +3,21 @@
 // events of the wheel and shop pages, the drag tilt and its return, and the buttons.
 #include "game/meta/home_controller.h"
 
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/platform/input.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/board/board_session.h"
-#include "game/core/game_manager.h"
+#include "game/app/board_session.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "game/flow/game_manager.h"
 #include "game/meta/home_sign.h"
-#include "game/meta/meta_services.h"
 #include "game/meta/shop_view.h"
 #include "game/scenes/home_scene.h"
+#include "game/services/meta_services.h"
 #include "game/ui/language.h"
 #include "game/ui/nav_button.h"
 #include "game/ui/ui_manager.h"
@@ -191,6 +192,26 @@ TEST_F(HomeControllerTest, TabsSlideThePagesAndTiltTheDioramaTowardsTheirSide) {
     home->OnNavigateView(2);
     s.Step();
     EXPECT_FALSE(home->Page(4)->ActiveSelf());
+}
+
+TEST_F(HomeControllerTest, ThePagerAndTheTabBarSlideWhileGameTimeIsStopped) {
+    // A popup that stops game time (time scale 0) must not freeze the interface's slides.
+    HomeController* home = Enter(3, 3);
+    ASSERT_NE(home, nullptr);
+    s.StepSeconds(1.6);
+    const auto& pos = home->ScenePos();
+    engine::Time::SetTimeScale(0.0);
+    home->OnNavigateView(4);
+    s.StepSeconds(HomeController::ANIM_DURATION + 0.05);
+    EXPECT_NEAR(home->ScenesParent()->AnchoredPosition().x, static_cast<float>(pos[4]), 1e-3f);
+    EXPECT_FALSE(home->Page(2)->ActiveSelf()) << "the slide's end leaves one page on";
+    home->EnableNavBar(false);
+    s.StepSeconds(HomeController::NAVBAR_DURATION + 0.05);
+    EXPECT_NEAR(home->NavBar()->AnchoredPosition().y, HomeController::NAVBAR_HIDE_Y, 1e-3f);
+    home->EnableNavBar(true);
+    s.StepSeconds(HomeController::NAVBAR_DURATION + 0.05);
+    EXPECT_NEAR(home->NavBar()->AnchoredPosition().y, 0.0f, 1e-3f);
+    engine::Time::SetTimeScale(1.0);
 }
 
 TEST_F(HomeControllerTest, SideTiltRules) {

@@ -7,18 +7,19 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rig_graphic.h"
 #include "engine/ui/text.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
+#include "game/core/record_reader.h"
 #include "game/core/user_data.h"
 #include "game/meta/lose_view.h"
-#include "game/meta/meta_services.h"
-#include "game/meta/record_reader.h"
 #include "game/meta/reward_box_list.h"
 #include "game/meta/reward_view.h"
 #include "game/meta/win_view.h"
+#include "game/services/meta_services.h"
 #include "game/ui/language.h"
 #include "game/ui/ui_manager.h"
 #include "support/board_harness.h"
@@ -100,6 +101,8 @@ TEST(RewardBoxListTest, TheBarOfAWonLevelAndTheBoxPastTheList) {
         {7, 0.8f, 1.0f, "7/7", true},
         {1, -0.4f, -0.2f, "1/7", false},  // before the first box: shown empty
         {2, -0.2f, 0.0f, "2/7", false},
+        // Past the window (boxes authored out of step, an old save): the box still opens.
+        {9, 1.2f, 1.4f, "9/7", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.won);
@@ -241,6 +244,43 @@ TEST_F(LevelEndTest, PastTheAuthoredBoxesADefaultBoxOfFiveLevelsOpens) {
     EXPECT_EQ(UserData::GetToolBoster(0), 1);
     EXPECT_EQ(UserData::RewardBoxCount(), 4);
     EXPECT_EQ(UserData::LastLevelReceiveReward(), 21);
+}
+
+TEST_F(LevelEndTest, ALevelWonPastItsBoxsWindowOpensAndPaysTheBox) {
+    // The first box covers levels 3 to 7, but the save says none is done yet at level 9.
+    UserData::SetToolBoster(0, 0);
+    ASSERT_TRUE(WinLevel(9));
+    EXPECT_EQ(Win()->FillText()->GetText(), "9/7");
+    EXPECT_EQ(UserData::RewardBoxCount(), 1);
+    EXPECT_EQ(UserData::LastLevelReceiveReward(), 9);
+    ASSERT_TRUE(S().RunUntil([&] { return UI()->IsOpen(UI()->RewardView()); }, 4.0));
+    const int coins = UserData::Coin();
+    ASSERT_TRUE(ViewButtons::PressMain(S(), UI()->RewardView()));
+    EXPECT_EQ(UserData::Coin(), coins + 200);
+    EXPECT_EQ(UserData::GetToolBoster(0), 1);
+    ASSERT_TRUE(ButtonsShown());
+}
+
+TEST_F(LevelEndTest, AClaimDuringTheButtonsSlideKeepsBothClaimsHidden) {
+    // The video claim appears first, slides aside after 1.5 s and the plain claim fades in
+    // when the slide ends. A claim at any moment of that must leave both hidden for good.
+    MetaServices::SetRewarded([](std::function<void(bool)> done) { done(true); });
+    for (double after : {0.1, 1.6, 1.9}) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(WinLevel(4));
+        WinView* win = Win();
+        engine::ui::CanvasGroup* video = win->Group(2);
+        engine::ui::CanvasGroup* plain = win->Group(3);
+        ASSERT_TRUE(S().RunUntil([&] { return video->Interactable(); }, 4.0));
+        S().StepSeconds(after);
+        win->OnClickClaim(2);
+        for (int frame = 0; frame < 90 && win->IsOpen(); ++frame) {
+            S().Step();
+            EXPECT_FALSE(plain->GameObject()->ActiveSelf()) << "frame " << frame;
+            EXPECT_FALSE(video->GameObject()->ActiveSelf()) << "frame " << frame;
+        }
+        ASSERT_TRUE(S().RunUntil([&] { return S().IsPlaying() && !win->IsOpen(); }, 4.0));
+    }
 }
 
 TEST_F(LevelEndTest, TheVideoClaimPaysTwiceTheRewardOnceHoweverTheVideoAnswers) {

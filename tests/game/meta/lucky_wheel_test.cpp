@@ -2,8 +2,8 @@
 
 #include "engine/prefs/preference_store.h"
 #include "engine/resource/resources.h"
+#include "game/core/record_reader.h"
 #include "game/core/user_data.h"
-#include "game/meta/record_reader.h"
 #include "meta_fixture.h"
 
 #include <cmath>

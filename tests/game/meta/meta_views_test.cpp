@@ -1,5 +1,6 @@
 #include "engine/core/wall_clock.h"
 #include "engine/render/sprite_library.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -13,8 +14,8 @@
 #include "game/meta/item_daily_reward.h"
 #include "game/meta/item_ranking.h"
 #include "game/meta/lucky_wheel_view.h"
-#include "game/meta/meta_services.h"
 #include "game/meta/rank_view.h"
+#include "game/services/meta_services.h"
 #include "game/ui/localization.h"
 #include "game/ui/popup.h"
 #include "game/ui/toast.h"
@@ -243,6 +244,46 @@ TEST_F(MetaViewsTest, RankingListsEveryCountryWithMedalsAndPinsThePlayer) {
     ui->ShowRankView();
     Seconds(0.6);
     EXPECT_EQ(UserData::GetGountryScore("VN"), before);
+    Localization::SetSystemLanguageSource(nullptr);
+}
+
+TEST_F(MetaViewsTest, EveryNewSceneThatOpensTheRankingBuildsItAgainAndScoresGrow) {
+    // From the second launch on, every build grows each stored score. The view outlives the
+    // scene changes; each new scene's first opening builds the board again.
+    Localization::SetSystemLanguageSource([] { return std::string("Vietnamese"); });
+    UserData::SetSessionCount(2);
+    world->Scenes().Register(1, "Home", [](engine::Scene&) {});
+    std::vector<int> seen;
+    for (int visit = 0; visit < 3; ++visit) {
+        SCOPED_TRACE(visit);
+        ASSERT_TRUE(world->Scenes().LoadScene(1));
+        for (int open = 0; open < 2; ++open) {  // twice in the same scene: built once
+            ui->ShowRankView();
+            Seconds(0.6);
+            auto* view = dynamic_cast<RankView*>(ui->RankView());
+            ASSERT_TRUE(view);
+            const int stored = UserData::GetGountryScore("VN");
+            // In Vietnamese, the device's language: its digit groups and its country name.
+            EXPECT_EQ(view->YourRank()->Score()->GetText(), Utils::GroupDigits(stored, 1));
+            EXPECT_EQ(view->Rows().size(), view->Board().countries.size());
+            int shown = 0;  // rows showing the player's country: exactly one
+            for (const auto& row : view->Rows())
+                shown += row && row->CountryName()->GetText() == "Việt Nam";
+            EXPECT_EQ(shown, 1);
+            if (open == 1)
+                EXPECT_EQ(stored, seen.back());
+            else
+                seen.push_back(stored);
+            view->OnClickHide(false);
+            Seconds(0.5);
+        }
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    // The player's country grows by 30 000 to 39 999 per build.
+    for (size_t i = 1; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i] - seen[i - 1], 30000) << i;
+        EXPECT_LT(seen[i] - seen[i - 1], 40000) << i;
+    }
     Localization::SetSystemLanguageSource(nullptr);
 }
 

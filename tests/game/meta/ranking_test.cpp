@@ -4,9 +4,9 @@
 #include "engine/render/sprite_library.h"
 #include "engine/resource/resources.h"
 #include "game/core/configs.h"
+#include "game/core/record_reader.h"
 #include "game/core/user_data.h"
 #include "game/meta/flag_images.h"
-#include "game/meta/record_reader.h"
 #include "meta_fixture.h"
 
 #include <filesystem>
@@ -103,6 +103,34 @@ TEST_F(RankingTest, EveryFlagIsARealPictureWithRoundedCorners) {
     FlagImages::SetFolder(FlagImages::DEFAULT_FOLDER);
     ASSERT_EQ(Problems().size(), 1u);
     EXPECT_NE(Problems()[0].find("xx_missing.png"), std::string::npos);
+}
+
+// Pictures packed at a row's size (the web build's) are cropped but not halved again; the
+// system's full-size ones are halved. Each case: the drawn part's size, then what is kept.
+TEST(FlagImagesPrepare, HalvesOnlyPicturesLargerThanARowShowsThem) {
+    struct Case {
+        int drawnWidth, drawnHeight, keptWidth, keptHeight;
+    };
+    for (const Case c : {Case{300, 200, 150, 100}, Case{169, 120, 84, 60}, Case{168, 112, 168, 112},
+                         Case{150, 100, 150, 100}}) {
+        // The drawn part sits on a 3-pixel transparent margin, as in the system's files.
+        engine::SpriteImage source;
+        source.width = c.drawnWidth + 6;
+        source.height = c.drawnHeight + 6;
+        source.rgba.assign(static_cast<size_t>(source.width) * source.height * 4, 0);
+        for (int y = 3; y < 3 + c.drawnHeight; ++y)
+            for (int x = 3; x < 3 + c.drawnWidth; ++x) {
+                uint8_t* p = &source.rgba[(static_cast<size_t>(y) * source.width + x) * 4];
+                p[0] = 200;
+                p[3] = 255;
+            }
+        const engine::SpriteImage kept = FlagImages::Prepare(source);
+        EXPECT_EQ(kept.width, c.keptWidth) << c.drawnWidth;
+        EXPECT_EQ(kept.height, c.keptHeight) << c.drawnWidth;
+        ASSERT_FALSE(kept.rgba.empty());
+        EXPECT_EQ(kept.rgba[3], 255) << "no margin left, " << c.drawnWidth;
+        EXPECT_EQ(kept.rgba[0], 200) << c.drawnWidth;
+    }
 }
 
 TEST_F(RankingTest, FirstLaunchDrawsEachBaseOnceAndKeepsIt) {

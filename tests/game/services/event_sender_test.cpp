@@ -114,13 +114,20 @@ fs::path StoreWith(int events, std::vector<std::string>* ids = nullptr) {
     return file;
 }
 
+// The player said yes: everything may go.
+std::shared_ptr<PrivacyGate> Accepted() {
+    auto gate = std::make_shared<PrivacyGate>();
+    gate->Set(true);
+    return gate;
+}
+
 size_t Unsent(const fs::path& file) { return EventStore::Open(file)->Unsent(100000).size(); }
 
 TEST(EventSenderTest, EveryEventArrivesOnceAndIsMarkedSent) {
     Collector collector;
     collector.Start();
     const fs::path file = StoreWith(25);
-    EventSender sender(file, Quick(collector.Url()));
+    EventSender sender(file, Quick(collector.Url()), Accepted());
     ASSERT_TRUE(WaitFor([&] { return sender.Counters().sent.load() == 25; }));
     EXPECT_EQ(collector.Distinct(), 25u);
     EXPECT_EQ(collector.Lines(), 25u);
@@ -134,7 +141,7 @@ TEST(EventSenderTest, TheMakersContentTypeGoesWithEveryBatch) {
     collector.Start();
     EventSender::Options options = Quick(collector.Url());
     options.contentType = "application/json";
-    EventSender sender(StoreWith(3), options);
+    EventSender sender(StoreWith(3), options, Accepted());
     ASSERT_TRUE(WaitFor([&] { return sender.Counters().sent.load() == 3; }));
     EXPECT_EQ(collector.ContentType(), "application/json");
 }
@@ -144,7 +151,7 @@ TEST(EventSenderTest, AServerErrorKeepsTheBatchUntilItIsTaken) {
     collector.failFirst = 2;
     collector.Start();
     const fs::path file = StoreWith(5);
-    EventSender sender(file, Quick(collector.Url()));
+    EventSender sender(file, Quick(collector.Url()), Accepted());
     ASSERT_TRUE(WaitFor([&] { return sender.Counters().sent.load() == 5; }));
     EXPECT_EQ(sender.Counters().failures.load(), 2);
     EXPECT_EQ(collector.Distinct(), 5u);
@@ -158,7 +165,8 @@ TEST(EventSenderTest, ARefusedConnectionIsRetriedUntilTheCollectorIsUp) {
         port = probe.Start();
     }
     const fs::path file = StoreWith(3);
-    EventSender sender(file, Quick("http://127.0.0.1:" + std::to_string(port) + "/events"));
+    EventSender sender(file, Quick("http://127.0.0.1:" + std::to_string(port) + "/events"),
+                       Accepted());
     ASSERT_TRUE(WaitFor([&] { return sender.Counters().failures.load() >= 2; }));
     EXPECT_EQ(Unsent(file), 3u);
     Collector collector;
@@ -191,7 +199,7 @@ TEST(EventSenderTest, AKillMidUploadLosesNothingAndRepeatsCarryTheirIds) {
     EXPECT_TRUE(WIFSIGNALED(status));
     EXPECT_EQ(Unsent(file), 30u);
 
-    EventSender next(file, Quick(collector.Url()));
+    EventSender next(file, Quick(collector.Url()), Accepted());
     ASSERT_TRUE(WaitFor([&] { return Unsent(file) == 0; }));
     const auto seen = collector.Seen();
     for (const std::string& id : ids)
@@ -210,7 +218,7 @@ TEST(EventSenderChild, Sends) {
         GTEST_SKIP() << "run by the kill test in a process of its own";
     const std::string text = setup;
     const size_t bar = text.find('|');
-    EventSender sender(text.substr(0, bar), Quick(text.substr(bar + 1)));
+    EventSender sender(text.substr(0, bar), Quick(text.substr(bar + 1)), Accepted());
     std::this_thread::sleep_for(60s);
 }
 

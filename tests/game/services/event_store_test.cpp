@@ -1,4 +1,6 @@
 #include "game/services/event_store.h"
+#include "game/services/services_commands.h"
+#include "support/log_capture.h"
 #include "support/services_run.h"
 
 #include <gmock/gmock.h>
@@ -7,6 +9,7 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 
 namespace QuillfenSDK {
 namespace {
@@ -111,26 +114,57 @@ TEST(EventStoreTest, AFullStoreDropsTheOldestAndCountsThem) {
     EXPECT_LE(store->Count(), 100);
 }
 
+// Events spread over several pages, then the second table page overwritten with zeroes.
+void ZeroAPage(const fs::path& file) {
+    {
+        auto store = EventStore::Open(file);
+        for (int i = 0; i < 400; ++i)
+            store->Append("analytics", "event_" + std::to_string(i), {{"n", i}}, "s");
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+    bytes.seekp(4096 * 3);
+    bytes << std::string(4096, '\0');
+}
+
 TEST(EventStoreTest, ADamagedStoreIsSetAsideAndAFreshOneStarted) {
     const struct {
         const char* what;
         std::function<void(const fs::path&)> make;
+        const char* reason;  // in the one line
     } cases[] = {
-        {"garbage", [](const fs::path& f) { std::ofstream(f) << std::string(8192, 'x'); }},
+        {"garbage", [](const fs::path& f) { std::ofstream(f) << std::string(8192, 'x'); },
+         "not a database"},
         {"another program's database",
          [](const fs::path& f) {
              sqlite3* db = nullptr;
              sqlite3_open(f.c_str(), &db);
              sqlite3_exec(db, "CREATE TABLE scores(a)", nullptr, nullptr, nullptr);
              sqlite3_close(db);
-         }},
+         },
+         "another program's tables"},
+        // SQLite takes a 1-byte file for an empty database and writes over it.
+        {"one byte", [](const fs::path& f) { std::ofstream(f) << "S"; }, "only 1 byte long"},
+        // A page of events zeroed: appends into it fail, and a reader sees nothing.
+        {"a zeroed page", ZeroAPage, "integrity check failed"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const fs::path dir = ServicesRun::NewDataDir("damaged");
         const fs::path file = dir / "events.db";
         c.make(file);
+        // `tollberry events` says the log is damaged instead of printing nothing.
+        std::ostringstream out, err;
+        EXPECT_EQ(ServicesCommands::PrintEvents(dir, std::nullopt, std::nullopt, out, err), 1);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_NE(err.str().find("Cannot read the event log"), std::string::npos) << err.str();
+        LogCapture log;
         auto store = EventStore::Open(file);
+        EXPECT_EQ(log.Count("is damaged"), 1) << ::testing::PrintToString(log.lines);
+        EXPECT_TRUE(log.Has(c.reason)) << ::testing::PrintToString(log.lines);
         ASSERT_TRUE(store->IsPersistent());
         store->Append("analytics", "after", {}, "s");
         EXPECT_EQ(store->Count(), 1);
@@ -161,17 +195,27 @@ TEST(EventStoreTest, AStoreThatCannotBeOpenedNowIsLeftAloneAndTheRunGoesOnInMemo
 
 TEST(EventStoreTest, TheSendersLineCarriesEverythingACollectorNeeds) {
     StoredEvent e;
+    e.seq = 41;
     e.id = "id-1";
     e.service = "analytics";
     e.name = "win_level_1";
     e.params = {{"time", 50.0}};
     e.timeMs = 1798136527123;
     e.session = "s";
-    const auto line = nlohmann::json::parse(EventStore::ToJsonLine(e));
+    const std::string text = EventStore::ToJsonLine(e, "device-1");
+    const auto line = nlohmann::json::parse(text);
+    EXPECT_EQ(line["v"], EventStore::ROW_VERSION);
     EXPECT_EQ(line["id"], "id-1");
+    EXPECT_EQ(line["device"], "device-1");
+    EXPECT_EQ(line["seq"], 41);
     EXPECT_EQ(line["time"], "2026-12-24T18:22:07.123Z");
-    EXPECT_EQ(line["params"]["time"], 50.0);
-    EXPECT_EQ(EventStore::ToJsonLine(e).find('\n'), std::string::npos);
+    // The parameters travel as one JSON text, which a text column of a column store takes.
+    ASSERT_TRUE(line["params"].is_string());
+    EXPECT_EQ(nlohmann::json::parse(line["params"].get<std::string>())["time"], 50.0);
+    EXPECT_EQ(text.find('\n'), std::string::npos);
+    // No parameters is an empty object's text, never null or a missing field.
+    e.params = nlohmann::json::object();
+    EXPECT_EQ(nlohmann::json::parse(EventStore::ToJsonLine(e))["params"], "{}");
 }
 
 }  // namespace

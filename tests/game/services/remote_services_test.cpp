@@ -6,38 +6,23 @@
 #include "game/services/qf_remote_config.h"
 #include "game/services/qf_utils.h"
 #include "game/services/remote_value_conversion.h"
+#include "game/services/services_commands.h"
+#include "support/log_capture.h"
+#include "support/loopback_server.h"
 #include "support/services_run.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <sstream>
 
 namespace QuillfenSDK {
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PreferenceStore;
-
-// Log lines a case cares about.
-class LogCapture {
-  public:
-    LogCapture() {
-        id_ = engine::Log::AddListener(
-            [this](engine::LogLevel, const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(id_); }
-    bool Has(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-  private:
-    int id_;
-};
 
 ServicesSettings WithDocument(const std::string& json) {
     ServicesSettings s;
@@ -132,7 +117,7 @@ TEST(RemoteServicesTest, TheCopyStoresFetchedValuesInTheirDeclaredTypes) {
         bool connect;
     } cases[] = {
         {R"({"rating_location": 7.9, "Require_connection_level": 3})", 7, 3, false},
-        {R"({"rating_location": -7.9, "Require_connection_level": 1})", -7, 1, true},
+        {R"({"rating_location": 1.9, "Require_connection_level": 1})", 1, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.doc);
@@ -184,6 +169,96 @@ TEST(RemoteServicesTest, AValueOfTheWrongTypeIsRefusedAndTheStoredOneStays) {
         << ::testing::PrintToString(log.lines);
 }
 
+TEST(RemoteServicesTest, ValuesTheGameCannotUseAreRefusedLikeWrongTypes) {
+    const struct {
+        const char* doc;
+        const char* name;
+        int stored;  // -1: the store holds no value
+        const char* line;
+    } cases[] = {
+        {R"({"Require_connection_level": -5})", "Require_connection_level", -1,
+         "Require_connection_level refused: \"-5\" is below 1"},
+        {R"({"Require_connection_level": 0})", "Require_connection_level", -1, "is below 1"},
+        {R"({"draw_theme": 99})", "draw_theme", -1, "draw_theme refused: \"99\" is above 2"},
+        {R"({"draw_theme": -1})", "draw_theme", -1, "is below 0"},
+        {R"({"rating_location": 0})", "rating_location", -1, "is below 1"},
+        {R"({"draw_theme": 2, "Require_connection_level": 1})", "draw_theme", 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.doc);
+        ServicesRun run(WithDocument(c.doc));
+        LogCapture log;
+        ASSERT_TRUE(run.WaitUntilCopied());
+        EXPECT_EQ(PreferenceStore::Current().GetInt(c.name, -1), c.stored);
+        if (*c.line) {
+            EXPECT_TRUE(log.Has(c.line)) << ::testing::PrintToString(log.lines);
+        }
+        // A refused level leaves the connection requirement at its start values.
+        if (c.stored == -1) {
+            EXPECT_EQ(RemoteServicesManager::Root().RequireConnectLevel, 2);
+            EXPECT_TRUE(RemoteServicesManager::Root().Require_connection);
+        }
+    }
+}
+
+TEST(RemoteServicesTest, AFailedFetchIsOneLineWithItsCauseAndNoSuccessAfterIt) {
+    LoopbackServer server;
+    server.Http().Get("/broken",
+                      [](const httplib::Request&, httplib::Response& res) { res.status = 500; });
+    server.Http().Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 429;
+        res.set_header("Retry-After", "600");
+    });
+    server.Start();
+    const struct {
+        const char* path;
+        const char* line;  // the one line the failure gets
+    } cases[] = {{"/broken", "Fetch failed: "}, {"/busy", "Fetch throttled until "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        ServicesSettings s;
+        s.remoteConfigSource = server.Url(c.path);
+        ServicesRun run(s, false);
+        // Answered before: the fetches go out from the start.
+        PreferenceStore::Current().SetInt(ConsentManager::ANSWER_KEY, 1);
+        ServicesRoot::Start();
+        LogCapture log;
+        ASSERT_TRUE(run.WaitUntilCopied());
+        int failures = 0;
+        for (const std::string& line : log.lines) {
+            failures += line.find(c.line) != std::string::npos;
+            EXPECT_EQ(line.find("unknown reason"), std::string::npos) << line;
+            EXPECT_EQ(line.find("fetch success!"), std::string::npos) << line;
+        }
+        EXPECT_EQ(failures, 1) << ::testing::PrintToString(log.lines);
+        if (std::string(c.path) == "/broken") {
+            EXPECT_TRUE(log.Has("Fetch failed: " + server.Url("/broken") + ": HTTP 500"));
+        }
+    }
+}
+
+TEST(RemoteServicesTest, TheRemoteConfigCommandNamesWhereEachValueCameFrom) {
+    ServicesSettings s = WithDocument(R"({"rating_location": 9, "hien_qc": "maybe"})");
+    s.dataDir = ServicesRun::NewDataDir("sources");
+    ServicesRun run(s, false);
+    // An older value the refused one leaves in place.
+    PreferenceStore::Current().SetInt("hien_qc", 0);
+    ServicesRoot::Start();
+    ASSERT_TRUE(run.WaitUntilCopied());
+    std::ostringstream out, err;
+    ASSERT_EQ(ServicesCommands::PrintRemoteConfig(s.dataDir, out, err), 0) << err.str();
+    std::map<std::string, std::string> source;
+    std::istringstream lines(out.str());
+    std::string line;
+    while (std::getline(lines, line))
+        source[line.substr(0, line.find('\t'))] = line.substr(line.rfind('\t') + 1);
+    EXPECT_EQ(source["rating_location"], "remote");
+    EXPECT_EQ(source["hien_qc"], "stored");
+    EXPECT_EQ(source["draw_theme"], "service default");
+    EXPECT_EQ(source["rating_popup"], "default");
+    EXPECT_EQ(source["Require_connection_level"], "default");
+}
+
 TEST(RemoteServicesTest, MissingDeclarationsStopTheCopyWithoutANotification) {
     const fs::path empty = ServicesRun::NewDataDir("content");
     const fs::path previous = engine::Resources::ContentRoot();
@@ -211,6 +286,9 @@ TEST(RemoteServicesTest, ServicesThatCannotRunHereLeaveEventsQueuedAndFetchNothi
     LogCapture log;
     RemoteServicesManager::Instance()->LogEvent("early");
     ASSERT_TRUE(run.StepUntil([&] { return log.Has("Could not resolve all dependencies"); }));
+    // The line says why, not only that.
+    EXPECT_TRUE(log.Has("UnavailableOther (cannot write in the data folder " + file.string()))
+        << ::testing::PrintToString(log.lines);
     run.StepSeconds(1.0);
     EXPECT_FALSE(RemoteServicesManager::IsReady());
     EXPECT_THAT(RemoteServicesManager::Instance()->QueuedEvents(), ::testing::ElementsAre("early"));

@@ -97,23 +97,24 @@ TEST_F(RewardedTest, AWatchedVideoEarnsTheRewardAndAClosedOneDoesNot) {
     EXPECT_TRUE(Provider().Earned());
     Provider().Close();
     EXPECT_THAT(answers, ElementsAre(false, true));
+    // The records keep their parameters in the order they were raised.
     EXPECT_THAT(
         log.Next(),
         ElementsAre("attribution:af_rewarded_ad_eligible", "attribution:af_rewarded_ad_displayed",
-                    "analytics:ad_impression ad_format=rewarded_video "
-                    "ad_platform=tollberry_test_ads ad_source=test_ads "
-                    "ad_unit_name=test_rewarded currency=USD value=0.0",
-                    "attribution:ad_revenue ad_unit=0 currency=USD "
-                    "mediation_network=tollberry_test_ads monetization_network=test_ads "
-                    "revenue=0.0",
+                    "analytics:ad_impression ad_platform=tollberry_test_ads "
+                    "ad_source=test_ads ad_unit_name=test_rewarded "
+                    "ad_format=rewarded_video currency=USD value=0.0",
+                    "attribution:ad_revenue monetization_network=test_ads "
+                    "mediation_network=tollberry_test_ads revenue=0.0 currency=USD "
+                    "ad_unit=0",
                     "attribution:af_rewarded_api_called", "attribution:af_rewarded_ad_eligible",
                     "attribution:af_rewarded_ad_displayed",
-                    "analytics:ad_impression ad_format=rewarded_video "
-                    "ad_platform=tollberry_test_ads ad_source=test_ads "
-                    "ad_unit_name=test_rewarded currency=USD value=0.0",
-                    "attribution:ad_revenue ad_unit=0 currency=USD "
-                    "mediation_network=tollberry_test_ads monetization_network=test_ads "
-                    "revenue=0.0"));
+                    "analytics:ad_impression ad_platform=tollberry_test_ads "
+                    "ad_source=test_ads ad_unit_name=test_rewarded "
+                    "ad_format=rewarded_video currency=USD value=0.0",
+                    "attribution:ad_revenue monetization_network=test_ads "
+                    "mediation_network=tollberry_test_ads revenue=0.0 currency=USD "
+                    "ad_unit=0"));
     MediationManager::onAdsStateChange.Remove(this, 1);
 }
 

@@ -2,10 +2,10 @@
 // folder, and the event log, as `tollberry events` prints it, holds what the catalogue says such
 // a run sends, in order.
 #include "engine/prefs/preference_store.h"
-#include "game/board/board_session.h"
+#include "game/app/board_session.h"
+#include "game/app/tap_order_player.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
-#include "game/board/tap_order_player.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/services/services_commands.h"

@@ -26,9 +26,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,56 @@ TEST_F(LocalizationTest, FirstRunPicksTheLanguageFromTheSystemLanguage) {
         Start();
         EXPECT_EQ(UserData::LanguageId(), c.languageId) << c.system;
         EXPECT_EQ(UserData::CurrentLanguage(), 1) << c.system;
+    }
+}
+
+TEST_F(LocalizationTest, FirstRunReadsTheLocaleFromTheEnvironmentLikeTheCLibrary) {
+    // No source set: the desktop's locale variables, LC_ALL over LC_MESSAGES over LANG; "C" and
+    // "POSIX" (and "C.UTF-8") name no language, so the next variable is asked.
+    Localization::SetSystemLanguageSource(nullptr);
+    struct Case {
+        const char *lcAll, *lcMessages, *lang;
+        int languageId;
+    };
+    const Case cases[] = {
+        {"pt_BR.UTF-8", "ru_RU.UTF-8", "vi_VN.UTF-8", 4},
+        {nullptr, "ru_RU.UTF-8", "vi_VN.UTF-8", 2},
+        {"", "", "vi_VN.UTF-8", 1},
+        {"C", "es_ES.UTF-8", "vi_VN", 3},
+        {"POSIX", "C.UTF-8", "ru_RU", 2},
+        {"C", "POSIX", "C", 0},
+        {nullptr, nullptr, nullptr, 0},
+        {nullptr, nullptr, "de_DE.UTF-8", 0},
+        {nullptr, "pt_PT@euro", nullptr, 4},
+    };
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names) {
+        const char* v = std::getenv(name);
+        saved.push_back(v ? std::optional<std::string>(v) : std::nullopt);
+    }
+    for (const Case& c : cases) {
+        const char* values[] = {c.lcAll, c.lcMessages, c.lang};
+        std::string trace;
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                setenv(names[i], values[i], 1);
+            else
+                unsetenv(names[i]);
+            trace += std::string(names[i]) + "=" + (values[i] ? values[i] : "(unset)") + " ";
+        }
+        SCOPED_TRACE(trace);
+        PreferenceStore::SetCurrent(PreferenceStore::OpenInMemory());
+        NewRun();
+        Start();
+        EXPECT_EQ(UserData::LanguageId(), c.languageId);
+        EXPECT_EQ(UserData::CurrentLanguage(), 1);
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i])
+            setenv(names[i], saved[i]->c_str(), 1);
+        else
+            unsetenv(names[i]);
     }
 }
 

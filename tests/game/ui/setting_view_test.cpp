@@ -249,6 +249,44 @@ TEST_F(SettingViewGameplayTest, ReplayClosesThenRestartsTheLevelWithItsSound) {
         << "the level started again";
 }
 
+TEST(SettingViewReplayEventTest, OnlyLevelsUpToTwentyReportTheirReplay) {
+    const struct {
+        int level;
+        bool reported;
+    } cases[] = {{20, true}, {21, false}, {150, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        BoardHarness board;
+        ASSERT_TRUE(board.Play(
+            c.level, BoardHarness::Lot({BoardHarness::Car(0, 0, 4), BoardHarness::Car(1, 2, 4)})));
+        ASSERT_TRUE(EventLog::WaitUntilReady(board.Session()));
+        UIManager::Instance()->ShowSetting();
+        auto* view = dynamic_cast<SettingView*>(UIManager::Instance()->SettingView());
+        ASSERT_NE(view, nullptr);
+        board->StepSeconds(0.5);
+        EventLog events;
+        events.Skip();
+        view->ButtonObject("Replay")->GetComponent<engine::ui::Button>()->Click();
+        // The level starts again whether or not the replay was reported.
+        board->StepSeconds(0.4);
+        ASSERT_TRUE(board->WaitUntilReady());
+        const auto sent = events.Next();
+        const std::string replay = "analytics:Replay_level_" + std::to_string(c.level);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), replay), c.reported ? 1 : 0)
+            << ::testing::PrintToString(sent);
+        for (const std::string& line : sent) {
+            if (!c.reported) {
+                EXPECT_EQ(line.find("Replay_level_"), std::string::npos) << line;
+            }
+        }
+        if (c.level <= 100) {
+            EXPECT_NE(std::find(sent.begin(), sent.end(),
+                                "analytics:start_level_" + std::to_string(c.level)),
+                      sent.end());
+        }
+    }
+}
+
 TEST_F(SettingViewGameplayTest, HomeClosesThenGoesToTheHomeScene) {
     engine::SceneManager& scenes = board->World().Scenes();
     scenes.Register(static_cast<int>(Configs::SCENE_INDEX::HOME), "Home", [](engine::Scene&) {});

@@ -6,8 +6,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/user_data.h"
+#include "game/core/utils.h"
 #include "game/ui/animate_text.h"
 #include "game/ui/coin_burst.h"
+#include "game/ui/sfx_manager.h"
 #include "game/ui/toast.h"
 #include "ui_fixture_game.h"
 
@@ -138,6 +140,39 @@ TEST_F(RewardFlightTest, IconsArcIntoTheirCounterAndGoBackToThePool) {
     ui->ShowRewardAnimation(From(), 1, 3);
     EXPECT_EQ(Flying("FlyTicket"), 7);
     EXPECT_EQ(ui->GemsPoolSize(), 0u);
+}
+
+TEST_F(RewardFlightTest, EachFlightSoundsOnceAndEveryIconBuzzesShortlyWhenItLands) {
+    SFXManager* sfx = SFXManager::Instance();
+    if (!sfx)
+        sfx = world->CreateObject("SFXManager")->AddComponent<SFXManager>();
+    std::vector<int> buzzes;
+    Utils::SetVibrator([&](int ms) {
+        buzzes.push_back(ms);
+        return true;
+    });
+    const int updateCoin = static_cast<int>(Configs::SOUND_INDEX::UPDATE_COIN);
+    const struct { int type, count, icons; } cases[] = {{0, 2, 3}, {0, 7, 7}, {1, 25, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        buzzes.clear();
+        const int sounded = sfx->PlayCounts()[updateCoin];
+        ui->ShowRewardAnimation(From(), c.type, c.count);
+        // The sound as the icons set off; no buzz before the first lands (0.75 s).
+        EXPECT_EQ(sfx->PlayCounts()[updateCoin], sounded + 1);
+        Seconds(0.7);
+        EXPECT_TRUE(buzzes.empty());
+        Seconds(0.7);
+        EXPECT_EQ(sfx->PlayCounts()[updateCoin], sounded + 1);
+        EXPECT_EQ(buzzes, std::vector<int>(c.icons, 20));
+    }
+    // With vibration off the icons land without a buzz.
+    UserData::SetIsVibrate(false);
+    buzzes.clear();
+    ui->ShowRewardAnimation(From(), 0, 5);
+    Seconds(1.4);
+    EXPECT_TRUE(buzzes.empty());
+    Utils::SetVibrator(nullptr);
 }
 
 TEST_F(RewardFlightTest, CountersShowTheStoredAmountsAndAPremiumUpdateBursts) {

@@ -6,6 +6,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/event_system.h"
 #include "game/core/event_manager.h"
+#include "game/scenes/game_views.h"
 #include "game/ui/interface_root.h"
 #include "game/ui/ui_manager.h"
 
@@ -23,6 +24,7 @@ class InterfaceFixture : public ::testing::Test {
         engine::Input::Reset();
         world = std::make_unique<engine::World>();
         world->SetScreenSize(540, 960);
+        GameViews::Install();
         ui = InterfaceRoot::Ensure();
     }
     void TearDown() override {

@@ -3,6 +3,7 @@
 // every open label at once.
 #include "game/ui/view_language.h"
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/prefs/preference_store.h"
@@ -148,6 +149,37 @@ TEST_F(ViewLanguageTest, RefillingAfterAChangeElsewhereLeavesOneTick) {
     view->SetData();
     EXPECT_EQ(Ticks(view), (std::vector<bool>{false, false, false, false, true}));
     EXPECT_EQ(view->Target(), view->Buttons()[4].Get());
+}
+
+TEST_F(ViewLanguageTest, AStoredIdNoLanguageHasIsRepairedToEnglishOnceForEveryReader) {
+    std::vector<std::string> warnings;
+    const int listener =
+        engine::Log::AddListener([&](engine::LogLevel level, const std::string& line) {
+            if (level == engine::LogLevel::Warn)
+                warnings.push_back(line);
+        });
+    Language* label = Label(TextId::YOUR_COUNTRY);
+    Localization::Get()->ChangeLanguage(0);
+    const std::string english = label->TextElement()->GetText();
+    for (int stored : {5, 99, -1, 2147483647}) {
+        SCOPED_TRACE(stored);
+        warnings.clear();
+        PreferenceStore::Current().SetInt("languageId", stored);
+        // The texts, the settings row (which reads the stored id) and the picker's tick.
+        EventManager::EmitEvent(EVENT_TYPE::UPDATE_LANGUAGE);
+        EXPECT_EQ(label->TextElement()->GetText(), english);
+        EXPECT_EQ(UserData::LanguageId(), 0);
+        ViewLanguage* view = Picker(&settings);
+        EXPECT_EQ(Ticks(view), (std::vector<bool>{true, false, false, false, false}));
+        // Put right in the store, with one line naming the key and what it was.
+        EXPECT_EQ(PreferenceStore::Current().GetInt("languageId"), 0);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("\"languageId\" was " + std::to_string(stored)),
+                  std::string::npos)
+            << warnings[0];
+        view->GameObject()->Destroy();
+    }
+    engine::Log::RemoveListener(listener);
 }
 
 TEST_F(ViewLanguageTest, EveryTextOfThePickerFitsItsBoxInEveryLanguage) {

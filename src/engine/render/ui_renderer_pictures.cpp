@@ -1,0 +1,244 @@
+// UiRenderer's pictures: the items of an element drawn as one picture, drawn once into a
+// texture of their own and shown as one quad placed as the element is.
+#include "engine/core/log.h"
+#include "engine/render/ui_damage.h"
+#include "engine/render/ui_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Above this many pixels a side, a picture is not kept: its items are drawn as they are.
+constexpr int kMaxPictureSide = 2048;
+// Drawn at the pixels it shows at, and again once it shows more than a twentieth larger (a
+// wheel that swells while it spins is drawn a few times, not every frame) or far smaller.
+constexpr float kGrowth = 1.05f;
+
+glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
+
+bool SameClip(const ui::UiClip& a, const ui::UiClip& b) {
+    if (a.enabled != b.enabled)
+        return false;
+    return !a.enabled || (a.min == b.min && a.max == b.max);
+}
+
+// A point on a 1/16 pixel grid.
+glm::vec2 Snapped(glm::vec2 p) { return glm::round(p * 16.0f) / 16.0f; }
+
+}  // namespace
+
+void UiRenderer::FreePicture(Picture& picture) {
+    if (picture.fbo)
+        glDeleteFramebuffers(1, &picture.fbo);
+    if (picture.texture)
+        glDeleteTextures(1, &picture.texture);
+    picture.fbo = picture.texture = 0;
+    picture.width = picture.height = 0;
+}
+
+const ui::UiDrawList& UiRenderer::ComposePictures(const ui::UiDrawList& list) {
+    ++frame_;
+    const bool any = std::any_of(list.items.begin(), list.items.end(),
+                                 [](const ui::UiDrawItem& item) { return item.picture != 0; });
+    const ui::UiDrawList* shown = &list;
+    if (any) {
+        composed_.items.clear();
+        composed_.screenSize = list.screenSize;
+        for (size_t i = 0; i < list.items.size();) {
+            const uint64_t id = list.items[i].picture;
+            size_t end = i + 1;
+            while (id && end < list.items.size() && list.items[end].picture == id)
+                ++end;
+            if (!id || !ComposePicture(list, i, end, composed_))
+                composed_.items.insert(composed_.items.end(), list.items.begin() + i,
+                                       list.items.begin() + end);
+            i = end;
+        }
+        shown = &composed_;
+    }
+    // A picture no longer shown lets its texture go.
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        if (it->second.seenFrame == frame_) {
+            ++it;
+            continue;
+        }
+        FreePicture(it->second);
+        it = pictures_.erase(it);
+    }
+    return *shown;
+}
+
+bool UiRenderer::ComposePicture(const ui::UiDrawList& list, size_t first, size_t last,
+                                ui::UiDrawList& out) {
+    const ui::UiDrawItem& head = list.items[first];
+    const glm::mat3& toScreen = head.pictureToScreen;
+    const float det = toScreen[0].x * toScreen[1].y - toScreen[1].x * toScreen[0].y;
+    if (std::abs(det) < 1e-6f)
+        return false;
+    for (size_t i = first; i < last; ++i)
+        if (!SameClip(list.items[i].clip, head.clip))
+            return false;
+    const glm::mat3 toLocal = glm::inverse(toScreen);
+    // Screen pixels a unit of the element, now.
+    const float scale =
+        std::max(glm::length(glm::vec2(toScreen[0])), glm::length(glm::vec2(toScreen[1])));
+    glm::vec2 lo(1e30f), hi(-1e30f);
+    for (size_t i = first; i < last; ++i) {
+        if (!Draws(list.items[i]))
+            continue;
+        for (const glm::vec2& c : list.items[i].corners) {
+            const glm::vec2 p = Apply(toLocal, c);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+    }
+    Picture& picture = pictures_[head.picture];
+    picture.seenFrame = frame_;
+    if (!(hi.x > lo.x && hi.y > lo.y))
+        return true;  // nothing in it draws a pixel
+    float ppu = picture.pixelsPerUnit;
+    if (scale > ppu * kGrowth || scale < ppu / 1.5f)
+        ppu = scale;
+    if (toScreen[0].y == 0.0f && toScreen[1].x == 0.0f && ppu == scale) {
+        // Upright and at its own size: the picture's texels fall on the screen's pixels, so it
+        // shows just what its parts drawn straight would.
+        lo = Apply(toLocal, glm::floor(Apply(toScreen, lo) + glm::vec2(1e-3f)));
+        hi = Apply(toLocal, glm::ceil(Apply(toScreen, hi) - glm::vec2(1e-3f)));
+        if (toScreen[1].y < 0.0f)
+            std::swap(lo.y, hi.y);
+        if (toScreen[0].x < 0.0f)
+            std::swap(lo.x, hi.x);
+    } else {
+        // Whole units, with room for the inverse's float noise, so a turn keeps the box.
+        lo = glm::floor(lo + glm::vec2(1e-3f));
+        hi = glm::ceil(hi - glm::vec2(1e-3f));
+    }
+    // A pixel of margin all round, so the quad's edge samples clear texels.
+    const int width = static_cast<int>(std::ceil((hi.x - lo.x) * ppu - 1e-3f)) + 2;
+    const int height = static_cast<int>(std::ceil((hi.y - lo.y) * ppu - 1e-3f)) + 2;
+    if (width > kMaxPictureSide || height > kMaxPictureSide)
+        return false;
+
+    // What is in it, in the element's own units: the same however the element is placed.
+    uint64_t print = UiDamage::Fingerprint(ui::UiDrawItem{}) ^ static_cast<uint64_t>(width) << 32 ^
+                     static_cast<uint64_t>(height);
+    pictureList_.items.clear();
+    pictureList_.screenSize = {width, height};
+    const float toPixels = ppu / scale;
+    for (size_t i = first; i < last; ++i) {
+        const ui::UiDrawItem& item = list.items[i];
+        if (!Draws(item))
+            continue;
+        ui::UiDrawItem local = item;
+        local.clip = ui::UiClip{};
+        local.picture = 0;
+        for (glm::vec2& c : local.corners) {
+            const glm::vec2 p = Apply(toLocal, c);
+            // Rows from the top, as a sprite's: the quad shows it with the whole-texture
+            // coordinates every sprite uses.
+            c = glm::vec2((p.x - lo.x) * ppu + 1.0f, (hi.y - p.y) * ppu + 1.0f);
+        }
+        local.sizePx *= toPixels;
+        local.cornerRadiusPx *= toPixels;
+        local.softnessPx *= toPixels;
+        // Fingerprinted on a grid: turning the element makes float noise in the inverse that
+        // must not read as a change of what is in it.
+        ui::UiDrawItem snapped = local;
+        for (glm::vec2& c : snapped.corners)
+            c = Snapped(c);
+        snapped.sizePx = Snapped(snapped.sizePx);
+        snapped.cornerRadiusPx = std::round(snapped.cornerRadiusPx * 16.0f);
+        snapped.softnessPx = std::round(snapped.softnessPx * 16.0f);
+        print = print * 0x100000001b3ULL ^ UiDamage::Fingerprint(snapped);
+        pictureList_.items.push_back(std::move(local));
+    }
+    if (print != picture.print || !picture.texture || ppu != picture.pixelsPerUnit) {
+        picture.pixelsPerUnit = ppu;
+        if (!DrawPicture(picture, width, height)) {
+            FreePicture(picture);
+            return false;
+        }
+        picture.print = print;
+        picture.name = std::string(1, kPictureMark) + std::to_string(head.picture) + " " +
+                       std::to_string(++picture.version);
+        ++stats_.picturesDrawn;
+    }
+
+    // The quad: the picture's box, margin included, placed as the element is.
+    const glm::vec2 a = lo - glm::vec2(1.0f / ppu), b = hi + glm::vec2(1.0f / ppu);
+    ui::UiDrawItem quad;
+    quad.corners = {Apply(toScreen, a), Apply(toScreen, glm::vec2(a.x, b.y)), Apply(toScreen, b),
+                    Apply(toScreen, glm::vec2(b.x, a.y))};
+    quad.sizePx = glm::vec2(glm::length(quad.corners[3] - quad.corners[0]),
+                            glm::length(quad.corners[1] - quad.corners[0]));
+    quad.color = glm::vec4(1.0f);
+    quad.clip = head.clip;
+    quad.canvasSortOrder = head.canvasSortOrder;
+    quad.sprite = picture.name;
+    out.items.push_back(std::move(quad));
+    return true;
+}
+
+bool UiRenderer::DrawPicture(Picture& picture, int width, int height) {
+    GLint drawFbo = 0, readFbo = 0, bound = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+    if (!picture.fbo || picture.width != width || picture.height != height) {
+        FreePicture(picture);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGenTextures(1, &picture.texture);
+        glBindTexture(GL_TEXTURE_2D, picture.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+        glGenFramebuffers(1, &picture.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, picture.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, picture.texture,
+                               0);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+        if (!complete) {
+            Log::Warn(
+                "Interface renderer: no framebuffer for a picture; its parts are drawn "
+                "as they are");
+            return false;
+        }
+        picture.width = width;
+        picture.height = height;
+    }
+    // The whole picture drawn again, through the frame's own path (texts, shapes, fills).
+    GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture.fbo);
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    MarkDrawn(pictureList_);
+    BuildQuads(pictureList_, nullptr);
+    if (!vertices_.empty())
+        Submit(width, height);
+    vertices_.clear();
+    batches_.clear();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,227 @@
+// The web build played in headless Chromium the way a phone's player would: touch only, on a
+// portrait viewport. Serves the site on a free loopback port, then:
+//   1. answers the privacy question by tapping its button;
+//   2. wins level 1 by tapping its three cars where they are drawn;
+//   3. reloads the page and finds level 2 waiting (the saves outlived the page);
+//   4. goes offline and sees the no-connection view, comes back online, taps Retry and plays
+//      level 2 on (a car drives to a slot);
+//   5. compares the first board of level 1 with the desktop renderer's picture of it.
+// Any page error or console error fails the run. Pictures are left in --out for a look.
+//
+//   node browser_test.mjs --site build-web/site --desktop build/tollberry --out DIR
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import process from 'node:process';
+
+const option = (name, fallback) => {
+  const at = process.argv.indexOf('--' + name);
+  return at > 0 ? process.argv[at + 1] : fallback;
+};
+const site = option('site');
+const desktop = option('desktop');
+const out = option('out', 'browser-test');
+const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
+const here = path.dirname(new URL(import.meta.url).pathname);
+if (!site || !modules) {
+  console.error('usage: browser_test.mjs --site DIR --modules NODE_MODULES [--desktop EXE] [--out DIR]');
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+const require = createRequire(path.join(modules, 'x.js'));
+const { chromium } = require('playwright-core');
+
+// The viewport is a small phone; every point below is where the game draws that thing on it
+// (the interface is laid out for 720 x 1280 and scaled, the board's camera fits the level).
+const W = 405, H = 720;
+const at = (x, y) => [Math.round(x * W), Math.round(y * H)];
+const PRIVACY_ACCEPT = at(0.5, 0.61);
+const LEVEL1_CARS = [at(0.398, 0.586), at(0.6, 0.586), at(0.6, 0.692)];
+const RETRY = at(0.5, 0.656);
+const HOME_PLAY = at(0.5, 0.785);
+const LEVEL2_FRONT_CAR = at(0.422, 0.581);
+
+let failures = 0;
+const fail = (why) => { failures++; console.error('FAIL: ' + why); };
+const step = (what) => console.log('--- ' + what);
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(here, '../../web/serve.py'), site, '--port', '0',
+      '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (chunk) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(chunk));
+      if (m) resolve({ server, url: m[0] });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+  });
+}
+
+const { server, url } = await serve();
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+  '--autoplay-policy=no-user-gesture-required'];
+// Chromium's sandbox cannot start as root; anyone else keeps it.
+if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
+const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1,
+  hasTouch: true, isMobile: true });
+const page = await context.newPage();
+const lines = [];
+const started = Date.now();
+page.on('console', (m) => {
+  const text = m.text();
+  lines.push(text);
+  if (m.type() === 'error') fail('console error: ' + text);
+});
+page.on('pageerror', (e) => fail('page error: ' + e.message));
+
+// Waits for a log line matching `pattern` that came after line `from`; its index, or -1.
+async function waitForLine(pattern, from, seconds) {
+  for (let waited = 0; waited < seconds * 10; waited++) {
+    const i = lines.findIndex((l, n) => n >= from && pattern.test(l));
+    if (i >= 0) return i;
+    await page.waitForTimeout(100);
+  }
+  return -1;
+}
+async function expectLine(pattern, from, seconds, what) {
+  const i = await waitForLine(pattern, from, seconds);
+  if (i < 0) fail(what + ' (no log line like ' + pattern + ' within ' + seconds + ' s)');
+  return i;
+}
+const tap = async ([x, y], settle = 600) => {
+  await page.touchscreen.tap(x, y);
+  await page.waitForTimeout(settle);
+};
+const shot = (name) => page.screenshot({ path: path.join(out, name) });
+
+try {
+  step('first start: level 1 behind the privacy question');
+  const loadStart = Date.now();
+  await page.goto(url);
+  const open = await expectLine(/Window open at \d+x\d+, level 1/, 0, 20, 'the game opens level 1');
+  await expectLine(/Load Scene done/, open, 20, 'the first scene loads');
+  console.log(`first frame loop after ${Date.now() - loadStart} ms from the page load`);
+  await expectLine(/the loading screen closed/, open, 30, 'the loading screen closes');
+  await page.waitForTimeout(1500);
+  await shot('1-privacy.png');
+  await tap(PRIVACY_ACCEPT);
+  await expectLine(/Privacy answer: accepted/, open, 5, 'the privacy button takes the tap');
+  await expectLine(/the board takes a tap/, open, 10, 'the board becomes playable');
+
+  step('level 1 won by tapping its cars');
+  const before = lines.length;
+  for (const car of LEVEL1_CARS) await tap(car, 2500);
+  await expectLine(/Analytics event win_level_1/, before, 20, 'level 1 is won');
+  await page.waitForTimeout(1500);
+  await shot('2-level1-won.png');
+
+  step('a reload keeps the progress');
+  const reloadFrom = lines.length;
+  await page.reload();
+  await expectLine(/Window open at \d+x\d+, level 2/, reloadFrom, 20,
+    'after a reload the game is on level 2');
+  await expectLine(/the loading screen closed/, reloadFrom, 30, 'the home screen comes up');
+  await page.waitForTimeout(1500);
+
+  step('a second tab is told the game is open elsewhere');
+  const second = await context.newPage();
+  second.on('pageerror', (e) => fail('page error in the second tab: ' + e.message));
+  await second.goto(url);
+  await second.waitForTimeout(1500);
+  const told = await second.evaluate(() => {
+    const box = document.getElementById('problem');
+    return box && !box.hidden ? box.textContent : '';
+  });
+  if (!/already open in another tab/.test(told)) fail('the second tab was not told: ' + JSON.stringify(told));
+  await second.close();
+
+  step('offline: the no-connection view; online again: level 2 plays on');
+  const offlineFrom = lines.length;
+  await context.setOffline(true);
+  await expectLine(/no-connection view is up on level 2/, offlineFrom, 10,
+    'offline, the no-connection view opens');
+  await page.waitForTimeout(1000);
+  await shot('3-offline.png');
+  await context.setOffline(false);
+  // The game reads the network's state at most once a second.
+  await page.waitForTimeout(1500);
+  await tap(RETRY, 1200);
+  await expectLine(/Connection back/, offlineFrom, 5, 'Retry closes the view once online');
+  const playFrom = lines.length;
+  await tap(HOME_PLAY, 3000);
+  await expectLine(/Analytics event start_level_2/, playFrom, 15, 'level 2 starts from home');
+  await page.waitForTimeout(1500);
+  const tapFrom = lines.length;
+  await tap(LEVEL2_FRONT_CAR, 2500);
+  await expectLine(/Check Boarding Progress/, tapFrom, 10, 'a tapped car of level 2 boards');
+  await shot('4-level2-online.png');
+} catch (e) {
+  fail(String(e && e.stack ? e.stack : e));
+}
+
+// The same frame from both renderers: level 1's board on a scratch save, two seconds in.
+if (desktop) {
+  step('the browser and the desktop draw the same board');
+  const reference = path.join(out, 'desktop-level1.png');
+  const run = spawnSync(desktop, ['--level', '1', '--width', String(W), '--height', String(H),
+    '--frames', '120', '--screenshot', reference],
+  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
+  if (run.status !== 0) {
+    fail('the desktop reference picture could not be made: ' + run.stderr);
+  } else {
+    // The first page still holds the saves' lock; a second tab would be told to wait.
+    await page.close();
+    const board = await context.newPage();
+    let opened = false;
+    board.on('pageerror', (e) => fail('page error: ' + e.message));
+    board.on('console', (m) => {
+      if (m.type() === 'error') fail('console error: ' + m.text());
+      if (/Window open at/.test(m.text())) opened = true;
+    });
+    await board.goto(url + '?level=1');
+    for (let i = 0; i < 200 && !opened; i++) await board.waitForTimeout(100);
+    if (!opened) fail('the level 1 page did not open');
+    await board.waitForTimeout(2000);
+    const webShot = path.join(out, 'web-level1.png');
+    await board.screenshot({ path: webShot });
+    // Compared in the page itself: both pictures through a 2D canvas.
+    const diff = await board.evaluate(async ([a, b]) => {
+      const load = async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, c.width, c.height);
+      };
+      const [x, y] = [await load(a), await load(b)];
+      if (x.width !== y.width || x.height !== y.height)
+        return { size: `${x.width}x${x.height} vs ${y.width}x${y.height}` };
+      let total = 0, far = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+          Math.abs(x.data[i + 2] - y.data[i + 2]));
+        total += d;
+        if (d > 64) far++;
+      }
+      const n = x.data.length / 4;
+      return { mean: total / n, farShare: far / n };
+    }, [readFileSync(webShot).toString('base64'), readFileSync(reference).toString('base64')]);
+    console.log('web vs desktop: ' + JSON.stringify(diff));
+    // Another rasterizer moves edges by a pixel and rounds colours its own way, and the tutorial
+    // hand may be a few frames apart; a different scene, camera or colour scheme is far more.
+    if (diff.size) fail('the pictures differ in size: ' + diff.size);
+    else if (diff.mean > 6 || diff.farShare > 0.03)
+      fail(`the browser's board differs from the desktop's: ${JSON.stringify(diff)}`);
+    await board.close();
+  }
+}
+
+console.log(`browser test: ${failures ? 'FAILED' : 'passed'} in ${((Date.now() - started) / 1000).toFixed(0)} s; pictures in ${out}`);
+await browser.close();
+server.kill();
+process.exit(failures ? 1 : 0);
