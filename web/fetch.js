@@ -1,8 +1,9 @@
 // The services' HTTP exchanges, made with the page's fetch on the main thread for a worker
-// that waits (src/game/services/web/http_client.cpp). The rules are the desktop client's: a
-// time limit on the whole exchange, a cap on the answer's size, only http and https, a post
-// follows no redirect at all (any 3xx fails), a get follows none to another host or from
-// https down to http.
+// that waits (src/game/services/web/http_client.cpp). The rules are the desktop's: a time
+// limit on the whole exchange, a cap on the answer's size (unless the body is not kept), only
+// http and https, a post follows no redirect at all (any 3xx fails: the event sender's rule), a
+// get follows none to another host or from https down to http (the remote values' rule). The
+// browser's fetch cannot return a redirect's Location to the game's policy, so it is kept here.
 Module.tollberryHttp = {};
 Module.tollberryFetchStart = function (x, urlPtr, methodPtr, headersPtr, bodyPtr, bodyLength,
                                        limitMs, maxBytes) {
@@ -10,6 +11,8 @@ Module.tollberryFetchStart = function (x, urlPtr, methodPtr, headersPtr, bodyPtr
   var url = UTF8ToString(urlPtr);
   var post = UTF8ToString(methodPtr) === 'POST';
   var headerLines = UTF8ToString(headersPtr);
+  // A negative cap: only the status is wanted, the body is read and dropped whatever its size.
+  var keepBody = maxBytes >= 0;
   var body = bodyLength > 0 ? HEAPU8.slice(bodyPtr, bodyPtr + bodyLength) : null;
   var abort = new AbortController();
   var state = { abort: abort, timedOut: false, cancelled: false, finished: false };
@@ -70,6 +73,12 @@ Module.tollberryFetchStart = function (x, urlPtr, methodPtr, headersPtr, bodyPtr
         finish(0, null, etag, retry, 'the answer is larger than the ' + maxBytes + ' byte limit',
                true);
       };
+      if (!keepBody) {
+        // Only the status is wanted: the body is read to its end and dropped, whatever its size.
+        return response.arrayBuffer().then(function () {
+          finish(response.status, null, etag, retry, '', false);
+        });
+      }
       if (Number(response.headers.get('Content-Length')) > maxBytes) return tooLarge();
       if (!response.body) return finish(response.status, null, etag, retry, '', false);
       var reader = response.body.getReader();

@@ -447,14 +447,15 @@ bool UiRenderer::Prepare(const ui::UiDrawList& list, int width, int height, doub
     const ui::UiDrawList& shown = ComposePictures(list);
     prepared_ = &shown;
     MarkDrawn(shown);
+    engine::OpaqueCovers(shown, drawn_, covers_);
     // New sprite pixels: what the picture holds is stale.
     if (revision != libraryRevision_)
         layerValid_ = false;
     damage_.Update(shown, drawn_, preparedWidth_, preparedHeight_, false);
-    return damage_.Changed() || !layerValid_;
+    return damage_.Changed() || revision != libraryRevision_;
 }
 
-void UiRenderer::Composite() {
+void UiRenderer::Composite(bool keepPicture) {
     const ui::UiDrawList* list = prepared_;
     prepared_ = nullptr;
     const int width = preparedWidth_, height = preparedHeight_;
@@ -476,7 +477,11 @@ void UiRenderer::Composite() {
         damage_.Changed() && pixels(damage_.Redraw()) * 2 >= pixels(damage_.Covered());
     const bool straight = most && mostChanged_;
     mostChanged_ = most;
-    if (straight || !EnsureLayer(width, height)) {
+    if (!keepPicture) {
+        // Nothing to keep it for: its storage goes.
+        DropLayer();
+    }
+    if (!keepPicture || straight || !EnsureLayer(width, height)) {
         layerValid_ = false;
         BuildQuads(*list, nullptr);
         if (!vertices_.empty())

@@ -79,10 +79,11 @@ class UiRenderer {
     void Draw(const ui::UiDrawList& list, int width, int height, double now);
 
     // Layered drawing. Prepare takes this frame's list (kept by reference until Composite) and
-    // says whether any pixel of the interface changed since the last Composite; Composite
-    // draws the changed tiles into the cached picture and lays it over the bound framebuffer.
+    // says whether any pixel of the interface changed since the last one; Composite draws the
+    // changed tiles into the cached picture and lays it over the bound framebuffer, or, without
+    // `keepPicture`, draws the list straight and lets the picture go.
     bool Prepare(const ui::UiDrawList& list, int width, int height, double now);
-    void Composite();
+    void Composite(bool keepPicture = true);
     // Lets the cached picture go (its storage freed); the next Prepare marks every tile.
     void DropLayer();
 
@@ -93,6 +94,8 @@ class UiRenderer {
     const UiFrameStats& LastFrame() const { return stats_; }
     const TextAtlas& Atlas() const { return atlas_; }
     const UiDamage& Damage() const { return damage_; }
+    // Where the list last prepared or drawn is sure to paint wholly opaque (screen pixels).
+    const std::vector<std::array<glm::vec2, 2>>& OpaqueCovers() const { return covers_; }
 
   private:
     struct Vertex {
@@ -184,6 +187,7 @@ class UiRenderer {
     std::unordered_map<uint64_t, Picture> pictures_;
     ui::UiDrawList composed_, pictureList_;
     uint64_t frame_ = 0;
+    std::vector<std::array<glm::vec2, 2>> covers_;
 };
 
 }  // namespace engine

@@ -95,8 +95,8 @@ Plan AuthoredPlan(int level) {
 LevelData First() {
     LevelData level;
     level.enableTutorial = true;
-    // The queue keeps the cars' order (no scramble): the spotlighted red car fills at its first
-    // tap, then the yellow people wait for the yellow car, and the blue one goes last.
+    // Its queue is left in the cars' order (no scramble), so the spotlighted red car fills at its
+    // first tap, then the yellow people wait for the yellow car.
     level.swapRange = {0, 0};
     level.pathFinders = Edges();
     level.vehicles = {

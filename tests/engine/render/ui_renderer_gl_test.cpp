@@ -500,8 +500,7 @@ TEST_P(UiRendererGlTest, TheCachedPictureShowsWhatDrawingStraightShowsAsThingsCh
          [](UiDrawList& l) { l.items[0].color.a = 0.6f; }, true},
         {"and darker still: drawn straight", [](UiDrawList& l) { l.items[0].color.a = 0.7f; },
          true},
-        {"nothing changed after drawing straight: the picture is made anew", [](UiDrawList&) {},
-         true},
+        {"no change after drawing straight; the picture made anew", [](UiDrawList&) {}, false},
         {"and then nothing again", [](UiDrawList&) {}, false},
         {"the badge went", [](UiDrawList& l) { l.items.erase(l.items.begin() + 3); }, true},
     };

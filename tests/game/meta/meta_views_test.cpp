@@ -263,7 +263,7 @@ TEST_F(MetaViewsTest, EveryNewSceneThatOpensTheRankingBuildsItAgainAndScoresGrow
             auto* view = dynamic_cast<RankView*>(ui->RankView());
             ASSERT_TRUE(view);
             const int stored = UserData::GetGountryScore("VN");
-            // In Vietnamese, the device's language: its digit groups and its country name.
+            // A Vietnamese device reads the ranking in Vietnamese (language 1).
             EXPECT_EQ(view->YourRank()->Score()->GetText(), Utils::GroupDigits(stored, 1));
             EXPECT_EQ(view->Rows().size(), view->Board().countries.size());
             int shown = 0;  // rows showing the player's country: exactly one

@@ -66,6 +66,26 @@ class SettingViewTest : public InterfaceFixture {
     std::vector<int> vibrations;
 };
 
+// Each named row lies within the body's list, so it is either in view or a scroll away; a row
+// past the list's end is cut off where no scroll reaches it.
+void ExpectRowsWithinTheList(SettingView* view, const std::vector<std::string>& names) {
+    engine::ui::RectTransform* list = view->Scroll()->Content();
+    ASSERT_NE(list, nullptr);
+    const engine::ui::UiRect within = list->ScreenRect();
+    for (const std::string& name : names) {
+        engine::GameObject* row = view->ButtonObject(name);
+        ASSERT_NE(row, nullptr) << name;
+        const engine::ui::UiRect at = row->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(within.Contains(at.min + glm::vec2(0.5f)) &&
+                    within.Contains(at.max - glm::vec2(0.5f)))
+            << name << " row from y " << at.min.y << " to " << at.max.y
+            << ", outside the list from y " << within.min.y << " to " << within.max.y;
+    }
+}
+
+const std::vector<std::string> kRows = {"Music",        "Sound",    "Vibrate",
+                                        "ColorSymbols", "Language", "Privacy"};
+
 }  // namespace
 
 TEST_F(SettingViewTest, OpensOnTheOverlayShowingEverySettingAndNoHomeOrReplay) {
@@ -90,6 +110,7 @@ TEST_F(SettingViewTest, OpensOnTheOverlayShowingEverySettingAndNoHomeOrReplay) {
     EXPECT_FALSE(view->FrameReplay()->ActiveSelf());
     EXPECT_FALSE(view->Picker()->GameObject()->ActiveSelf());
     EXPECT_EQ(view->TxtLanguage()->GetText(), "English");
+    ExpectRowsWithinTheList(view, kRows);
 
     Press(view, "Close");
     Seconds(0.4);
@@ -220,6 +241,9 @@ TEST_F(SettingViewGameplayTest, TheBodyHoldsEveryRowDownToHomeAndReplay) {
 
 TEST_F(SettingViewGameplayTest, ReplayClosesThenRestartsTheLevelWithItsSound) {
     EXPECT_TRUE(view->FrameReplay()->ActiveSelf());
+    std::vector<std::string> rows = kRows;
+    rows.insert(rows.end(), {"Home", "Replay"});
+    ExpectRowsWithinTheList(view, rows);
     const int spawns = Sounds(Configs::SOUND_INDEX::SPAWN_CAR);
     view->ButtonObject("Replay")->GetComponent<engine::ui::Button>()->Click();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);

@@ -4,10 +4,14 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 // In a browser the exchange goes through the page's fetch (web/fetch.js), started on the page's
-// main thread; the services' worker that asked waits for it as it would for libcurl.
+// main thread; the services' worker that asked waits for it as it would for libcurl. A fetch
+// cannot hand a redirect's Location back (it either follows or hides it), so the page keeps
+// HttpPolicy's two rules itself: a post follows none (it fails), a get only to the same host
+// and never from https down to http.
 
 namespace QuillfenSDK {
 
@@ -46,11 +50,29 @@ namespace QuillfenSDK {
 
 namespace {
 
+std::string Base64(const std::string& in) {
+    static const char* kDigits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < in.size(); i += 3) {
+        uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(in[i])) << 16;
+        if (i + 1 < in.size())
+            n |= static_cast<uint32_t>(static_cast<unsigned char>(in[i + 1])) << 8;
+        if (i + 2 < in.size())
+            n |= static_cast<unsigned char>(in[i + 2]);
+        out += kDigits[(n >> 18) & 63];
+        out += kDigits[(n >> 12) & 63];
+        out += i + 1 < in.size() ? kDigits[(n >> 6) & 63] : '=';
+        out += i + 2 < in.size() ? kDigits[n & 63] : '=';
+    }
+    return out;
+}
+
+// The page's call takes eight values at most: a body that is not kept goes as a negative cap.
 void Start(Exchange* x, const HttpRequest& r, const std::string& headers) {
+    const double cap = r.keepBody ? static_cast<double>(r.maxResponseBytes) : -1.0;
     MAIN_THREAD_ASYNC_EM_ASM({ Module.tollberryFetchStart($0, $1, $2, $3, $4, $5, $6, $7); }, x,
                              r.url.c_str(), r.method.c_str(), headers.c_str(), r.body.data(),
-                             static_cast<int>(r.body.size()), r.timeLimitSeconds * 1000.0,
-                             static_cast<double>(r.maxResponseBytes));
+                             static_cast<int>(r.body.size()), r.timeLimitSeconds * 1000.0, cap);
 }
 
 void Cancel(Exchange* x) {
@@ -73,6 +95,9 @@ HttpResponse HttpClient::Send(const HttpRequest& request, const std::atomic<bool
     std::string headers;
     for (const std::string& h : request.headers)
         headers += h + "\n";
+    // HTTP Basic, as libcurl sends it; the credentials never go into the URL.
+    if (!request.user.empty())
+        headers += "Authorization: Basic " + Base64(request.user + ":" + request.password) + "\n";
     Start(&exchange, request, headers);
     bool cancelSent = false;
     while (!exchange.done.load(std::memory_order_acquire)) {

@@ -1,0 +1,104 @@
+// The web build's budgets, measured (never asserted): the download gzipped, the first picture
+// after the page load, frames a second on level 20 in SwiftShader (the board, then with the
+// settings view open over it) and the wasm memory before and after.
+//
+//   node bench/web_budgets.mjs --site build-web/site --modules NODE_MODULES
+// (tests/web/run_browser_test.sh installs NODE_MODULES into the cache folder.)
+import { spawn } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const option = (name, fallback) => {
+  const at = process.argv.indexOf('--' + name);
+  return at > 0 ? process.argv[at + 1] : fallback;
+};
+const site = option('site', 'build-web/site');
+const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
+const here = path.dirname(new URL(import.meta.url).pathname);
+const require = createRequire(path.join(modules, 'x.js'));
+const { chromium } = require('playwright-core');
+const W = 405, H = 720;
+
+let total = 0;
+for (const name of readdirSync(site)) {
+  const bytes = gzipSync(readFileSync(path.join(site, name)), { level: 9 }).length;
+  total += bytes;
+  console.log(`download ${name}: ${(bytes / 1e6).toFixed(3)} MB gzipped`);
+}
+console.log(`download total: ${(total / 1e6).toFixed(3)} MB gzipped`);
+
+const server = spawn('python3', [path.join(here, '../web/serve.py'), site, '--port', '0', '--quiet'],
+  { stdio: ['ignore', 'pipe', 'inherit'] });
+const url = await new Promise((resolve) => server.stdout.on('data', (c) => {
+  const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(c));
+  if (m) resolve(m[0]);
+}));
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
+const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args });
+
+// The moment the game's first frame loop starts, from the navigation's start.
+async function firstPicture() {
+  const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const log = console.log;
+    console.log = function (...a) {
+      if (!window.__firstFrame && /Window open at/.test(String(a[0]))) {
+        // The frame callback runs next; its first call draws the first picture.
+        requestAnimationFrame(() => { window.__firstFrame = performance.now(); });
+      }
+      return log.apply(this, a);
+    };
+  });
+  await page.goto(url);
+  await page.waitForFunction(() => window.__firstFrame, null, { timeout: 30000 });
+  const ms = await page.evaluate(() => window.__firstFrame);
+  await context.close();
+  return ms;
+}
+const firsts = [];
+for (let i = 0; i < 5; i++) firsts.push(await firstPicture());
+firsts.sort((a, b) => a - b);
+console.log(`first picture: median ${firsts[2].toFixed(0)} ms (fastest ${firsts[0].toFixed(0)}, slowest ${firsts[4].toFixed(0)}) after navigation start`);
+
+const context = await browser.newContext({ viewport: { width: W, height: H }, hasTouch: true, isMobile: true });
+const page = await context.newPage();
+const lines = [];
+page.on('console', (m) => lines.push(m.text()));
+const waitFor = async (pattern, seconds) => {
+  for (let i = 0; i < seconds * 10; i++) {
+    if (lines.some((l) => pattern.test(l))) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+};
+const fps = (seconds) => page.evaluate((s) => new Promise((resolve) => {
+  let frames = 0;
+  const start = performance.now();
+  const tick = (now) => {
+    frames++;
+    if (now - start < s * 1000) requestAnimationFrame(tick);
+    else resolve(frames / ((now - start) / 1000));
+  };
+  requestAnimationFrame(tick);
+}), seconds);
+const heap = () => page.evaluate(() => Module.HEAP8.buffer.byteLength);
+
+await page.goto(url + '?level=20');
+await waitFor(/the loading screen closed/, 30);
+const heapAtStart = await heap();
+await page.waitForTimeout(1500);
+await page.touchscreen.tap(W / 2, Math.round(0.61 * H)); // the privacy question
+await page.waitForTimeout(2500);
+console.log(`level 20, the board with its interface: ${(await fps(5)).toFixed(1)} frames a second`);
+await page.touchscreen.tap(Math.round(0.9 * W), Math.round(0.086 * H)); // the settings button
+await page.waitForTimeout(1500);
+console.log(`level 20, the settings view open: ${(await fps(5)).toFixed(1)} frames a second`);
+console.log(`wasm memory: ${(heapAtStart / 1048576).toFixed(0)} MiB at the start, ${((await heap()) / 1048576).toFixed(0)} MiB after level 20 and its settings`);
+await context.close();
+
+await browser.close();
+server.kill();
