@@ -31,7 +31,9 @@ done
 # The game's services run their HTTP exchanges on threads, so everything is built for them.
 cflags="-O2 -pthread"
 emver="$(emcc --version | head -1)"
-key="$(printf '%s|%s|%s|3' "$versions" "$cflags" "$emver" | sha256sum | cut -c1-16)"
+# This script is the recipe: a change to it builds the libraries again.
+recipe="$(sha256sum "$0" | cut -c1-16)"
+key="$(printf '%s|%s|%s|%s' "$versions" "$cflags" "$emver" "$recipe" | sha256sum | cut -c1-16)"
 root="$cache/deps-$key"
 prefix="$root/prefix"
 if [ -f "$root/done" ]; then

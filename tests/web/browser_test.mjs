@@ -178,12 +178,13 @@ if (desktop) {
     board.on('pageerror', (e) => fail('page error: ' + e.message));
     board.on('console', (m) => {
       if (m.type() === 'error') fail('console error: ' + m.text());
-      if (/Window open at/.test(m.text())) opened = true;
+      if (/the loading screen closed/.test(m.text())) opened = true;
     });
     await board.goto(url + '?level=1');
-    for (let i = 0; i < 200 && !opened; i++) await board.waitForTimeout(100);
-    if (!opened) fail('the level 1 page did not open');
-    await board.waitForTimeout(2000);
+    for (let i = 0; i < 300 && !opened; i++) await board.waitForTimeout(100);
+    if (!opened) fail('the level 1 page did not get past its loading screen');
+    // The desktop's picture is two seconds in, its loading screen closed well before.
+    await board.waitForTimeout(1500);
     const webShot = path.join(out, 'web-level1.png');
     await board.screenshot({ path: webShot });
     // Compared in the page itself: both pictures through a 2D canvas.
