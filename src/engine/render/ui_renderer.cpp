@@ -468,9 +468,10 @@ void UiRenderer::Composite(bool keepPicture) {
         return sum;
     };
     // The picture pays where drawing straight would fill many more pixels than drawing its
-    // changed tiles and laying it over: a lay-over pixel counts twice (a texel read and a
-    // blend, and a software rasterizer's switch of framebuffer). A full-screen fade, a page
-    // sliding or a few layers of panels over one dimming mask are drawn straight.
+    // changed tiles (their share of the list) and laying it over: a lay-over pixel counts
+    // twice (a texel read and a blend, and a software rasterizer's switch of framebuffer). A
+    // full-screen fade, a page sliding or a few layers of panels over one dimming mask are drawn
+    // straight.
     CutHiddenParts(*list, drawn_, pieces_);
     double straightPixels = 0.0;
     for (const UiPiece& piece : pieces_) {
@@ -479,8 +480,12 @@ void UiRenderer::Composite(bool keepPicture) {
                                       : static_cast<double>(piece.max.x - piece.min.x) *
                                             (piece.max.y - piece.min.y);
     }
-    const double keptPixels = static_cast<double>(pixels(damage_.Redraw())) +
-                              2.0 * static_cast<double>(pixels(damage_.Covered()));
+    // Drawing the changed tiles again fills their share of what the list fills.
+    const double covered = static_cast<double>(pixels(damage_.Covered()));
+    const double share =
+        covered > 0.0 ? std::min(1.0, static_cast<double>(pixels(damage_.Redraw())) / covered)
+                      : 1.0;
+    const double keptPixels = straightPixels * share + 2.0 * covered;
     const bool straight = keptPixels >= straightPixels;
     if (!keepPicture) {
         // Nothing to keep it for: its storage goes.
