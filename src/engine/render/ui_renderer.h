@@ -19,8 +19,9 @@
 // Blending into the picture and the picture over the screen, both premultiplied, gives the
 // pixels drawing straight onto the screen gives. A frame where nothing moved costs the lay-over
 // alone, and Prepare says so, so a caller with nothing else changed may show the last frame.
-// While most of what shows changes frame after frame, the list is drawn straight onto the screen
-// instead (the picture would only add its clear and lay-over) and the picture is made anew after.
+// Where drawing the list straight would fill fewer pixels than its changed tiles and the
+// lay-over (a full-screen fade, a page sliding, a popup's few layers over its dimming mask), it
+// is drawn straight onto the screen instead, and the picture is made anew when it pays again.
 //
 // Colours are taken as they are written (sRGB, the way interface colours are picked) and go
 // into the picture unchanged; alpha is blended premultiplied (see ui_shader_sources.h).
@@ -168,8 +169,6 @@ class UiRenderer {
     int layerWidth_ = 0, layerHeight_ = 0;
     // Whether the picture holds every tile as the last Composite drew it.
     bool layerValid_ = false;
-    // Whether most of the covered pixels changed in the last frame.
-    bool mostChanged_ = false;
     UiDamage damage_;
     const ui::UiDrawList* prepared_ = nullptr;
     int preparedWidth_ = 0, preparedHeight_ = 0;
