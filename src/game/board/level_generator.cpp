@@ -253,32 +253,37 @@ LevelData ToLevel(const Layout& layout) {
     return level;
 }
 
-// Turns vehicles that can never leave (scenery ahead, no edge) round; drops those that still
-// cannot. False when the lot is left with a deadlock or too few vehicles.
-bool Repair(Layout& layout, int wanted, Rng& rng) {
-    for (int pass = 0; pass < 3; ++pass) {
-        LevelSolver::Analysis a = LevelSolver::Analyze(ToLevel(layout));
-        std::vector<int> bad;
-        for (size_t i = 0; i < layout.vehicles.size(); ++i)
-            if (!a.actors[i].stuck.empty())
-                bad.push_back(static_cast<int>(i));
-        for (const LevelSolver::Tunnel& t : a.tunnels)
-            if (!t.stuck.empty())
-                return false;
-        for (size_t i = layout.vehicles.size(); i < a.actors.size(); ++i)
-            if (!a.actors[i].stuck.empty())
-                return false;  // a tunnel whose vehicles cannot get out
-        if (bad.empty())
-            break;
-        for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
-            LotVehicleData& v = layout.vehicles[*it];
-            if (pass == 0)
-                v.heading = std::fmod(v.heading + 180.0f, 360.0f);
-            else
-                layout.vehicles.erase(layout.vehicles.begin() + *it);
-        }
+// Turns vehicles that can never leave (scenery ahead, no edge) round on the first pass, drops
+// those that still cannot on the later ones: one look at the lot per pass.
+enum class Mend { Again, Sound, Deadlocked };
+constexpr int kMendPasses = 3;
+
+Mend MendPass(Layout& layout, int pass) {
+    LevelSolver::Analysis a = LevelSolver::Analyze(ToLevel(layout));
+    std::vector<int> bad;
+    for (size_t i = 0; i < layout.vehicles.size(); ++i)
+        if (!a.actors[i].stuck.empty())
+            bad.push_back(static_cast<int>(i));
+    for (const LevelSolver::Tunnel& t : a.tunnels)
+        if (!t.stuck.empty())
+            return Mend::Deadlocked;
+    for (size_t i = layout.vehicles.size(); i < a.actors.size(); ++i)
+        if (!a.actors[i].stuck.empty())
+            return Mend::Deadlocked;  // a tunnel whose vehicles cannot get out
+    if (bad.empty())
+        return Mend::Sound;
+    for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
+        LotVehicleData& v = layout.vehicles[*it];
+        if (pass == 0)
+            v.heading = std::fmod(v.heading + 180.0f, 360.0f);
+        else
+            layout.vehicles.erase(layout.vehicles.begin() + *it);
     }
-    // Down to the wanted size.
+    return Mend::Again;
+}
+
+// Down to the wanted size. False when the lot is left with too few vehicles.
+bool Trim(Layout& layout, int wanted, Rng& rng) {
     while (static_cast<int>(layout.vehicles.size()) > wanted)
         layout.vehicles.erase(layout.vehicles.begin() +
                               Pick(rng, static_cast<int>(layout.vehicles.size())));
@@ -446,7 +451,7 @@ class Pass {
     std::optional<Made>& Best() { return best_; }
 
   private:
-    enum class Phase { Layout, Shape, Deal, Solving, Rating, Done };
+    enum class Phase { Layout, Mend, Shape, Deal, Solving, Rating, Done };
     // The search and the random games are cut this fine: well under a millisecond each.
     static constexpr long SEARCH_TAPS = 400;
     static constexpr int GAMES = 8;
@@ -471,10 +476,18 @@ class Pass {
                     if (static_cast<int>(layout_.vehicles.size()) >= plan_.vehicles)
                         break;
                 }
-                if (!Repair(layout_, plan_.vehicles, rng_))
-                    NextCandidate();
-                else
+                mendPass_ = 0;
+                phase_ = Phase::Mend;
+                return;
+            }
+            case Phase::Mend: {
+                const Mend m = MendPass(layout_, mendPass_++);
+                if (m == Mend::Again && mendPass_ < kMendPasses)
+                    return;
+                if (m != Mend::Deadlocked && Trim(layout_, plan_.vehicles, rng_))
                     phase_ = Phase::Shape;
+                else
+                    NextCandidate();
                 return;
             }
             case Phase::Shape: {
@@ -546,6 +559,7 @@ class Pass {
     Phase phase_ = Phase::Layout;
     Rng rng_;
     Layout layout_;
+    int mendPass_ = 0;
     std::vector<std::pair<bool, int>> units_;
     int deal_ = 0;
     Made cand_;
