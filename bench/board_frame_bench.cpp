@@ -213,8 +213,7 @@ class LotDriver {
                                          t.Rotation(), 1000.0f, mask, v->Collider());
     }
     Vehicle* Pick(BoardSession& s) {
-        const uint32_t mask =
-            engine::World::Current().Layers().GetMask({Configs::LAYER_VEHICLE});
+        const uint32_t mask = engine::World::Current().Layers().GetMask({Configs::LAYER_VEHICLE});
         Passenger* head = s.Queue()->PeakQueue();
         Vehicle* any = nullptr;
         for (Vehicle* v : s.LotVehicles()) {

@@ -518,10 +518,11 @@ TEST_P(UiRendererGlTest, TheCachedPictureShowsWhatDrawingStraightShowsAsThingsCh
         const std::vector<uint8_t> want = pixels;
         std::swap(drawer, straight);
         EXPECT_EQ(DrawLayered(list), step.changes);
-        if (step.throughPicture)
+        if (step.throughPicture) {
             EXPECT_GT(drawer->LastFrame().redrawnPixels, 0) << "drawn through the picture";
-        else if (step.changes)
+        } else if (step.changes) {
             EXPECT_EQ(drawer->LastFrame().redrawnPixels, 0) << "drawn straight";
+        }
         EXPECT_LE(LargestDifference(pixels, want), 2);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
