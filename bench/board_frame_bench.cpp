@@ -8,17 +8,23 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/app/board_session.h"
 #include "game/app/tap_order_player.h"
 #include "game/board/game_controller.h"
+#include "game/board/level_generator.h"
 #include "game/board/level_loader.h"
 #include "game/board/level_solver.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/configs.h"
+#include "game/core/event_manager.h"
+#include "game/core/user_data.h"
 #include "game/core/utils.h"
+#include "support/board_harness.h"
 
 #include <benchmark/benchmark.h>
 
@@ -61,7 +67,9 @@ const BusiestLevel& Busiest() {
 // Plays the order a tap at a time, so frames can be taken one by one.
 class Driver {
   public:
-    Driver() { Restart(); }
+    // With symbols, every car and waiting passenger carries its colour symbol (turned to the
+    // camera each frame).
+    explicit Driver(bool symbols = false) : symbols_(symbols) { Restart(); }
     // Steps untimed until a boarding chain runs.
     void AdvanceToBoarding() {
         while (!session_->Game()->IsBoarding()) {
@@ -89,6 +97,8 @@ class Driver {
         const int number = Busiest().number;
         session_ = std::make_unique<BoardSession>();
         session_->LoadLevel(number);
+        UserData::SetIsColorSymbols(symbols_);
+        EventManager::EmitEvent(EVENT_TYPE::COLOR_SYMBOLS_CHANGED);
         actors_.clear();
         for (Vehicle* v : session_->Vehicles())
             actors_.emplace_back(v);
@@ -97,10 +107,11 @@ class Driver {
     std::unique_ptr<BoardSession> session_;
     std::vector<engine::Handle<Vehicle>> actors_;
     size_t next_ = 0;
+    bool symbols_ = false;
 };
 
 void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
-    Driver driver;
+    Driver driver(state.range(0) != 0);
     std::vector<double> frames;
     for (auto _ : state) {
         driver.AdvanceToBoarding();
@@ -121,7 +132,12 @@ void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
     state.counters["level"] = Busiest().number;
     state.counters["vehicles"] = static_cast<double>(Busiest().vehicles);
 }
-BENCHMARK(BM_BusiestLevelFrameWhileBoarding)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusiestLevelFrameWhileBoarding)
+    ->ArgName("symbols")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -150,6 +166,102 @@ BENCHMARK(BM_PassengerBodyMotion)
     ->ArgNames({"passengers", "animated"})
     ->Args({40, 0})
     ->Args({40, 1})
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// How a frame grows with the lot: the generator's large lots (80, 160, 320 vehicles) played on
+// the real board, frames timed only while a boarding chain runs. Too large for the search, the
+// lots are played the way a sensible player would: a vehicle with nothing ahead of it (the
+// game's own box cast), of the head passenger's color when there is one. "per_vehicle_ns" is
+// the middle frame over the vehicles on the lot at the start: flat when growth is linear.
+class LotDriver {
+  public:
+    explicit LotDriver(int vehicles) : vehicles_(vehicles) { Restart(); }
+    void AdvanceToBoarding() {
+        while (!harness_->Session().Game()->IsBoarding()) {
+            BoardSession& s = harness_->Session();
+            if (!s.IsPlaying()) {
+                Restart();
+                continue;
+            }
+            if (TapOrderPlayer::Settled(s)) {
+                Vehicle* pick = Pick(s);
+                if (!pick) {
+                    Restart();
+                    continue;
+                }
+                if (TapOrderPlayer::ReadyForTap(s, pick)) {
+                    s.TapVehicle(pick);
+                    s.Step();
+                    continue;
+                }
+            }
+            s.Step();
+        }
+    }
+    void Step() { harness_->Session().Step(); }
+
+  private:
+    static bool Free(Vehicle* v, uint32_t mask) {
+        const engine::Transform& t = v->Transform();
+        engine::RaycastHit hit;
+        return !engine::Physics::BoxCast(t.Position() + Vehicle::BOX_CAST_OFFSET,
+                                         v->Collider()->Size() * 0.5f, t.Forward(), hit,
+                                         t.Rotation(), 1000.0f, mask, v->Collider());
+    }
+    Vehicle* Pick(BoardSession& s) {
+        const uint32_t mask = engine::World::Current().Layers().GetMask({Configs::LAYER_VEHICLE});
+        Passenger* head = s.Queue()->PeakQueue();
+        Vehicle* any = nullptr;
+        for (Vehicle* v : s.LotVehicles()) {
+            if (!v->Interactable() || v->GetBoardingSlot() || !Free(v, mask))
+                continue;
+            if (head && v->ColorId() == head->ColorId())
+                return v;
+            if (!any)
+                any = v;
+        }
+        return any;
+    }
+    void Restart() {
+        harness_.reset();
+        harness_ = std::make_unique<BoardHarness>();
+        // Level 3: no tutorial, no hard-level announcement.
+        harness_->Play(3, LevelGenerator::LargeLot(vehicles_, 1000003ull * vehicles_));
+    }
+    int vehicles_;
+    std::unique_ptr<BoardHarness> harness_;
+};
+
+void BM_LargeLotFrameWhileBoarding(benchmark::State& state) {
+    engine::Log::SetMinLevel(engine::LogLevel::Error);
+    const int count = static_cast<int>(state.range(0));
+    LotDriver driver(count);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        driver.AdvanceToBoarding();
+        const auto start = std::chrono::steady_clock::now();
+        driver.Step();
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        frames.push_back(seconds);
+    }
+    if (!frames.empty()) {
+        auto middle = frames.begin() + static_cast<long>(frames.size() / 2);
+        std::nth_element(frames.begin(), middle, frames.end());
+        state.counters["median_frame_us"] = *middle * 1e6;
+        state.counters["per_vehicle_ns"] = *middle * 1e9 / count;
+    }
+}
+BENCHMARK(BM_LargeLotFrameWhileBoarding)
+    ->Arg(80)
+    ->Arg(160)
+    ->Arg(320)
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

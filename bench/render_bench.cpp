@@ -131,7 +131,8 @@ void BM_RenderFrame540x960(benchmark::State& state) {
             return;
         }
         target->Bind();
-        renderer->Render(world);  // builds and uploads the meshes
+        renderer->SetHoldStillWorld(false);  // the world's own drawing is what is measured
+        renderer->Render(world);             // builds and uploads the meshes
         glFinish();
         for (auto _ : state) {
             world.Step(1.0 / 60.0);

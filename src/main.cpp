@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--offline", options.offline,
                  "Play as if the device had no network (the no-connection view from its level)");
     cli.add_option("--frame-log", options.frameLog,
-                   "Window: write each frame's cost in ms, and whether it was shown, to this file");
+                   "Window: write each frame's cost in ms, whether it was shown, and what was "
+                   "drawn anew, to this file");
     std::string now;
     cli.add_option("--now", now, "Start the calendar at this local time: YYYY-MM-DD[THH:MM[:SS]]");
     // The services: where remote values and events go for this run, and the two log views.

@@ -99,9 +99,6 @@ int main(int argc, char** argv) {
         }
         run(left);
         auto context = engine::OffscreenContext::Create(64, 64);
-        // As the screenshot run: the driver's bookkeeping is not the program's leak.
-        if (context)
-            engine::OffscreenContext::KeepLoadedLibrariesMapped();
         if (!engine::RenderToPng(world, out, width, height))
             return 1;
         std::printf("wrote %s\n", out.c_str());

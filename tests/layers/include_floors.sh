@@ -18,37 +18,44 @@
 #   tests/layers/include_floors.sh SOURCE_DIR
 set -euo pipefail
 cd "$1"
-declare -A floor=([core]=0 [ui]=1 [services]=2 [flow]=3 [board]=4 [boosters]=5 [meta]=6 [scenes]=7
-  [app]=8)
+floors="core=0 ui=1 services=2 flow=3 board=4 boosters=5 meta=6 scenes=7 app=8"
 status=0
-checked=0
 
 while IFS=: read -r file line text; do
   echo "$file:$line: the engine includes the game ($text)" >&2
   status=1
 done < <(grep -rnE '^\s*#\s*include\s+"game/' src/engine || true)
 
-while IFS=: read -r file line text; do
-  room=${file#src/game/}
-  room=${room%%/*}
-  target=$(sed -nE 's|^\s*#\s*include\s+"game/([a-z_]+)/.*|\1|p' <<<"$text")
-  header=$(sed -nE 's|^\s*#\s*include\s+"(game/[^"]+)".*|\1|p' <<<"$text")
-  if [ -z "${floor[$room]:-}" ]; then
-    echo "$file:$line: room '$room' has no floor (add it to this script and docs/architecture.md)" >&2
-    status=1
-    continue
-  fi
-  if [ -z "${floor[$target]:-}" ]; then
-    echo "$file:$line: includes $header, from a room with no floor" >&2
-    status=1
-    continue
-  fi
-  checked=$((checked + 1))
-  if [ "${floor[$target]}" -gt "${floor[$room]}" ]; then
-    echo "$file:$line: includes $header, a higher floor ($target ${floor[$target]} above $room ${floor[$room]})" >&2
-    status=1
-  fi
-done < <(grep -rnE '^\s*#\s*include\s+"game/' src/game || true)
+# One pass of awk over every include of the game (a process per include was slow).
+report=$(grep -rnE '^\s*#\s*include\s+"game/' src/game | awk -v floors="$floors" '
+  BEGIN {
+    n = split(floors, pairs, " ")
+    for (i = 1; i <= n; i++) { split(pairs[i], kv, "="); floor[kv[1]] = kv[2] }
+    checked = 0; bad = 0
+  }
+  {
+    split($0, parts, ":")
+    file = parts[1]; line = parts[2]
+    room = file; sub(/^src\/game\//, "", room); sub(/\/.*/, "", room)
+    header = $0; sub(/^[^"]*"/, "", header); sub(/".*$/, "", header)
+    target = header; sub(/^game\//, "", target); sub(/\/.*/, "", target)
+    if (!(room in floor)) {
+      printf "%s:%s: room %s has no floor (add it to this script and docs/architecture.md)\n", file, line, room
+      bad = 1; next
+    }
+    if (!(target in floor)) {
+      printf "%s:%s: includes %s, from a room with no floor\n", file, line, header
+      bad = 1; next
+    }
+    checked++
+    if (floor[target] + 0 > floor[room] + 0) {
+      printf "%s:%s: includes %s, a higher floor (%s %s above %s %s)\n", file, line, header, target, floor[target], room, floor[room]
+      bad = 1
+    }
+  }
+  END { printf "checked %d\n", checked; exit bad }') || status=1
+checked=$(tail -1 <<<"$report" | sed -n 's/^checked //p')
+sed '$d' <<<"$report" >&2
 
 if [ "$status" = 0 ]; then
   echo "include floors: all $checked includes of the game's rooms point down or stay in their room"

@@ -234,10 +234,8 @@ int ColumnInt(sqlite3_stmt* stmt, int column, const std::string& key, const fs::
     if (value >= kMin && value <= kMax && sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
         return static_cast<int>(value);
     const int clamped = static_cast<int>(std::clamp(value, kMin, kMax));
-    Log::Warn(
-        "Preferences file {}: key {} holds {}, not a 32-bit whole number; read as {} and saved "
-        "so",
-        Printable(file.string()), Quoted(key), held, clamped);
+    Log::Warn("Preferences file {}: key {} holds {}, not a 32-bit whole number; read as {}",
+              Printable(file.string()), Quoted(key), held, clamped);
     repaired = true;
     return clamped;
 }
@@ -345,7 +343,10 @@ bool PreferenceStore::ReadCopy(const fs::path& file) {
         fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write, walError);
         fs::permissions(WithSuffix(copy, "-wal"), fs::perms::owner_read | fs::perms::owner_write,
                         walError);
+        // Its lines name the player's file, not the copy.
+        shownAs_ = file;
         read = !Attach(copy);
+        shownAs_.clear();
         if (read) {
             auto values = std::move(values_);
             Detach();
@@ -457,7 +458,8 @@ std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::Attach(const fs::
     return nullptr;
 }
 
-std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::LoadValues(const fs::path& file) {
+std::unique_ptr<PreferenceStore::OpenFailure> PreferenceStore::LoadValues(const fs::path& opened) {
+    const fs::path& file = shownAs_.empty() ? opened : shownAs_;
     sqlite3_stmt* rows = nullptr;
     int code = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &rows, nullptr);
     if (code != SQLITE_OK) {

@@ -137,6 +137,8 @@ class PreferenceStore {
     bool writeBusy_ = false;
     int lastFailure_ = 0;
     int batchDepth_ = 0;
+    // The file a private copy stands for, named in the lines its reading logs.
+    std::filesystem::path shownAs_;
     // Integer values read as the nearest the game can hold, to be written back once open.
     std::vector<std::pair<std::string, int>> repairs_;
 };

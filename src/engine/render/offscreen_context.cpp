@@ -57,6 +57,8 @@ std::unique_ptr<OffscreenContext> OffscreenContext::Create(int width, int height
     c->window_ = gl.window;
     c->context_ = gl.context;
     c->gles_ = gl.gles;
+    // The driver now loaded stays mapped when this context goes (see the header).
+    KeepLoadedLibrariesMapped();
     return c;
 }
 

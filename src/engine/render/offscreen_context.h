@@ -26,9 +26,9 @@ class OffscreenContext {
 
     // The GL driver is loaded with a context and unloaded when it goes, keeping a few hundred
     // bytes of its own bookkeeping that only its then unmapped globals pointed to: a sanitizer
-    // build's leak checker reports them as the program's leak and the run exits 1. A program
-    // that draws and then exits calls this once a context exists: every library loaded by then
-    // stays mapped until exit, so that memory stays reachable where it belongs.
+    // build's leak checker reports them as the program's leak and the run exits 1. Create calls
+    // this once it has a context: every library loaded by then stays mapped until exit, so that
+    // memory stays reachable where it belongs, in every program that draws offscreen.
     static void KeepLoadedLibrariesMapped();
 
   private:

@@ -39,6 +39,10 @@ void ClearColor(const glm::vec4& linear) {
 Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
+    if (coverVao_) {
+        glDeleteVertexArrays(1, &coverVao_);
+        glDeleteBuffers(1, &coverVbo_);
+    }
     if (spriteVao_) {
         glDeleteVertexArrays(1, &spriteVao_);
         glDeleteBuffers(1, &spriteVbo_);
@@ -60,8 +64,16 @@ std::unique_ptr<Renderer> Renderer::Create(std::string* error) {
 bool Renderer::Init(std::string* error) {
     namespace src = shader_sources;
     if (!meshShader_.Compile(src::kMeshVertex, src::kMeshFragment, error) ||
-        !spriteShader_.Compile(src::kSpriteVertex, src::kSpriteFragment, error))
+        !spriteShader_.Compile(src::kSpriteVertex, src::kSpriteFragment, error) ||
+        !coverShader_.Compile(src::kCoverVertex, src::kCoverFragment, error))
         return false;
+    coverViewport_ = coverShader_.Location("uViewport");
+    glGenVertexArrays(1, &coverVao_);
+    glGenBuffers(1, &coverVbo_);
+    glBindVertexArray(coverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(glm::vec2), nullptr);
     mesh_.model = meshShader_.Location("uModel");
     mesh_.viewProj = meshShader_.Location("uViewProj");
     mesh_.normalMatrix = meshShader_.Location("uNormalMatrix");
@@ -162,7 +174,7 @@ bool Renderer::Render(World& world, bool mayKeepLastFrame) {
         // A world whose picture is made of just what made the last one, with nothing in the
         // air, shows the same pixels: it is held as under a popup until something moves.
         const uint64_t print = WorldFingerprint();
-        still = print == lastFingerprint_ && particles_.LiveCount() == 0;
+        still = holdStill_ && print == lastFingerprint_ && particles_.LiveCount() == 0;
         lastFingerprint_ = print;
         if (!hold_ && !still)
             held_.Release();
@@ -186,7 +198,10 @@ bool Renderer::Render(World& world, bool mayKeepLastFrame) {
             particles_.Update(world);
             builder_.Build(world, list_);
         }
+        // A picture to be held must be whole: the overlay over it may move off.
+        hideUnderOverlay_ = !(hold_ || still);
         DrawWorld();
+        hideUnderOverlay_ = false;
         if (hold_ || still) {
             GLint target = 0;
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -253,6 +268,8 @@ void Renderer::DrawPass(const CameraPass& pass) {
         case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
         case CameraClear::Nothing: break;
     }
+    if (hideUnderOverlay_ && !hidden_.empty())
+        HideUnderOverlay(x, y, w, h);
     stats_.culled += pass.culled;
 
     const glm::mat4 view = cam.ViewMatrix();
@@ -277,6 +294,29 @@ void Renderer::DrawPass(const CameraPass& pass) {
     }
     DrawSprites(shadows, quads - shadows);
     EndBlended();
+}
+
+void Renderer::HideUnderOverlay(int x, int y, int w, int h) {
+    coverScratch_.clear();
+    for (const auto& [a, b] : hidden_)
+        for (const glm::vec2& p : {a, glm::vec2(a.x, b.y), b, a, b, glm::vec2(b.x, a.y)})
+            coverScratch_.push_back(p);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    coverShader_.Use();
+    glUniform4f(coverViewport_, static_cast<float>(x), static_cast<float>(y), static_cast<float>(w),
+                static_cast<float>(h));
+    glBindVertexArray(coverVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, coverVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(coverScratch_.size() * sizeof(glm::vec2)),
+                 coverScratch_.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(coverScratch_.size()));
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthFunc(GL_LEQUAL);
 }
 
 void Renderer::BeginBlended() {

@@ -24,6 +24,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -78,10 +79,14 @@ class Renderer {
     // draw list, cameras and light are just what they were last frame with no particle in the
     // air: a world that stands still on its own is held the same way until it moves.
     void HoldWorldPicture(bool hold) {
-        hold_ = hold;
-        if (!hold)
+        // Let go when the hold ends (asked every frame, it must not drop a still world's).
+        if (hold_ && !hold)
             held_.Release();
+        hold_ = hold;
     }
+    // Whether a world that stands still by itself is held (on unless told; a bench that
+    // measures drawing the world turns it off).
+    void SetHoldStillWorld(bool on) { holdStill_ = on; }
     // Whether the last frame showed the held picture rather than drawing the world.
     bool ShowedHeldPicture() const { return showedHeld_; }
 
@@ -92,6 +97,13 @@ class Renderer {
                     std::function<bool(int width, int height)> changed = nullptr) {
         overlay_ = std::move(overlay);
         overlayChanged_ = std::move(changed);
+        hidden_.clear();
+    }
+    // Where the overlay will paint wholly opaque this frame (screen pixels): the world is not
+    // shaded there, unless its picture is being taken to be held (the overlay over a held
+    // picture may move away). Set by the overlay before each frame is drawn.
+    void SetHiddenByOverlay(const std::vector<std::array<glm::vec2, 2>>& covers) {
+        hidden_ = covers;
     }
     LightSettings& Light() { return light_; }
     const FrameStats& LastFrame() const { return stats_; }
@@ -106,6 +118,9 @@ class Renderer {
     // Clears the screen and draws every camera's pass.
     void DrawWorld();
     void DrawPass(const CameraPass& pass);
+    // Fills the depth of the pass's viewport [x, y, w, h] at the near plane where the overlay
+    // hides the world, so no fragment there is shaded.
+    void HideUnderOverlay(int x, int y, int w, int h);
     // Draws nothing visible in the blended state, once (see the .cpp).
     void Prewarm(const CameraPass& pass);
     // The state shadows, particles and fading meshes are drawn in: blended, no depth writes.
@@ -130,7 +145,12 @@ class Renderer {
     DrawListBuilder builder_{catalog_};
     DrawList list_;
     ParticleSimulator particles_;
-    Shader meshShader_, spriteShader_;
+    Shader meshShader_, spriteShader_, coverShader_;
+    int coverViewport_ = -1;
+    unsigned coverVao_ = 0, coverVbo_ = 0;
+    std::vector<std::array<glm::vec2, 2>> hidden_;
+    std::vector<glm::vec2> coverScratch_;
+    bool hideUnderOverlay_ = false;
     MeshUniforms mesh_;
     unsigned spriteVao_ = 0, spriteVbo_ = 0;
     bool warmed_ = false;
@@ -143,7 +163,7 @@ class Renderer {
     std::function<void(int, int)> overlay_;
     std::function<bool(int, int)> overlayChanged_;
     WorldPictureHold held_;
-    bool hold_ = false, showedHeld_ = false;
+    bool hold_ = false, showedHeld_ = false, holdStill_ = true;
     uint64_t lastFingerprint_ = 0;
     // Counts pictures taken, so a frame can tell it shows the one the last frame showed.
     uint64_t capture_ = 0, shownCapture_ = 0;

@@ -100,4 +100,20 @@ void main() {
 
 #undef TOLLBERRY_TO_SRGB
 
+// aPos in screen pixels; uViewport is the pass's viewport (x, y, width, height) in pixels.
+const char* const kCoverVertex = R"(
+layout(location = 0) in vec2 aPos;
+uniform vec4 uViewport;
+void main() {
+    gl_Position = vec4((aPos - uViewport.xy) / uViewport.zw * 2.0 - 1.0, -1.0, 1.0);
+}
+)";
+
+const char* const kCoverFragment = R"(
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(0.0);
+}
+)";
+
 }  // namespace engine::shader_sources

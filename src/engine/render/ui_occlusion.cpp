@@ -119,6 +119,17 @@ bool UprightBounds(const std::array<glm::vec2, 4>& c, glm::vec2& min, glm::vec2&
     return max.x > min.x && max.y > min.y;
 }
 
+void OpaqueCovers(const ui::UiDrawList& list, const std::vector<uint8_t>& drawn,
+                  std::vector<std::array<glm::vec2, 2>>& covers) {
+    std::vector<Box> boxes;
+    for (size_t i = 0; i < list.items.size() && i < drawn.size(); ++i)
+        if (drawn[i])
+            AddCovers(list.items[i], boxes);
+    covers.clear();
+    for (const Box& b : boxes)
+        covers.push_back({b.min, b.max});
+}
+
 void CutHiddenParts(const ui::UiDrawList& list, const std::vector<uint8_t>& drawn,
                     std::vector<UiPiece>& pieces) {
     pieces.clear();

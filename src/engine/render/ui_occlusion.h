@@ -35,6 +35,11 @@ struct UiPiece {
 void CutHiddenParts(const ui::UiDrawList& list, const std::vector<uint8_t>& drawn,
                     std::vector<UiPiece>& pieces);
 
+// The rectangles (screen pixels, largest first, none inside another) that the marked items are
+// sure to paint wholly opaque: whatever is drawn before the interface does not show there.
+void OpaqueCovers(const ui::UiDrawList& list, const std::vector<uint8_t>& drawn,
+                  std::vector<std::array<glm::vec2, 2>>& covers);
+
 // Whether the four corners (BL, TL, TR, BR) make an upright rectangle; its bounds then.
 bool UprightBounds(const std::array<glm::vec2, 4>& corners, glm::vec2& min, glm::vec2& max);
 

@@ -12,9 +12,17 @@ UiOverlay* UiOverlay::Attach(Renderer& renderer, World& world) {
         return nullptr;
     auto overlay = std::make_shared<UiOverlay>(world, std::move(drawer));
     UiOverlay* raw = overlay.get();
+    // The renderer owns the callbacks, so it outlives them.
+    Renderer* drawnOver = &renderer;
     renderer.SetOverlay(
-        [overlay](int width, int height) { overlay->Draw(width, height); },
-        [overlay](int width, int height) { return overlay->Prepare(width, height); });
+        [overlay, drawnOver](int width, int height) {
+            overlay->Draw(width, height, drawnOver->ShowedHeldPicture());
+        },
+        [overlay, drawnOver](int width, int height) {
+            const bool changed = overlay->Prepare(width, height);
+            drawnOver->SetHiddenByOverlay(overlay->Drawer().OpaqueCovers());
+            return changed;
+        });
     return raw;
 }
 
@@ -30,11 +38,11 @@ bool UiOverlay::Prepare(int width, int height) {
     return drawer_->Prepare(list_, width, height, now);
 }
 
-void UiOverlay::Draw(int width, int height) {
+void UiOverlay::Draw(int width, int height, bool overWorldHeld) {
     if (!prepared_)
         Prepare(width, height);
     prepared_ = false;
-    drawer_->Composite();
+    drawer_->Composite(overWorldHeld);
 }
 
 }  // namespace engine

@@ -35,8 +35,10 @@ class UiOverlay {
     // This frame's interface, worked out: whether any of its pixels changed.
     bool Prepare(int width, int height);
     // One frame of interface over a framebuffer of width x height (Prepare first, or it is
-    // called here).
-    void Draw(int width, int height);
+    // called here). Kept as a picture only over a world that stands still (`overWorldHeld`):
+    // over a world drawn anew each frame, laying a screen-sized picture over it costs a
+    // software rasterizer about what drawing the interface does, and holds more memory.
+    void Draw(int width, int height, bool overWorldHeld = true);
 
     UiRenderer& Drawer() { return *drawer_; }
     // What the last frame drew.

@@ -447,14 +447,15 @@ bool UiRenderer::Prepare(const ui::UiDrawList& list, int width, int height, doub
     const ui::UiDrawList& shown = ComposePictures(list);
     prepared_ = &shown;
     MarkDrawn(shown);
+    engine::OpaqueCovers(shown, drawn_, covers_);
     // New sprite pixels: what the picture holds is stale.
     if (revision != libraryRevision_)
         layerValid_ = false;
     damage_.Update(shown, drawn_, preparedWidth_, preparedHeight_, false);
-    return damage_.Changed() || !layerValid_;
+    return damage_.Changed() || revision != libraryRevision_;
 }
 
-void UiRenderer::Composite() {
+void UiRenderer::Composite(bool keepPicture) {
     const ui::UiDrawList* list = prepared_;
     prepared_ = nullptr;
     const int width = preparedWidth_, height = preparedHeight_;
@@ -466,17 +467,31 @@ void UiRenderer::Composite() {
             sum += static_cast<long long>(r.x1 - r.x0) * (r.y1 - r.y0);
         return sum;
     };
-    // While most of what shows changes frame after frame (a full-screen fade, a page
-    // sliding), keeping the picture costs a clear and a lay-over on top of drawing it all: it
-    // is drawn straight onto the screen instead, and the picture is made anew once things
-    // settle.
-    // A screen that comes up whole is put in the picture; only when most changes again the
-    // next frame is it an animation to be drawn straight.
-    const bool most =
-        damage_.Changed() && pixels(damage_.Redraw()) * 2 >= pixels(damage_.Covered());
-    const bool straight = most && mostChanged_;
-    mostChanged_ = most;
-    if (straight || !EnsureLayer(width, height)) {
+    // The picture pays where drawing straight would fill many more pixels than drawing its
+    // changed tiles (their share of the list) and laying it over: a lay-over pixel counts
+    // twice (a texel read and a blend, and a software rasterizer's switch of framebuffer). A
+    // full-screen fade, a page sliding or a few layers of panels over one dimming mask are drawn
+    // straight.
+    CutHiddenParts(*list, drawn_, pieces_);
+    double straightPixels = 0.0;
+    for (const UiPiece& piece : pieces_) {
+        const ui::UiDrawItem& item = list->items[static_cast<size_t>(piece.item)];
+        straightPixels += piece.whole ? static_cast<double>(item.sizePx.x) * item.sizePx.y
+                                      : static_cast<double>(piece.max.x - piece.min.x) *
+                                            (piece.max.y - piece.min.y);
+    }
+    // Drawing the changed tiles again fills their share of what the list fills.
+    const double covered = static_cast<double>(pixels(damage_.Covered()));
+    const double share =
+        covered > 0.0 ? std::min(1.0, static_cast<double>(pixels(damage_.Redraw())) / covered)
+                      : 1.0;
+    const double keptPixels = straightPixels * share + 2.0 * covered;
+    const bool straight = keptPixels >= straightPixels;
+    if (!keepPicture) {
+        // Nothing to keep it for: its storage goes.
+        DropLayer();
+    }
+    if (!keepPicture || straight || !EnsureLayer(width, height)) {
         layerValid_ = false;
         BuildQuads(*list, nullptr);
         if (!vertices_.empty())

@@ -19,8 +19,9 @@
 // Blending into the picture and the picture over the screen, both premultiplied, gives the
 // pixels drawing straight onto the screen gives. A frame where nothing moved costs the lay-over
 // alone, and Prepare says so, so a caller with nothing else changed may show the last frame.
-// While most of what shows changes frame after frame, the list is drawn straight onto the screen
-// instead (the picture would only add its clear and lay-over) and the picture is made anew after.
+// Where drawing the list straight would fill fewer pixels than its changed tiles and the
+// lay-over (a full-screen fade, a page sliding, a popup's few layers over its dimming mask), it
+// is drawn straight onto the screen instead, and the picture is made anew when it pays again.
 //
 // Colours are taken as they are written (sRGB, the way interface colours are picked) and go
 // into the picture unchanged; alpha is blended premultiplied (see ui_shader_sources.h).
@@ -79,10 +80,11 @@ class UiRenderer {
     void Draw(const ui::UiDrawList& list, int width, int height, double now);
 
     // Layered drawing. Prepare takes this frame's list (kept by reference until Composite) and
-    // says whether any pixel of the interface changed since the last Composite; Composite
-    // draws the changed tiles into the cached picture and lays it over the bound framebuffer.
+    // says whether any pixel of the interface changed since the last one; Composite draws the
+    // changed tiles into the cached picture and lays it over the bound framebuffer, or, without
+    // `keepPicture`, draws the list straight and lets the picture go.
     bool Prepare(const ui::UiDrawList& list, int width, int height, double now);
-    void Composite();
+    void Composite(bool keepPicture = true);
     // Lets the cached picture go (its storage freed); the next Prepare marks every tile.
     void DropLayer();
 
@@ -93,6 +95,8 @@ class UiRenderer {
     const UiFrameStats& LastFrame() const { return stats_; }
     const TextAtlas& Atlas() const { return atlas_; }
     const UiDamage& Damage() const { return damage_; }
+    // Where the list last prepared or drawn is sure to paint wholly opaque (screen pixels).
+    const std::vector<std::array<glm::vec2, 2>>& OpaqueCovers() const { return covers_; }
 
   private:
     struct Vertex {
@@ -165,8 +169,6 @@ class UiRenderer {
     int layerWidth_ = 0, layerHeight_ = 0;
     // Whether the picture holds every tile as the last Composite drew it.
     bool layerValid_ = false;
-    // Whether most of the covered pixels changed in the last frame.
-    bool mostChanged_ = false;
     UiDamage damage_;
     const ui::UiDrawList* prepared_ = nullptr;
     int preparedWidth_ = 0, preparedHeight_ = 0;
@@ -184,6 +186,7 @@ class UiRenderer {
     std::unordered_map<uint64_t, Picture> pictures_;
     ui::UiDrawList composed_, pictureList_;
     uint64_t frame_ = 0;
+    std::vector<std::array<glm::vec2, 2>> covers_;
 };
 
 }  // namespace engine

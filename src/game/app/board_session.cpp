@@ -9,6 +9,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "game/board/boarding_slot.h"
+#include "game/board/fresh_levels.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_controller.h"
 #include "game/board/queue_controller.h"
@@ -32,6 +33,7 @@ BoardSession::BoardSession() : BoardSession(Options{}) {}
 BoardSession::BoardSession(const Options& options) {
     // The bus lists outlive worlds; a session starts with none of an earlier world's listeners.
     EventManager::ClearAllForTests();
+    FreshLevels::Forget();
     if (options.freshStore)
         engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
     engine::Random::SeedGlobal(options.seed);

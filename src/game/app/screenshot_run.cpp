@@ -14,8 +14,6 @@ int RunScreenshot(const GameOptions& options) {
     // The picture is drawn in this context; without one RenderToPng makes its own and says why
     // it could not.
     auto context = engine::OffscreenContext::Create(64, 64);
-    if (context)
-        engine::OffscreenContext::KeepLoadedLibrariesMapped();
     if (!engine::RenderToPng(board.Session().World(), options.screenshot, options.width,
                              options.height))
         return 1;

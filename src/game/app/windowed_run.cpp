@@ -236,9 +236,10 @@ int RunWindowed(const GameOptions& options) {
             return false;
         const double spent = s->platform->Now() - s->frameStart;
         if (s->frameLog)
-            std::fprintf(s->frameLog, "%d %.3f %d %d %lld\n", s->frame, spent * 1000.0,
+            std::fprintf(s->frameLog, "%d %.3f %d %d %lld %d\n", s->frame, spent * 1000.0,
                          drawn ? 1 : 0, s->renderer->ShowedHeldPicture() ? 1 : 0,
-                         s->overlay ? s->overlay->Drawer().LastFrame().redrawnPixels : 0LL);
+                         s->overlay ? s->overlay->Drawer().LastFrame().redrawnPixels : 0LL,
+                         s->overlay ? s->overlay->Drawer().LastFrame().picturesDrawn : 0);
         s->kept += drawn ? 0 : 1;
         if (s->frame > 1) {
             s->slowest = std::max(s->slowest, spent);

@@ -120,6 +120,8 @@ void GameController::Awake() {
 
 engine::Routine GameController::StartUp() {
     co_await engine::Wait(0.25);
+    // A fresh level not made ahead is made behind the loading screen, which keeps moving.
+    co_await MakeFreshLevel();
     LoadLevel();
     co_await engine::Wait(0.25);
     if (UIManager* ui = UI())
@@ -148,17 +150,48 @@ void GameController::LoadCurrentTheme() {
 
 // --- level load ---
 
+LevelSolver::Timing GameController::BoardTiming() const {
+    QueueController* queue = QueueController::Instance();
+    return queue ? LevelSolver::SceneTiming(*this, *queue) : LevelSolver::Timing{};
+}
+
+engine::Routine GameController::MakeFreshLevel() {
+    const LevelSolver::Timing timing = BoardTiming();
+    for (;;) {
+        const int level = UserData::CurrentLevel();
+        if (!FreshLevels::Applies(level) ||
+            FreshLevels::Advance(level, timing, FreshLevels::LOADING_MS))
+            break;
+        co_await engine::NextFrame();
+    }
+}
+
+engine::Routine GameController::MakeFreshThenLoad() {
+    _interactable = false;
+    co_await MakeFreshLevel();
+    LoadLevelNow();
+}
+
 void GameController::LoadLevel() {
+    // One wait at a time: the one under way starts whatever level is current when it is done.
+    if (_freshPending.IsRunning())
+        return;
+    const int level = UserData::CurrentLevel();
+    if (FreshLevels::Applies(level) && !FreshLevels::Ready(level, BoardTiming())) {
+        _freshPending = StartRoutine(MakeFreshThenLoad());
+        return;
+    }
+    LoadLevelNow();
+}
+
+void GameController::LoadLevelNow() {
     LogStartLevel();
     ResetLevel();
 
     const int level = UserData::CurrentLevel();
     engine::GameObject* root = nullptr;
-    if (FreshLevels::Applies(level)) {
-        QueueController* queue = QueueController::Instance();
-        root = FreshLevels::Instantiate(
-            level, queue ? LevelSolver::SceneTiming(*this, *queue) : LevelSolver::Timing{});
-    }
+    if (FreshLevels::Applies(level))
+        root = FreshLevels::Instantiate(level, BoardTiming());
     if (!root)
         root = LevelLoader::Instantiate("Levels/Level" + Utils::GetMapId(level));
     LevelController* layout = root ? root->GetComponent<LevelController>() : nullptr;

@@ -4,6 +4,7 @@
 // vehicles, decides win and loss, and plays the win, lose and portal sequences.
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
+#include "game/board/level_solver.h"
 #include "game/board/object_template.h"
 #include "game/core/data_tool.h"
 #include "game/core/singleton.h"
@@ -32,7 +33,8 @@ class GameController : public Singleton<GameController> {
     // Slots open at level start.
     static constexpr int DEF_UNLOCK_SLOTS = 4;
 
-    // Starts (or restarts) the current level.
+    // Starts (or restarts) the current level. A fresh level not made yet is first made over the
+    // next frames (the board standing as it is, taps off), then started.
     void LoadLevel();
     // Shows the environment of the stored theme.
     void LoadCurrentTheme();
@@ -127,6 +129,12 @@ class GameController : public Singleton<GameController> {
     Vehicle* VehicleUnderPointer() const;
 
     engine::Routine StartUp();
+    // Gives the current level's making a slice per frame until it is made.
+    engine::Routine MakeFreshLevel();
+    engine::Routine MakeFreshThenLoad();
+    // Starts the current level, its layout at hand.
+    void LoadLevelNow();
+    LevelSolver::Timing BoardTiming() const;
     engine::Routine WinSequence();
     engine::Routine LoseSequence();
     engine::Routine PortalSequence();
@@ -152,6 +160,8 @@ class GameController : public Singleton<GameController> {
     bool _isBoarding = false;
     bool _isPlaying = false;
     bool _interactable = false;
+    // A LoadLevel waiting for its fresh level to be made.
+    engine::RoutineHandle _freshPending;
     engine::Handle<engine::Camera> _camera;
     engine::Handle<Vehicle> _selectVehicle;
     bool _isUseVipSlot = false;

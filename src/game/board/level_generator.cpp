@@ -95,11 +95,14 @@ Plan AuthoredPlan(int level) {
 LevelData First() {
     LevelData level;
     level.enableTutorial = true;
+    // Its queue is left in the cars' order (no scramble), so the spotlighted red car fills at its
+    // first tap, then the yellow people wait for the yellow car.
+    level.swapRange = {0, 0};
     level.pathFinders = Edges();
     level.vehicles = {
         {{-2.0f, -3.0f}, 0, 0, 4, false},
         {{2.0f, -3.0f}, 0, 3, 4, false},
-        {{2.0f, -7.5f}, 0, 0, 4, false},
+        {{2.0f, -7.5f}, 0, 1, 4, false},
     };
     return level;
 }
@@ -253,32 +256,37 @@ LevelData ToLevel(const Layout& layout) {
     return level;
 }
 
-// Turns vehicles that can never leave (scenery ahead, no edge) round; drops those that still
-// cannot. False when the lot is left with a deadlock or too few vehicles.
-bool Repair(Layout& layout, int wanted, Rng& rng) {
-    for (int pass = 0; pass < 3; ++pass) {
-        LevelSolver::Analysis a = LevelSolver::Analyze(ToLevel(layout));
-        std::vector<int> bad;
-        for (size_t i = 0; i < layout.vehicles.size(); ++i)
-            if (!a.actors[i].stuck.empty())
-                bad.push_back(static_cast<int>(i));
-        for (const LevelSolver::Tunnel& t : a.tunnels)
-            if (!t.stuck.empty())
-                return false;
-        for (size_t i = layout.vehicles.size(); i < a.actors.size(); ++i)
-            if (!a.actors[i].stuck.empty())
-                return false;  // a tunnel whose vehicles cannot get out
-        if (bad.empty())
-            break;
-        for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
-            LotVehicleData& v = layout.vehicles[*it];
-            if (pass == 0)
-                v.heading = std::fmod(v.heading + 180.0f, 360.0f);
-            else
-                layout.vehicles.erase(layout.vehicles.begin() + *it);
-        }
+// Turns vehicles that can never leave (scenery ahead, no edge) round on the first pass, drops
+// those that still cannot on the later ones: one look at the lot per pass.
+enum class Mend { Again, Sound, Deadlocked };
+constexpr int kMendPasses = 3;
+
+Mend MendPass(Layout& layout, int pass) {
+    LevelSolver::Analysis a = LevelSolver::Analyze(ToLevel(layout));
+    std::vector<int> bad;
+    for (size_t i = 0; i < layout.vehicles.size(); ++i)
+        if (!a.actors[i].stuck.empty())
+            bad.push_back(static_cast<int>(i));
+    for (const LevelSolver::Tunnel& t : a.tunnels)
+        if (!t.stuck.empty())
+            return Mend::Deadlocked;
+    for (size_t i = layout.vehicles.size(); i < a.actors.size(); ++i)
+        if (!a.actors[i].stuck.empty())
+            return Mend::Deadlocked;  // a tunnel whose vehicles cannot get out
+    if (bad.empty())
+        return Mend::Sound;
+    for (auto it = bad.rbegin(); it != bad.rend(); ++it) {
+        LotVehicleData& v = layout.vehicles[*it];
+        if (pass == 0)
+            v.heading = std::fmod(v.heading + 180.0f, 360.0f);
+        else
+            layout.vehicles.erase(layout.vehicles.begin() + *it);
     }
-    // Down to the wanted size.
+    return Mend::Again;
+}
+
+// Down to the wanted size. False when the lot is left with too few vehicles.
+bool Trim(Layout& layout, int wanted, Rng& rng) {
     while (static_cast<int>(layout.vehicles.size()) > wanted)
         layout.vehicles.erase(layout.vehicles.begin() +
                               Pick(rng, static_cast<int>(layout.vehicles.size())));
@@ -415,6 +423,156 @@ std::vector<PathFinderData> GrownEdges(float halfWidth, float bottom) {
     return edges;
 }
 
+// One run over a plan's candidates, cut into steps: each step is one look at a lot through
+// the physics, a share of a search or of the random games. The work and the random draws come
+// in the same order as a loop over the candidates would make them.
+class Pass {
+  public:
+    using Made = LevelGenerator::Made;
+    using Clock = std::chrono::steady_clock;
+
+    Pass(int level, const Plan& plan, const LevelSolver::Timing& timing, int candidates,
+         std::function<void(const Made&)> report, int firstCandidate)
+        : n_(level),
+          plan_(plan),
+          timing_(timing),
+          report_(std::move(report)),
+          c_(firstCandidate),
+          end_(firstCandidate + candidates) {}
+
+    // Works until `until`; true once every candidate has been tried (or one is on target).
+    bool Step(Clock::time_point until) {
+        do {
+            if (phase_ == Phase::Done)
+                break;
+            Advance();
+        } while (Clock::now() < until);
+        return phase_ == Phase::Done;
+    }
+
+    bool Done() const { return phase_ == Phase::Done; }
+    std::optional<Made>& Best() { return best_; }
+
+  private:
+    enum class Phase { Layout, Mend, Shape, Deal, Solving, Rating, Done };
+    // The search and the random games are cut this fine: well under a millisecond each.
+    static constexpr long SEARCH_TAPS = 400;
+    static constexpr int GAMES = 8;
+
+    void NextCandidate() {
+        ++c_;
+        phase_ = Phase::Layout;
+    }
+
+    void Advance() {
+        switch (phase_) {
+            case Phase::Layout: {
+                if (c_ >= end_ || bestDistance_ <= 0) {
+                    phase_ = Phase::Done;
+                    return;
+                }
+                rng_ = Rng(1000003ull * static_cast<uint64_t>(n_) + static_cast<uint64_t>(c_));
+                // The narrowest lot that still holds the plan's vehicles, so the lot is full.
+                layout_ = {};
+                for (float half = 2.0f; half <= kLotRight + 1e-3f; half += 0.5f) {
+                    layout_ = MakeLayout(plan_, half, rng_);
+                    if (static_cast<int>(layout_.vehicles.size()) >= plan_.vehicles)
+                        break;
+                }
+                mendPass_ = 0;
+                phase_ = Phase::Mend;
+                return;
+            }
+            case Phase::Mend: {
+                const Mend m = MendPass(layout_, mendPass_++);
+                if (m == Mend::Again && mendPass_ < kMendPasses)
+                    return;
+                if (m != Mend::Deadlocked && Trim(layout_, plan_.vehicles, rng_))
+                    phase_ = Phase::Shape;
+                else
+                    NextCandidate();
+                return;
+            }
+            case Phase::Shape: {
+                LevelSolver::Analysis shape = LevelSolver::Analyze(ToLevel(layout_));
+                units_ = ClearingOrder(shape, static_cast<int>(layout_.vehicles.size()), rng_);
+                deal_ = 0;
+                if (units_.empty())
+                    NextCandidate();
+                else
+                    phase_ = Phase::Deal;
+                return;
+            }
+            case Phase::Deal: {
+                if (deal_ >= 6 || bestDistance_ <= 0) {
+                    NextCandidate();
+                    return;
+                }
+                ++deal_;
+                cand_ = Made{};
+                cand_.level = Arrange(layout_, units_, plan_, rng_);
+                analysis_ = LevelSolver::Analyze(cand_.level);
+                if (!analysis_.problems.empty())
+                    return;
+                search_.emplace(analysis_, timing_, 300000);
+                phase_ = Phase::Solving;
+                return;
+            }
+            case Phase::Solving: {
+                if (!search_->Run(SEARCH_TAPS))
+                    return;
+                cand_.solved = search_->Answer();
+                search_.reset();
+                phase_ = Phase::Deal;
+                if (!cand_.solved.won)
+                    return;
+                cand_.greedyWon = LevelSolver::Greedy(analysis_, timing_).won;
+                if (plan_.puzzle && cand_.greedyWon)
+                    return;
+                games_.emplace(analysis_, timing_, 300, 7 + c_, LevelGenerator::WHIM);
+                phase_ = Phase::Rating;
+                return;
+            }
+            case Phase::Rating: {
+                if (!games_->Run(GAMES))
+                    return;
+                cand_.winRate = games_->WinRate();
+                games_.reset();
+                phase_ = Phase::Deal;
+                const double d = Distance(cand_.winRate, plan_);
+                cand_.onTarget = d <= 0;
+                if (report_)
+                    report_(cand_);
+                if (d < bestDistance_) {
+                    bestDistance_ = d;
+                    best_ = cand_;
+                }
+                return;
+            }
+            case Phase::Done: return;
+        }
+    }
+
+    int n_;
+    Plan plan_;
+    LevelSolver::Timing timing_;
+    std::function<void(const Made&)> report_;
+    int c_;
+    int end_;
+    Phase phase_ = Phase::Layout;
+    Rng rng_;
+    Layout layout_;
+    int mendPass_ = 0;
+    std::vector<std::pair<bool, int>> units_;
+    int deal_ = 0;
+    Made cand_;
+    LevelSolver::Analysis analysis_;
+    std::optional<LevelSolver::Search> search_;
+    std::optional<LevelSolver::RandomGames> games_;
+    std::optional<Made> best_;
+    double bestDistance_ = 1e9;
+};
+
 }  // namespace
 
 std::vector<PathFinderData> LevelGenerator::StandardEdges() { return Edges(); }
@@ -439,10 +597,27 @@ LevelGenerator::Plan LevelGenerator::PlanFor(int level) {
     return p;
 }
 
-std::optional<LevelGenerator::Made> LevelGenerator::Make(
-    int n, const LevelSolver::Timing& timing, int candidates,
-    const std::function<void(const Made&)>& report) {
-    if (n == 1) {
+struct LevelGenerator::Job::Impl {
+    int level;
+    LevelSolver::Timing timing;
+    int candidates;
+    std::function<void(const Made&)> report;
+    std::optional<Pass> pass;
+    bool secondPass = false;
+    bool done = false;
+    std::optional<Made> result;
+};
+
+LevelGenerator::Job::Job(int level, const LevelSolver::Timing& timing, int candidates,
+                         std::function<void(const Made&)> report)
+    : impl_(std::make_unique<Impl>()) {
+    Impl& j = *impl_;
+    j.level = level;
+    j.timing = timing;
+    j.candidates = candidates;
+    j.report = std::move(report);
+    if (level == 1) {
+        // The first level is authored by hand: only proven, at once (three cars).
         Made made;
         made.level = First();
         const LevelSolver::Analysis a = LevelSolver::Analyze(made.level);
@@ -450,61 +625,58 @@ std::optional<LevelGenerator::Made> LevelGenerator::Make(
         made.winRate = LevelSolver::RandomWinRate(a, timing, 200, 1, WHIM);
         made.greedyWon = LevelSolver::Greedy(a, timing).won;
         made.onTarget = made.solved.won;
-        return made;
+        j.result = made;
+        j.done = true;
+        return;
     }
-    std::optional<Made> made = Make(n, PlanFor(n), timing, candidates, report);
-    if (!made && n > 20) {
-        // Past the campaign the hardest plans sometimes meet only lots that lock themselves
-        // (vehicles facing each other) among the candidates: the next ones are tried.
-        made = Make(n, PlanFor(n), timing, candidates, report, candidates);
+    j.pass.emplace(level, PlanFor(level), timing, candidates, j.report, 0);
+}
+
+LevelGenerator::Job::~Job() = default;
+LevelGenerator::Job::Job(Job&&) noexcept = default;
+LevelGenerator::Job& LevelGenerator::Job::operator=(Job&&) noexcept = default;
+
+bool LevelGenerator::Job::Step(std::chrono::steady_clock::time_point until) {
+    Impl& j = *impl_;
+    while (!j.done) {
+        if (!j.pass->Step(until))
+            return false;
+        j.result = std::move(j.pass->Best());
+        if (!j.result && j.level > 20 && !j.secondPass) {
+            // Past the campaign the hardest plans sometimes meet only lots that lock themselves
+            // (vehicles facing each other) among the candidates: the next ones are tried.
+            j.secondPass = true;
+            j.pass.emplace(j.level, PlanFor(j.level), j.timing, j.candidates, j.report,
+                           j.candidates);
+            continue;
+        }
+        j.pass.reset();
+        j.done = true;
     }
-    return made;
+    return true;
+}
+
+bool LevelGenerator::Job::Done() const { return impl_->done; }
+int LevelGenerator::Job::Level() const { return impl_->level; }
+const LevelSolver::Timing& LevelGenerator::Job::Timing() const { return impl_->timing; }
+const std::optional<LevelGenerator::Made>& LevelGenerator::Job::Result() const {
+    return impl_->result;
+}
+
+std::optional<LevelGenerator::Made> LevelGenerator::Make(
+    int n, const LevelSolver::Timing& timing, int candidates,
+    const std::function<void(const Made&)>& report) {
+    Job job(n, timing, candidates, report);
+    job.Step(std::chrono::steady_clock::time_point::max());
+    return job.Result();
 }
 
 std::optional<LevelGenerator::Made> LevelGenerator::Make(
     int n, const Plan& plan, const LevelSolver::Timing& timing, int candidates,
     const std::function<void(const Made&)>& report, int firstCandidate) {
-    std::optional<Made> best;
-    double bestDistance = 1e9;
-    for (int c = firstCandidate; c < firstCandidate + candidates && bestDistance > 0; ++c) {
-        Rng rng(1000003ull * static_cast<uint64_t>(n) + static_cast<uint64_t>(c));
-        // The narrowest lot that still holds the plan's vehicles, so the lot is full.
-        Layout layout;
-        for (float half = 2.0f; half <= kLotRight + 1e-3f; half += 0.5f) {
-            layout = MakeLayout(plan, half, rng);
-            if (static_cast<int>(layout.vehicles.size()) >= plan.vehicles)
-                break;
-        }
-        if (!Repair(layout, plan.vehicles, rng))
-            continue;
-        LevelSolver::Analysis shape = LevelSolver::Analyze(ToLevel(layout));
-        auto units = ClearingOrder(shape, static_cast<int>(layout.vehicles.size()), rng);
-        if (units.empty())
-            continue;
-        for (int deal = 0; deal < 6 && bestDistance > 0; ++deal) {
-            Made cand;
-            cand.level = Arrange(layout, units, plan, rng);
-            const LevelSolver::Analysis a = LevelSolver::Analyze(cand.level);
-            if (!a.problems.empty())
-                continue;
-            cand.solved = LevelSolver::Solve(a, timing, 300000);
-            if (!cand.solved.won)
-                continue;
-            cand.greedyWon = LevelSolver::Greedy(a, timing).won;
-            if (plan.puzzle && cand.greedyWon)
-                continue;
-            cand.winRate = LevelSolver::RandomWinRate(a, timing, 300, 7 + c, WHIM);
-            const double d = Distance(cand.winRate, plan);
-            cand.onTarget = d <= 0;
-            if (report)
-                report(cand);
-            if (d < bestDistance) {
-                bestDistance = d;
-                best = cand;
-            }
-        }
-    }
-    return best;
+    Pass pass(n, plan, timing, candidates, report, firstCandidate);
+    pass.Step(std::chrono::steady_clock::time_point::max());
+    return std::move(pass.Best());
 }
 
 LevelData LevelGenerator::LargeLot(int vehicles, uint64_t seed) {

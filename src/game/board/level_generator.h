@@ -15,8 +15,10 @@
 #include "game/board/level_data.h"
 #include "game/board/level_solver.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +70,31 @@ class LevelGenerator {
                                     int candidates,
                                     const std::function<void(const Made&)>& report = {},
                                     int firstCandidate = 0);
+
+    // Make in pieces, for a game that must keep drawing frames while a level is made: each Step
+    // works until `until` and stops at the next place it can carry on from (after one look at a
+    // lot through the physics, a few hundred taps of the search or a few random games). It
+    // tries the same candidates in the same order as Make, so it makes the same level however
+    // the work is cut.
+    class Job {
+      public:
+        Job(int level, const LevelSolver::Timing& timing, int candidates = 120,
+            std::function<void(const Made&)> report = {});
+        ~Job();
+        Job(Job&&) noexcept;
+        Job& operator=(Job&&) noexcept;
+        // True once the level is made (or known not to be makeable).
+        bool Step(std::chrono::steady_clock::time_point until);
+        bool Done() const;
+        int Level() const;
+        const LevelSolver::Timing& Timing() const;
+        // Once Done: what Make answers.
+        const std::optional<Made>& Result() const;
+
+      private:
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
+    };
 
     // A lot of about `vehicles` vehicles (80, 160, 320...) for measuring how cost grows: the
     // standard bands repeated down and across a lot grown to hold them, colors dealt at random.

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <unordered_set>
 
 namespace {
@@ -411,64 +410,116 @@ LevelSolver::Result LevelSolver::Play(const Analysis& analysis, const Timing& ti
     return result;
 }
 
-LevelSolver::Result LevelSolver::Solve(const Analysis& analysis, const Timing& timing,
-                                       long maxStates) {
-    Result result;
-    if (!analysis.problems.empty()) {
-        result.reason = analysis.problems.front();
-        return result;
-    }
-    Rules rules(analysis, timing);
-    const int n = rules.SequenceLength();
+// The search keeps its own stack of boards rather than recursing, so it can stop after any tap
+// and carry on where it was.
+struct LevelSolver::Search::Impl {
+    struct Level {
+        Board board;
+        std::vector<int> options;  // the taps to try from this board, best first
+        size_t next = 0;
+    };
+
+    Analysis analysis;
+    Timing timing;
+    Rules rules{analysis, timing};
+    long maxStates = 0;
     // nextOf[c][p]: first place at or after p where color c stands in the sequence.
-    std::vector<std::vector<int>> nextOf(Configs::TOTAL_COLOR, std::vector<int>(n + 1, n));
-    for (int p = n - 1; p >= 0; --p)
-        for (int c = 0; c < Configs::TOTAL_COLOR; ++c)
-            nextOf[c][p] = analysis.sequence[p] == c ? p : nextOf[c][p + 1];
-
+    std::vector<std::vector<int>> nextOf;
     std::unordered_set<uint64_t> seen;
+    std::vector<Level> stack;
     std::vector<int> order;
-    bool won = false;
-    bool exhausted = false;
+    Result result;
+    bool done = false;
 
-    std::function<void(const Board&)> search = [&](const Board& board) {
-        if (won || exhausted)
+    Impl(const Analysis& a, const Timing& t, long limit)
+        : analysis(a), timing(t), maxStates(limit) {
+        if (!analysis.problems.empty()) {
+            result.reason = analysis.problems.front();
+            done = true;
             return;
+        }
+        const int n = rules.SequenceLength();
+        nextOf.assign(Configs::TOTAL_COLOR, std::vector<int>(n + 1, n));
+        for (int p = n - 1; p >= 0; --p)
+            for (int c = 0; c < Configs::TOTAL_COLOR; ++c)
+                nextOf[c][p] = analysis.sequence[p] == c ? p : nextOf[c][p + 1];
+        Push(Board{});
+    }
+
+    void Push(const Board& board) {
         std::vector<int> options = rules.Tappable(board);
         std::stable_sort(options.begin(), options.end(), [&](int x, int y) {
             return nextOf[analysis.actors[x].colorId][board.p] <
                    nextOf[analysis.actors[y].colorId][board.p];
         });
-        for (int a : options) {
-            Board next = board;
-            Outcome o = rules.Tap(next, a);
+        stack.push_back({board, std::move(options), 0});
+    }
+
+    void Finish(bool won, const char* reason) {
+        done = true;
+        result.won = won;
+        if (won)
+            result.order = order;
+        else
+            result.reason = reason;
+        stack.clear();
+    }
+
+    bool Run(long taps) {
+        for (long t = 0; !done && t < taps;) {
+            if (stack.empty()) {
+                Finish(false, "no winning order");
+                break;
+            }
+            Level& top = stack.back();
+            if (top.next >= top.options.size()) {
+                // Every tap from here was tried: back up to the board before.
+                stack.pop_back();
+                if (!stack.empty())
+                    order.pop_back();
+                continue;
+            }
+            const int a = top.options[top.next++];
+            Board next = top.board;
+            const Outcome o = rules.Tap(next, a);
+            ++t;
             order.push_back(a);
             if (o == Outcome::Won) {
-                won = true;
-                return;
+                Finish(true, "");
+                break;
             }
             // A board that loses is visited too: it is where the search backs up from.
             if (o == Outcome::Lost)
                 ++result.states;
             if (o == Outcome::Going && seen.insert(next.Key()).second) {
                 if (++result.states >= maxStates) {
-                    exhausted = true;
-                    return;
+                    Finish(false, "search limit reached");
+                    break;
                 }
-                search(next);
-                if (won || exhausted)
-                    return;
+                Push(next);
+                continue;
             }
             order.pop_back();
         }
-    };
-    search(Board{});
-    result.won = won;
-    if (won)
-        result.order = order;
-    else
-        result.reason = exhausted ? "search limit reached" : "no winning order";
-    return result;
+        return done;
+    }
+};
+
+LevelSolver::Search::Search(const Analysis& analysis, const Timing& timing, long maxStates)
+    : impl_(std::make_unique<Impl>(analysis, timing, maxStates)) {}
+LevelSolver::Search::~Search() = default;
+LevelSolver::Search::Search(Search&&) noexcept = default;
+LevelSolver::Search& LevelSolver::Search::operator=(Search&&) noexcept = default;
+bool LevelSolver::Search::Run(long taps) { return impl_->Run(taps); }
+bool LevelSolver::Search::Done() const { return impl_->done; }
+const LevelSolver::Result& LevelSolver::Search::Answer() const { return impl_->result; }
+
+LevelSolver::Result LevelSolver::Solve(const Analysis& analysis, const Timing& timing,
+                                       long maxStates) {
+    Search search(analysis, timing, maxStates);
+    while (!search.Run(1 << 20)) {
+    }
+    return search.Answer();
 }
 
 LevelSolver::Result LevelSolver::Greedy(const Analysis& analysis, const Timing& timing) {
@@ -513,14 +564,26 @@ LevelSolver::Result LevelSolver::Greedy(const Analysis& analysis, const Timing& 
     }
 }
 
-double LevelSolver::RandomWinRate(const Analysis& analysis, const Timing& timing, int games,
-                                  uint64_t seed, double whim, int sight) {
-    if (games <= 0 || !analysis.problems.empty())
-        return 0.0;
-    Rules rules(analysis, timing);
-    uint64_t rng = seed;
+struct LevelSolver::RandomGames::Impl {
+    Analysis analysis;
+    Timing timing;
+    Rules rules{analysis, timing};
+    int games = 0;
+    int played = 0;
     int wins = 0;
-    for (int g = 0; g < games; ++g) {
+    uint64_t rng = 0;
+    double whim = 1.0;
+    int sight = 24;
+
+    Impl(const Analysis& a, const Timing& t, int count, uint64_t seed, double w, int s)
+        : analysis(a), timing(t), games(count), rng(seed), whim(w), sight(s) {
+        // Nothing to play: the rate is zero.
+        if (games <= 0 || !analysis.problems.empty())
+            played = games = std::max(games, 0);
+    }
+
+    // One game, from the empty board until it is won, lost or stuck.
+    void PlayOne() {
         Board board;
         for (;;) {
             std::vector<int> options = rules.Tappable(board);
@@ -557,5 +620,30 @@ double LevelSolver::RandomWinRate(const Analysis& analysis, const Timing& timing
                 break;
         }
     }
-    return static_cast<double>(wins) / games;
+};
+
+LevelSolver::RandomGames::RandomGames(const Analysis& analysis, const Timing& timing, int games,
+                                      uint64_t seed, double whim, int sight)
+    : impl_(std::make_unique<Impl>(analysis, timing, games, seed, whim, sight)) {}
+LevelSolver::RandomGames::~RandomGames() = default;
+LevelSolver::RandomGames::RandomGames(RandomGames&&) noexcept = default;
+LevelSolver::RandomGames& LevelSolver::RandomGames::operator=(RandomGames&&) noexcept = default;
+
+bool LevelSolver::RandomGames::Run(int games) {
+    for (int g = 0; g < games && impl_->played < impl_->games; ++g, ++impl_->played)
+        impl_->PlayOne();
+    return Done();
+}
+
+bool LevelSolver::RandomGames::Done() const { return impl_->played >= impl_->games; }
+
+double LevelSolver::RandomGames::WinRate() const {
+    return impl_->games > 0 ? static_cast<double>(impl_->wins) / impl_->games : 0.0;
+}
+
+double LevelSolver::RandomWinRate(const Analysis& analysis, const Timing& timing, int games,
+                                  uint64_t seed, double whim, int sight) {
+    RandomGames run(analysis, timing, games, seed, whim, sight);
+    run.Run(std::max(games, 0));
+    return run.WinRate();
 }

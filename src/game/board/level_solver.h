@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ class LevelSolver {
     struct Timing {
         int openSlots = 4;
         std::vector<int> ejectSteps{2, 4, 5, 7};
+        bool operator==(const Timing&) const = default;
     };
 
     struct Result {
@@ -68,6 +70,45 @@ class LevelSolver {
     static Analysis Analyze(const LevelData& level);
     // Depth-first search over settled boards, each board visited once.
     static Result Solve(const Analysis& analysis, const Timing& timing, long maxStates = 2000000);
+
+    // Solve in pieces, so a frame can take a share of it and hand the rest to the next: the
+    // same boards in the same order, so the same answer however it is cut. Keeps its own copy of
+    // the analysis and timing.
+    class Search {
+      public:
+        Search(const Analysis& analysis, const Timing& timing, long maxStates = 2000000);
+        ~Search();
+        Search(Search&&) noexcept;
+        Search& operator=(Search&&) noexcept;
+        // Plays up to `taps` more taps; true once the search has its answer.
+        bool Run(long taps);
+        bool Done() const;
+        // The answer, once Done.
+        const Result& Answer() const;
+
+      private:
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
+    };
+
+    // RandomWinRate in pieces, likewise: the same games from the same seed.
+    class RandomGames {
+      public:
+        RandomGames(const Analysis& analysis, const Timing& timing, int games, uint64_t seed,
+                    double whim = 1.0, int sight = 24);
+        ~RandomGames();
+        RandomGames(RandomGames&&) noexcept;
+        RandomGames& operator=(RandomGames&&) noexcept;
+        // Plays up to `games` more games; true once all have been played.
+        bool Run(int games);
+        bool Done() const;
+        // Share of the games won, once Done.
+        double WinRate() const;
+
+      private:
+        struct Impl;
+        std::unique_ptr<Impl> impl_;
+    };
     // Plays an order: won, or the reason and the tap at which it went wrong.
     static Result Play(const Analysis& analysis, const Timing& timing,
                        const std::vector<int>& order);

@@ -1,9 +1,21 @@
 #include "game/board/tutorial.h"
 
 #include "engine/object/game_object.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "game/board/vehicle.h"
+#include "game/ui/board_canvas.h"
 
 void Tutorial::ShowTutorialTarget(Vehicle* target, bool isMasked) {
+    // What the board canvas pins over the board (the unlock buttons' faces) is drawn above the
+    // 3D mask: it is dimmed by the mask's own darkness while the mask shows.
+    if (BoardCanvas* canvas = BoardCanvas::Instance()) {
+        float maskAlpha = 0.0f;
+        if (_mask)
+            if (auto* mesh = _mask->GetComponent<engine::MeshRenderer>(); mesh && mesh->Material())
+                maskAlpha = mesh->Material()->color.a;
+        canvas->SetMasked(target != nullptr && isMasked, maskAlpha);
+    }
     GameObject()->SetActive(target != nullptr);
     if (!target)
         return;

@@ -25,6 +25,12 @@ class Utils {
     // the last shown decimal rounded half away from zero, trailing zeros and a bare point
     // dropped. 999999 gives "1000K": the K range ends at 999999, whatever it rounds to.
     static std::string FormatNumber(int64_t num);
+    // The same in a language's own way (by language id): its decimal mark and its units
+    // ("1,5K" in Spanish, "1,5 mil" in Portuguese with a no-break space, "2,5М" in Russian).
+    static std::string FormatNumber(int64_t num, int languageId);
+    // Every digit, grouped by threes with the language's separator ("1,234,567" in English,
+    // "1.234.567" in Vietnamese, Spanish and Portuguese, "1 234 567" in Russian).
+    static std::string GroupDigits(int64_t num, int languageId);
 
     // Device and pointer (utils_device.cpp).
     // Vibrates for intensity milliseconds when the vibration setting is on.

@@ -15,6 +15,20 @@ glm::ivec2 Range(const RecordReader& r) {
     return {v[0], v[1]};
 }
 
+// The optional names per language: one for each of the five, none empty.
+std::vector<std::string> Names(const RecordReader& r) {
+    if (!r.Has("Names"))
+        return {};
+    std::vector<std::string> names = r.Texts("Names");
+    constexpr size_t kLanguages = 5;
+    if (names.size() != kLanguages)
+        throw RecordError{r.Path("Names"), "must hold one name for each of the 5 languages"};
+    for (const std::string& n : names)
+        if (n.empty())
+            throw RecordError{r.Path("Names"), "must not hold an empty name"};
+    return names;
+}
+
 std::string FlagName(const RecordReader& r) {
     std::string flag = r.Text("Flag");
     // A bare file name: it is joined to the flag folder.
@@ -29,8 +43,9 @@ CountryTable CountryTable::Parse(const nlohmann::json& root) {
     CountryTable table;
     if (!root.contains("user"))
         throw RecordError{"user", "missing"};
-    RecordReader user(root.at("user"), "user", {"Name", "Flag", "BaseScoreRange"});
+    RecordReader user(root.at("user"), "user", {"Name", "Names", "Flag", "BaseScoreRange"});
     table.user.Name = user.Text("Name");
+    table.user.Names = Names(user);
     table.user.Flag = FlagName(user);
     table.user.BaseScoreRange = Range(user);
 
@@ -38,9 +53,10 @@ CountryTable CountryTable::Parse(const nlohmann::json& root) {
     std::set<std::string> codes;
     for (size_t i = 0; i < list.size(); ++i) {
         RecordReader r(list[i], RecordReader::Index("countries", i),
-                       {"Name", "CountryCode", "Flag", "BaseScoreRange"});
+                       {"Name", "Names", "CountryCode", "Flag", "BaseScoreRange"});
         CountryData c;
         c.Name = r.Text("Name");
+        c.Names = Names(r);
         c.CountryCode = r.Text("CountryCode");
         if (c.CountryCode.empty())
             throw RecordError{r.Path("CountryCode"), "must not be empty"};
@@ -51,6 +67,12 @@ CountryTable CountryTable::Parse(const nlohmann::json& root) {
         table.countries.push_back(std::move(c));
     }
     return table;
+}
+
+const std::string& CountryData::DisplayName(int languageId) const {
+    if (languageId >= 0 && languageId < static_cast<int>(Names.size()))
+        return Names[languageId];
+    return Name;
 }
 
 std::optional<CountryTable> CountryTable::Load() {

@@ -12,11 +12,17 @@ struct CountryData {
     // Flag image name: a file of the system's ISO flag set without ".png" ("br", "gr").
     std::string Flag;
     std::string Name;
+    // The name in each interface language (by language id); empty when not authored, and then
+    // Name stands for every language.
+    std::vector<std::string> Names;
     // The code the language table gives and the saved score is named after ("Score_BZ").
     // Not always the flag's ISO code: Portuguese speakers count for "BZ", shown with Brazil's.
     std::string CountryCode;
     glm::ivec2 BaseScoreRange{0, 0};  // starting score range, in thousands, [x, y)
     int Score = 0;
+
+    // The name to show in a language: its own when authored, else Name.
+    const std::string& DisplayName(int languageId) const;
 };
 
 struct CountryTable {

@@ -4,6 +4,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/event_manager.h"
+#include "game/core/user_data.h"
+#include "game/core/utils.h"
 #include "game/meta/flag_images.h"
 #include "game/meta/ranking.h"
 #include "game/ui/ui_style.h"
@@ -61,9 +64,32 @@ ItemRanking* ItemRanking::Build(engine::Transform* parent, const std::string& na
 void ItemRanking::SetData(const CountryData& data, bool isYourRank) {
     _isYourRank = isYourRank;
     _imgFrameRank->SetColor(UiStyle::Hex(kSpriteRank[isYourRank ? 0 : 1]));
-    _countryName->SetText(data.Name);
-    _score->SetText(std::to_string(data.Score));
+    _data = data;
+    _hasData = true;
     _flag->SetSprite(FlagImages::SpriteName(data.Flag));
+    ShowTexts();
+}
+
+void ItemRanking::ShowTexts() {
+    if (!_hasData)
+        return;
+    // The country's name and the score as the player's language writes them.
+    const int language = UserData::LanguageId();
+    _countryName->SetText(_data.DisplayName(language));
+    _score->SetText(Utils::GroupDigits(_data.Score, language));
+}
+
+void ItemRanking::OnEnable() {
+    if (!_listening)
+        EventManager::OnUpdateLanguage.Add(this, &ItemRanking::ShowTexts);
+    _listening = true;
+    ShowTexts();
+}
+
+void ItemRanking::OnDisable() {
+    if (_listening)
+        EventManager::OnUpdateLanguage.Remove(this, &ItemRanking::ShowTexts);
+    _listening = false;
 }
 
 void ItemRanking::SetRank(int rank, int frame) {

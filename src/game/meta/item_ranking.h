@@ -1,6 +1,7 @@
 #pragma once
 // One row of the country ranking: medal or rank number, flag, country name and score, on a
-// background that tells the player's own row (gold) from the others.
+// background that tells the player's own row (gold) from the others. The name and the score's
+// digit groups follow the player's language, also when it changes.
 #include "engine/object/component.h"
 #include "engine/object/handle.h"
 #include "game/meta/country_data.h"
@@ -37,7 +38,13 @@ class ItemRanking : public engine::Behaviour {
     engine::ui::Text* Score() const { return _score.Get(); }
     engine::ui::Image* Background() const { return _imgFrameRank.Get(); }
 
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
+    void ShowTexts();
+
     engine::Handle<engine::ui::Image> _imgRank;
     engine::Handle<engine::ui::Text> _textRank;
     engine::Handle<engine::ui::Image> _flag;
@@ -45,4 +52,7 @@ class ItemRanking : public engine::Behaviour {
     engine::Handle<engine::ui::Text> _score;
     bool _isYourRank = false;
     engine::Handle<engine::ui::Image> _imgFrameRank;
+    CountryData _data;
+    bool _hasData = false;
+    bool _listening = false;
 };

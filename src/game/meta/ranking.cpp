@@ -43,6 +43,7 @@ Ranking::Board Ranking::LoadCountryData(const CountryTable& table,
         if (c.CountryCode == board.user.CountryCode) {
             board.user.Flag = c.Flag;
             board.user.Name = c.Name;
+            board.user.Names = c.Names;
             c.Score = board.user.Score;
         } else {
             c.Score = GrownScore(c.CountryCode, c.BaseScoreRange, grow, BOT_INCREASE_LOW,

@@ -259,6 +259,16 @@ QueueController::PassengerTemplate PassengerTemplateFor() {
     };
 }
 
+// Back of the line first; the head stands just left of the first bay, where boarding
+// passengers set off from.
+engine::Spline QueueLine() {
+    return engine::Spline({{-0.8f, 0, 13.6f},
+                           {7.8f, 0, 13.6f},
+                           {8.7f, 0, 12.2f},
+                           {7.6f, 0, 10.8f},
+                           {-5.8f, 0, 10.8f}});
+}
+
 QueueController* BuildQueue() {
     GameObject* root = Make("Queue", nullptr);
     root->SetActive(false);
@@ -267,12 +277,7 @@ QueueController* BuildQueue() {
     GameObject* pool = Make("Pool", &root->Transform());
     pool->SetActive(false);
     // Back of the line first; the head is at the far (left) end.
-    // The head stands just left of the first bay, where boarding passengers set off from.
-    engine::Spline spline({{-0.8f, 0, 13.6f},
-                           {7.8f, 0, 13.6f},
-                           {8.7f, 0, 12.2f},
-                           {7.6f, 0, 10.8f},
-                           {-5.8f, 0, 10.8f}});
+    engine::Spline spline = QueueLine();
     // New passengers come into the line from beyond its back, one place further out along the
     // curve's way in: they walk in along the line rather than from the middle of the lot.
     const float spacing = spline.Length() / kQueueLength;
@@ -430,4 +435,15 @@ void GameplayScene::Build(engine::Scene& /*scene*/) {
     controllerObject->SetActive(false);
     controllerObject->AddComponent<GameController>()->Wire(wiring);
     controllerObject->SetActive(true);
+}
+
+LevelSolver::Timing GameplayScene::BoardTiming() {
+    // As the built scene answers it: the open bays and the line's head place (the last of
+    // kQueueLength places along the line; its very end is never one).
+    std::vector<glm::vec3> open;
+    for (int i = 0; i < GameController::DEF_UNLOCK_SLOTS; ++i)
+        open.emplace_back(kFirstSlotX + kSlotSpacing * i, 0.0f, kSlotZ);
+    const glm::vec3 head =
+        QueueLine().Evaluate(static_cast<float>(kQueueLength - 1) / kQueueLength);
+    return LevelSolver::TimingOf(open, head);
 }

@@ -3,11 +3,13 @@
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "game/board/fresh_levels.h"
 #include "game/core/game_layers.h"
 #include "game/core/loading.h"
 #include "game/flow/no_internet.h"
 #include "game/scenes/game_links.h"
 #include "game/scenes/game_views.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/scenes/loading_look.h"
 #include "game/services/services_root.h"
 #include "game/ui/interface_root.h"
@@ -33,6 +35,9 @@ GameManager* StartScene::Build(engine::Scene& /*scene*/, GameManager::FirstScene
     root->SetActive(false);
     auto* manager = root->AddComponent<GameManager>();
     manager->SetFirstScene(first);
+    // The next fresh level is made a little each frame while the player plays or stands at
+    // home; behind the loading screen the board makes what it needs itself.
+    manager->SetIdleWork([] { FreshLevels::MakeAhead(GameplayScene::BoardTiming()); });
     Loading* loading = LoadingLook::Build(&root->Transform());
     loading->GameObject()->SetActive(true);
     manager->SetLoading(loading);

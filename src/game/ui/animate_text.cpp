@@ -3,6 +3,8 @@
 #include "engine/core/time.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/text.h"
+#include "game/core/event_manager.h"
+#include "game/core/user_data.h"
 #include "game/core/utils.h"
 
 #include <algorithm>
@@ -15,11 +17,30 @@ engine::ui::Text* AnimateText::MyTex() {
 }
 
 std::string AnimateText::Format(int64_t value) {
-    return value == 0 ? "0" : Utils::FormatNumber(value);
+    return value == 0 ? "0" : Utils::FormatNumber(value, UserData::LanguageId());
+}
+
+void AnimateText::OnEnable() {
+    if (!_listening)
+        EventManager::OnUpdateLanguage.Add(this, &AnimateText::OnLanguage);
+    _listening = true;
+}
+
+void AnimateText::OnDisable() {
+    if (_listening)
+        EventManager::OnUpdateLanguage.Remove(this, &AnimateText::OnLanguage);
+    _listening = false;
+}
+
+void AnimateText::OnLanguage() {
+    // A count under way writes its own next step.
+    if (_shown && !IsCounting())
+        Show(_currentValue);
 }
 
 void AnimateText::Show(int value) {
     _currentValue = value;
+    _shown = true;
     if (engine::ui::Text* text = MyTex())
         text->SetText(Format(value));
 }

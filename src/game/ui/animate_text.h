@@ -1,6 +1,7 @@
 #pragma once
 // A number display that counts to a new value over one second of game time, one step a frame,
-// each step rounded up. Shows "0" for zero and the short form (1.5K, 2.3M) for the rest. The
+// each step rounded up. Shows "0" for zero and the short form (1.5K, 2.3M) for the rest, written
+// the way the player's language writes it (1,5K, 2,3М), and again when the language changes. The
 // coin and ticket counters are AnimateTexts.
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
@@ -26,11 +27,18 @@ class AnimateText : public engine::Behaviour {
 
     static std::string Format(int64_t value);
 
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
   private:
+    void OnLanguage();
     void Show(int value);
     engine::Routine Count(int value);
 
     engine::Handle<engine::ui::Text> _text;
     int _currentValue = 0;
     engine::RoutineHandle _count;
+    bool _listening = false;
+    bool _shown = false;  // a value has been written (not only the authored text)
 };

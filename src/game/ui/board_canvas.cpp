@@ -3,6 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/world_anchor.h"
@@ -61,7 +62,22 @@ engine::ui::RectTransform* BoardCanvas::AddPinned(const std::string& name, engin
     auto* anchor = object->AddComponent<engine::ui::WorldAnchor>();
     anchor->SetTarget(spot);
     anchor->SetOffset(offset);
-    return rect;
+    // The parts go on a child with its own fader: the anchor's own hides the whole element.
+    engine::GameObject* shade = engine::GameObject::Create("Shade", &object->Transform());
+    engine::ui::RectTransform::Of(shade)->Stretch(glm::vec2(0.0f), glm::vec2(0.0f));
+    auto* group = shade->AddComponent<engine::ui::CanvasGroup>();
+    group->SetBlocksRaycasts(false);
+    group->SetAlpha(_masked ? 1.0f - _maskAlpha : 1.0f);
+    _shades.emplace_back(group);
+    return engine::ui::RectTransform::Of(shade);
+}
+
+void BoardCanvas::SetMasked(bool masked, float maskAlpha) {
+    _masked = masked;
+    _maskAlpha = maskAlpha;
+    for (const auto& shade : _shades)
+        if (engine::ui::CanvasGroup* group = shade.Get())
+            group->SetAlpha(masked ? 1.0f - maskAlpha : 1.0f);
 }
 
 engine::ui::Text* BoardCanvas::AddLocalizedLabel(const std::string& name, engine::Transform* spot,

@@ -5,15 +5,19 @@
 // and popups, and its labels never catch the pointer: a tap on a counter reaches the board.
 #include "game/core/singleton.h"
 
+#include "engine/object/handle.h"
+
 #include <glm/glm.hpp>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Transform;
 }
 namespace engine::ui {
 class Canvas;
+class CanvasGroup;
 class RectTransform;
 class Text;
 }  // namespace engine::ui
@@ -37,12 +41,22 @@ class BoardCanvas : public Singleton<BoardCanvas> {
                                glm::vec2 size, bool destroyWithSpot,
                                glm::vec2 offset = glm::vec2(0.0f));
     // An empty element of `size` canvas units pinned like a label, for a small picture made of
-    // several parts (a button face with an icon and a word); it lets the pointer through.
+    // several parts (a button face with an icon and a word); it lets the pointer through. It
+    // belongs to the board under it: while the tutorial's mask darkens the board, it darkens
+    // with it (SetMasked).
     engine::ui::RectTransform* AddPinned(const std::string& name, engine::Transform* spot,
                                          glm::vec2 size, glm::vec2 offset = glm::vec2(0.0f));
+    // The tutorial's mask is shown (or gone): pinned pictures dim by the mask's own darkness.
+    void SetMasked(bool masked, float maskAlpha);
+    bool Masked() const { return _masked; }
     // The same label showing the text table's textId in the player's language, following every
     // change of language (a Language component on the label).
     engine::ui::Text* AddLocalizedLabel(const std::string& name, engine::Transform* spot,
                                         int textId, int fontSize, glm::vec2 size,
                                         bool destroyWithSpot, glm::vec2 offset = glm::vec2(0.0f));
+
+  private:
+    std::vector<engine::Handle<engine::ui::CanvasGroup>> _shades;
+    bool _masked = false;
+    float _maskAlpha = 0.0f;
 };

@@ -250,6 +250,9 @@ engine::GameObject* SettingView::Build() {
                 ShellLinks::OpenPrivacyForm();
         });
     }
+    // The rows above stand to this depth; the panel is sized to it, so a row added here is
+    // never left below the body where no scroll reaches.
+    view->_rowsHeight = top;
     view->txtLocalize = {TextId::NAME_ENGLISH, TextId::NAME_VIETNAMESE, TextId::NAME_RUSSIAN,
                          TextId::NAME_SPANISH, TextId::NAME_PORTUGUESE};
 
@@ -347,9 +350,7 @@ void SettingView::Layout() {
     if (!face || !content)
         return;
     const bool withFrame = _frameReplay && _frameReplay->ActiveSelf();
-    // Three toggles, the language row and the privacy row.
-    const float rows = 5 * kRow + 4 * kRowGap;
-    const float contentHeight = rows + (withFrame ? kFrameGap + kFrameHeight : 0.0f);
+    const float contentHeight = _rowsHeight + (withFrame ? kFrameGap + kFrameHeight : 0.0f);
     content->SetSizeDelta(glm::vec2(0.0f, contentHeight));
     // The panel hugs its body, but never reaches past the screen's safe margins.
     const float wanted = kHeader + contentHeight + kFooter;

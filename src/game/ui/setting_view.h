@@ -74,5 +74,7 @@ class SettingView : public Popup, public LanguagePickerHost, public ViewHandOver
     engine::Handle<engine::ui::RectTransform> _face;
     engine::Handle<engine::ui::RectTransform> _body;
     engine::Handle<engine::ui::RectTransform> _content;
+    // How far down the body's rows reach (the toggles, the language and the privacy rows).
+    float _rowsHeight = 0.0f;
     bool _syncing = false;
 };

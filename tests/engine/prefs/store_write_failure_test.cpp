@@ -1,8 +1,10 @@
 // A disk that fills up under a running game: every change it refuses is kept and tried again,
 // the one line names the first, and if the room never comes the close names every change that
-// was not saved (the level's advance too, not only the coins).
+// was not saved (the level's advance too, not only the coins). And a kill in the middle of a
+// batch of writes: the next launch finds all of them or none.
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "support/kill_points.h"
 #include "support/store_file_layer.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,45 @@ TEST_F(StoreWriteFailureTest, TheCloseNamesEveryChangeAFullDiskNeverTook) {
                              "\"CurrentLevel\"", "\"PendingLevelCoins\"", "full"})
         EXPECT_NE(last.find(part), std::string::npos) << last;
     full_ = false;
+}
+
+TEST(StoreBatchTest, AKillAtAnyWriteOfABatchLeavesAllOfItOrNone) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("tollberry-batch-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "data");
+    {
+        KillPoints kills(dir / "data", dir / "kills");
+        {
+            auto store = PreferenceStore::Open(dir / "data" / "prefs.db");
+            store->SetInt("CurrentLevel", 7);
+            kills.Arm(true);
+            {
+                PreferenceStore::Batch batch(*store);
+                store->SetInt("CurrentLevel", 8);
+                store->SetInt("PendingLevelCoins", 100);
+                store->SetString("Note", std::string(3000, 'x'));  // more than a page
+                store->DeleteKey("Gone");
+            }
+            kills.Arm(false);
+            kills.TakeCopy();  // just after the commit
+        }
+        ASSERT_GE(kills.Copies().size(), 3u);
+        const std::vector<fs::path> copies = kills.Copies();
+        for (size_t i = 0; i < copies.size(); ++i) {
+            SCOPED_TRACE(i);
+            auto store = PreferenceStore::Open(copies[i] / "prefs.db");
+            // Every write of the commit comes before it is whole; the last copy is after it.
+            const bool after = i + 1 == copies.size();
+            EXPECT_EQ(store->GetInt("CurrentLevel"), after ? 8 : 7);
+            EXPECT_EQ(store->HasKey("PendingLevelCoins"), after);
+            EXPECT_EQ(store->HasKey("Note"), after);
+        }
+        auto last = PreferenceStore::Open(dir / "data" / "prefs.db");
+        EXPECT_EQ(last->GetInt("CurrentLevel"), 8);
+        EXPECT_EQ(last->GetInt("PendingLevelCoins"), 100);
+    }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -433,6 +433,34 @@ TEST_P(RendererGlTest, AWorldThatStandsStillIsHeldAndAFrameThatChangesNothingIsN
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_P(RendererGlTest, TheWorldUnderTheOverlaysOpaqueCoversIsNotShadedUnlessItsPictureIsKept) {
+    Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
+    const glm::vec3 under(0.8f, -0.5f, 0), beside(-0.8f, 0.5f, 0);
+    AddMesh("box", under, red)->Transform().SetLocalScale(glm::vec3(0.6f));
+    AddMesh("box", beside, red)->Transform().SetLocalScale(glm::vec3(0.6f));
+    // An overlay that draws nothing but says it hides the lower right quarter: what is left
+    // there shows whether the world was shaded under it.
+    renderer->SetOverlay([](int, int) {}, [](int, int) { return true; });
+    const float half = kSize / 2.0f;
+    renderer->SetHiddenByOverlay({{glm::vec2(half, 0.0f), glm::vec2(kSize, half)}});
+    Draw();
+    EXPECT_TRUE(Near(AtWorld(cam, under), Expected(sky))) << "not shaded under the cover";
+    EXPECT_TRUE(Near(AtWorld(cam, beside), Expected(red))) << "beside it, drawn";
+    Draw();  // still: its picture is taken, so it is drawn whole
+    EXPECT_TRUE(Near(AtWorld(cam, under), Expected(red)));
+    Draw();
+    EXPECT_TRUE(renderer->ShowedHeldPicture());
+    EXPECT_TRUE(Near(AtWorld(cam, under), Expected(red))) << "the held picture is whole";
+    // A new overlay has said nothing of what it hides.
+    renderer->SetOverlay(nullptr);
+    world.DestroyAllObjects();
+    cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
+    AddMesh("box", under, green)->Transform().SetLocalScale(glm::vec3(0.6f));
+    Draw();
+    EXPECT_TRUE(Near(AtWorld(cam, under), Expected(green)));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_P(RendererGlTest, PictureThatCannotBeWrittenIsReportedAsAFailure) {
     AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     const auto file = TempPath("tollberry_not_a_folder");

@@ -465,7 +465,8 @@ TEST_P(UiRendererGlTest, WhatAnOpaquePanelHidesIsLeftOutAndTheRestLooksTheSame) 
 TEST_P(UiRendererGlTest, TheCachedPictureShowsWhatDrawingStraightShowsAsThingsChange) {
     // A translucent backdrop, a rounded panel with a soft shadow, a turned badge, a clipped
     // bar: each frame below changes one thing, and the cached picture drawn again only where
-    // it changed must show what the whole list drawn straight onto the screen shows.
+    // it changed must show what the whole list drawn straight onto the screen shows (and the
+    // first step of the test below, drawing straight, too).
     UiDrawList list;
     list.items.push_back(Quad({0, 0}, {128, 128}, {0.0f, 0.0f, 0.0f, 0.45f}));
     UiDrawItem shadow = Quad({12, 12}, {92, 84}, {0.0f, 0.0f, 0.0f, 0.3f}, 12.0f);
@@ -479,31 +480,33 @@ TEST_P(UiRendererGlTest, TheCachedPictureShowsWhatDrawingStraightShowsAsThingsCh
     UiDrawItem bar = Quad({24, 30}, {80, 40}, green);
     bar.clip = {true, glm::vec2(24, 30), glm::vec2(50, 40)};
     list.items.push_back(bar);
+    // A haze of three faint layers over it all, so keeping the picture pays.
+    for (int i = 0; i < 3; ++i)
+        list.items.push_back(Quad({0, 0}, {128, 128}, {1.0f, 1.0f, 1.0f, 0.1f}));
 
+    // Each step: what changes, whether it is a change, and whether it is drawn through the
+    // picture (a change of most of the screen is drawn straight: the picture would not pay).
     struct Step {
         const char* what;
         std::function<void(UiDrawList&)> change;
-        bool changes;
+        bool changes, throughPicture;
     };
     const std::vector<Step> steps = {
-        {"the first frame", [](UiDrawList&) {}, true},
-        {"nothing changed", [](UiDrawList&) {}, false},
+        {"the first frame", [](UiDrawList&) {}, true, false},
+        {"nothing changed", [](UiDrawList&) {}, false, false},
         {"the badge moved",
          [](UiDrawList& l) {
              for (auto& c : l.items[3].corners)
                  c.x -= 30;
          },
-         true},
-        {"the bar's clip grew", [](UiDrawList& l) { l.items[4].clip.max.x = 70; }, true},
-        {"the panel faded", [](UiDrawList& l) { l.items[2].color.a = 0.6f; }, true},
-        {"the backdrop darkened (most of the screen)",
-         [](UiDrawList& l) { l.items[0].color.a = 0.6f; }, true},
-        {"and darker still: drawn straight", [](UiDrawList& l) { l.items[0].color.a = 0.7f; },
-         true},
-        {"nothing changed after drawing straight: the picture is made anew", [](UiDrawList&) {},
-         true},
-        {"and then nothing again", [](UiDrawList&) {}, false},
-        {"the badge went", [](UiDrawList& l) { l.items.erase(l.items.begin() + 3); }, true},
+         true, true},
+        {"the bar's clip grew", [](UiDrawList& l) { l.items[4].clip.max.x = 70; }, true, true},
+        {"the panel faded", [](UiDrawList& l) { l.items[2].color.a = 0.6f; }, true, true},
+        {"the backdrop darkened (the whole screen)",
+         [](UiDrawList& l) { l.items[0].color.a = 0.6f; }, true, false},
+        {"and darker still", [](UiDrawList& l) { l.items[0].color.a = 0.7f; }, true, false},
+        {"and then nothing again", [](UiDrawList&) {}, false, false},
+        {"the badge went", [](UiDrawList& l) { l.items.erase(l.items.begin() + 3); }, true, true},
     };
     std::unique_ptr<UiRenderer> straight = UiRenderer::Create();
     ASSERT_TRUE(straight);
@@ -515,24 +518,45 @@ TEST_P(UiRendererGlTest, TheCachedPictureShowsWhatDrawingStraightShowsAsThingsCh
         const std::vector<uint8_t> want = pixels;
         std::swap(drawer, straight);
         EXPECT_EQ(DrawLayered(list), step.changes);
+        if (step.throughPicture) {
+            EXPECT_GT(drawer->LastFrame().redrawnPixels, 0) << "drawn through the picture";
+        } else if (step.changes) {
+            EXPECT_EQ(drawer->LastFrame().redrawnPixels, 0) << "drawn straight";
+        }
         EXPECT_LE(LargestDifference(pixels, want), 2);
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_P(UiRendererGlTest, ASmallChangeDrawsOnlyTheTilesAroundIt) {
+TEST_P(UiRendererGlTest, ASmallChangeDrawsOnlyTheTilesAroundItWhereThatPays) {
+    // Five translucent layers over the whole screen: drawn straight they fill five screens,
+    // kept they cost a tile and the lay-over.
     UiDrawList list;
-    list.items.push_back(Quad({0, 0}, {128, 128}, {1.0f, 1.0f, 1.0f, 0.5f}));
+    for (int i = 0; i < 5; ++i)
+        list.items.push_back(Quad({0, 0}, {128, 128}, {1.0f, 1.0f, 1.0f, 0.2f}));
     list.items.push_back(Quad({4, 4}, {12, 12}, red));
     DrawLayered(list);
-    EXPECT_EQ(drawer->LastFrame().redrawnPixels, kSize * kSize) << "the first frame";
-    list.items[1].color = green;
+    EXPECT_EQ(drawer->LastFrame().redrawnPixels, 0) << "the first frame, all new, straight";
+    list.items.back().color = green;
+    DrawLayered(list);
+    EXPECT_EQ(drawer->LastFrame().redrawnPixels, kSize * kSize) << "the picture made whole";
+    list.items.back().color = red;
     DrawLayered(list);
     EXPECT_EQ(drawer->LastFrame().redrawnPixels, UiDamage::kTile * UiDamage::kTile);
+    EXPECT_TRUE(Near(At(8, 8), Bytes(red)));
+    list.items.back().color = green;
+    DrawLayered(list);
     EXPECT_TRUE(Near(At(8, 8), Bytes(green)));
     DrawLayered(list);
     EXPECT_EQ(drawer->LastFrame().redrawnPixels, 0);
     EXPECT_TRUE(Near(At(8, 8), Bytes(green))) << "laid over from the picture";
+    // One layer: the lay-over would cost more than drawing it straight.
+    list.items.erase(list.items.begin(), list.items.begin() + 4);
+    DrawLayered(list);
+    list.items.back().color = red;
+    DrawLayered(list);
+    EXPECT_EQ(drawer->LastFrame().redrawnPixels, 0) << "drawn straight";
+    EXPECT_TRUE(Near(At(8, 8), Bytes(red)));
 }
 
 TEST_P(UiRendererGlTest, AnElementDrawnAsOnePictureIsDrawnOnceAndTurnedAsAQuad) {

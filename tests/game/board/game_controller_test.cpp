@@ -9,7 +9,10 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/canvas_group.h"
 #include "game/board/boarding_slot.h"
+#include "game/board/fresh_levels.h"
 #include "game/board/level_controller.h"
+#include "game/board/level_generator.h"
+#include "game/board/level_loader.h"
 #include "game/board/passenger.h"
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
@@ -574,6 +577,45 @@ TEST(GameControllerFreshLevelsTest, PastTheCampaignTheRemoteValueChoosesAFreshLe
         EXPECT_EQ(s.Level()->GameObject()->Name(), c.layout);
         EXPECT_FALSE(s.Vehicles().empty());
     }
+}
+
+// A fresh level takes far longer to make than a frame lasts: the next one is made a slice per
+// frame while the player plays, so winning or retrying starts it at once; one not made yet
+// keeps the board standing until it is.
+TEST(GameControllerFreshLevelsTest, TheNextLevelIsMadeAheadARetryReusesItAndNoneIsMadeInOneFrame) {
+    BoardSession s;
+    engine::PreferenceStore::Current().SetInt("fresh_levels", 1);
+    const LevelSolver::Timing timing = GameplayScene::BoardTiming();
+    ASSERT_TRUE(s.LoadLevel(22, 30.0));
+    EXPECT_EQ(s.Level()->GameObject()->Name(), "Fresh22");
+    // Level 23 is made while 22 is played, without anyone asking for it.
+    ASSERT_TRUE(s.RunUntil([&] { return FreshLevels::Ready(23, timing); }, 60.0));
+    const std::optional<LevelGenerator::Made> expected = LevelGenerator::Make(23, timing);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(LevelLoader::ToJson(*FreshLevels::Make(23, timing)),
+              LevelLoader::ToJson(expected->level));
+
+    GameController* game = GameController::Instance();
+    for (const char* load : {"after the win", "a retry"}) {
+        SCOPED_TRACE(load);
+        UserData::SetCurrentLevel(23);
+        game->LoadLevel();
+        // Started in the same frame: nothing was left to make.
+        ASSERT_NE(s.Level(), nullptr);
+        EXPECT_EQ(s.Level()->GameObject()->Name(), "Fresh23");
+        EXPECT_EQ(static_cast<int>(s.Vehicles().size()), expected->level.VehicleCount());
+        s.Step(2);
+    }
+
+    // Level 27 was never made ahead: the board stands, taps off, until it is.
+    UserData::SetCurrentLevel(27);
+    game->LoadLevel();
+    EXPECT_EQ(s.Level()->GameObject()->Name(), "Fresh23");
+    EXPECT_FALSE(game->Interactable());
+    // A second ask while it is made is the same wait, not another one.
+    game->LoadLevel();
+    ASSERT_TRUE(s.RunUntil([&] { return s.Level()->GameObject()->Name() == "Fresh27"; }, 60.0));
+    EXPECT_TRUE(game->IsPlaying());
 }
 
 }  // namespace

@@ -24,6 +24,26 @@ TEST(LevelGeneratorTest, AFreshLevelIsTheSameFromItsNumberAndProvenWinnable) {
     }
 }
 
+TEST(LevelGeneratorTest, AJobCutIntoTheSmallestStepsMakesTheLevelMakeMakes) {
+    // A level past the campaign and a hard one; the first level is made in one go.
+    for (int level : {1, 21, 25}) {
+        SCOPED_TRACE(level);
+        const std::optional<LevelGenerator::Made> whole = LevelGenerator::Make(level, kTiming);
+        LevelGenerator::Job job(level, kTiming);
+        int steps = 0;
+        // A step that is already late does one piece of work and stops.
+        while (!job.Step(std::chrono::steady_clock::now()))
+            ++steps;
+        EXPECT_EQ(steps > 0, level > 1);
+        ASSERT_TRUE(job.Done());
+        ASSERT_EQ(job.Result().has_value(), whole.has_value());
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(LevelLoader::ToJson(job.Result()->level), LevelLoader::ToJson(whole->level));
+        EXPECT_EQ(job.Result()->solved.order, whole->solved.order);
+        EXPECT_EQ(job.Result()->winRate, whole->winRate);
+    }
+}
+
 TEST(LevelGeneratorTest, LargeLotsHoldTheVehiclesAskedForWithoutOverlaps) {
     for (int count : {80, 160, 320}) {
         SCOPED_TRACE(count);

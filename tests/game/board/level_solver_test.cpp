@@ -134,6 +134,37 @@ TEST(LevelSolverRulesTest, TheGreedyPlayerLosesWhereTheOrderOfTapsMatters) {
     EXPECT_EQ(LevelSolver::Greedy(puzzle, twoSlots).reason, "tap 3: every open slot is stuck");
 }
 
+TEST(LevelSolverRulesTest, TheSearchAndTheRandomGamesCutInPiecesGiveTheWholeAnswer) {
+    // A board the search has to back up on, and one it wins straight away.
+    const LevelSolver::Timing twoSlots{2, {2, 4}};
+    auto puzzle = Rules({Car(0), Car(0), Car(1, 4, -1, 0b10), Car(2), Car(1), Car(0, 6)},
+                        Repeat({{0, 4}, {1, 4}, {2, 4}, {0, 4}, {1, 4}, {0, 6}}));
+    auto plain = Rules({Car(0), Car(1), Car(2)}, Repeat({{0, 4}, {1, 4}, {2, 4}}));
+    for (const LevelSolver::Analysis* board : {&puzzle, &plain}) {
+        const LevelSolver::Result whole = LevelSolver::Solve(*board, twoSlots);
+        LevelSolver::Search search(*board, twoSlots);
+        int pieces = 0;
+        while (!search.Run(1))
+            ++pieces;
+        EXPECT_GT(pieces, 0);
+        EXPECT_EQ(search.Answer().won, whole.won);
+        EXPECT_EQ(search.Answer().order, whole.order);
+        EXPECT_EQ(search.Answer().states, whole.states);
+
+        const double rate = LevelSolver::RandomWinRate(*board, twoSlots, 50, 9, 0.5);
+        LevelSolver::RandomGames games(*board, twoSlots, 50, 9, 0.5);
+        while (!games.Run(3)) {
+        }
+        EXPECT_EQ(games.WinRate(), rate);
+    }
+    // A search stopped by its limit says so, cut or whole.
+    LevelSolver::Search limited(puzzle, twoSlots, 2);
+    while (!limited.Run(1)) {
+    }
+    EXPECT_FALSE(limited.Answer().won);
+    EXPECT_EQ(limited.Answer().reason, LevelSolver::Solve(puzzle, twoSlots, 2).reason);
+}
+
 // --- the physics questions ---------------------------------------------------------------------
 
 class LevelSolverAnalyzeTest : public ::testing::Test {

@@ -10,6 +10,7 @@
 #include "game/board/queue_controller.h"
 #include "game/board/vehicle.h"
 #include "game/core/game_layers.h"
+#include "game/ui/board_canvas.h"
 #include "support/board_harness.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ TEST(TutorialTest, OnlyTheSpotlightedVehicleTakesATapWhileMasked) {
     EXPECT_TRUE(tutorial->Mask()->ActiveSelf());
     EXPECT_TRUE(tutorial->Content()->ActiveSelf());
     EXPECT_EQ(s.Game()->HighlightedTarget(), first);
+    // What the board canvas pins over the board darkens with the mask.
+    ASSERT_NE(BoardCanvas::Instance(), nullptr);
+    EXPECT_TRUE(BoardCanvas::Instance()->Masked());
     // Only the body moves to the highlight layer; the root keeps the tap layer.
     EXPECT_EQ(first->Model()->GameObject()->Layer(), GameLayers::HIGHLIGHT);
     EXPECT_EQ(first->GameObject()->Layer(), GameLayers::VEHICLE);
@@ -48,6 +52,7 @@ TEST(TutorialTest, OnlyTheSpotlightedVehicleTakesATapWhileMasked) {
     EXPECT_NE(first->GetBoardingSlot(), nullptr);
     EXPECT_FALSE(tutorial->GameObject()->ActiveSelf());
     EXPECT_EQ(s.Game()->HighlightedTarget(), nullptr);
+    EXPECT_FALSE(BoardCanvas::Instance()->Masked());
     EXPECT_EQ(first->Model()->GameObject()->Layer(), GameLayers::VEHICLE_BODY);
 
     // Once it parks, the pointer (without mask) shows the next vehicle to send.

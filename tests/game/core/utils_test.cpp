@@ -71,3 +71,35 @@ TEST(UtilsTest, FormatNumber) {
     for (auto c : cases)
         EXPECT_EQ(Utils::FormatNumber(c.input), c.expected) << c.input;
 }
+
+// Each language writes its decimal mark, its digit groups and its units its own way.
+TEST(UtilsTest, NumbersFollowTheLanguage) {
+    const struct {
+        int64_t input;
+        int language;
+        const char* shortForm;
+        const char* grouped;
+    } cases[] = {
+        {999, 0, "999", "999"},
+        {1500, 0, "1.5K", "1,500"},
+        {1500, 1, "1,5K", "1.500"},
+        {1500, 2, "1,5\u041A", "1\u00A0500"},
+        {1500, 3, "1,5K", "1.500"},
+        {1500, 4, "1,5\u00A0mil", "1.500"},
+        {2340000, 0, "2.34M", "2,340,000"},
+        {2340000, 1, "2,34Tr", "2.340.000"},
+        {2340000, 2, "2,34\u041C", "2\u00A0340\u00A0000"},
+        {2340000, 3, "2,34M", "2.340.000"},
+        {2340000, 4, "2,34\u00A0mi", "2.340.000"},
+        {-1234567, 3, "-1,23M", "-1.234.567"},
+        {1500000000, 2, "1,5\u041C\u043B\u0440\u0434", "1\u00A0500\u00A0000\u00A0000"},
+        // An unknown language writes as English does.
+        {1500, 9, "1.5K", "1,500"},
+    };
+    for (auto c : cases) {
+        EXPECT_EQ(Utils::FormatNumber(c.input, c.language), c.shortForm)
+            << c.input << " in " << c.language;
+        EXPECT_EQ(Utils::GroupDigits(c.input, c.language), c.grouped)
+            << c.input << " in " << c.language;
+    }
+}

@@ -113,14 +113,20 @@ class KillAtEveryWriteTest : public ::testing::Test {
     }
 
     // Ends the clean run (its stores closed as at a normal exit) and checks every kill
-    // against it: the next launch after each pays what was owed and must read `clean`.
+    // against it: the next launch after each pays what was owed and must read `clean`. A kill
+    // before the win was recorded (`unrecorded`: the level still to win, nothing owed) must
+    // read that instead, with the coins its cars had paid by then (from `unrecorded`'s up to
+    // `carsPaid`).
     void ExpectEveryKillEndsAsTheCleanRun(const Totals& clean,
-                                          const std::vector<std::string>& mustHaveEvents) {
+                                          const std::vector<std::string>& mustHaveEvents,
+                                          const std::optional<Totals>& unrecorded = {},
+                                          int carsPaid = 0) {
         EXPECT_FALSE(clean.owes) << Describe(clean);
         kills_->Arm(false);
         PreferenceStore::SetCurrent(nullptr);
         QuillfenSDK::ServiceBackends::SetCurrent(nullptr);
         ASSERT_GT(kills_->Copies().size(), 2u);
+        RecordProperty("kill_points", static_cast<int>(kills_->Copies().size()));
         const char* guards[] = {
             "First_tap",         "First_use_ShuffleVehicles", "First_use_OnSortData",
             "First_use_VIPSLOT", "First_claim_wheel",         "First_wheel",
@@ -138,6 +144,17 @@ class KillAtEveryWriteTest : public ::testing::Test {
             // The launch, as GameManager makes it.
             PendingRewards::PayOutstanding();
             const Totals next = ReadTotals();
+            if (unrecorded && next.level == unrecorded->level) {
+                Totals same = next;
+                same.coin = unrecorded->coin;
+                EXPECT_EQ(same, *unrecorded)
+                    << Describe(next) << "\n  before the win: " << Describe(*unrecorded);
+                EXPECT_GE(next.coin, unrecorded->coin);
+                EXPECT_LE(next.coin, carsPaid);
+                ++unrecordedKills_;
+                PreferenceStore::SetCurrent(nullptr);
+                continue;
+            }
             EXPECT_EQ(next, clean) << Describe(next) << "\n  clean: " << Describe(clean);
             for (const std::string& name : mustHaveEvents)
                 EXPECT_NE(std::find(events.begin(), events.end(), name), events.end())
@@ -148,6 +165,7 @@ class KillAtEveryWriteTest : public ::testing::Test {
 
     fs::path root_, dataDir_;
     std::unique_ptr<KillPoints> kills_;
+    int unrecordedKills_ = 0;
 };
 
 BoardSession::Options OnTheTestsStore() {
@@ -168,11 +186,16 @@ TEST_F(KillAtEveryWriteTest, ALevelsEndWithItsGiftBoxIsNeverLostNorPaidTwice) {
     UIManager* ui = s.UI();
     ASSERT_TRUE(s.RunUntil([&] { return !ui->IsOpen(ui->HardLevelView()); }, 5.0));
     s.TapVehicle(s.Vehicles()[0]);
-    auto win = [&] { return dynamic_cast<WinView*>(ui->WinView()); };
-    ASSERT_TRUE(s.RunUntil([&] { return win() && win()->IsOpen(); }, 10.0));
-    // From the first frame of the win view on, a kill may come at any moment.
+    // From the last passenger's boarding on, a kill may come at any moment: in the two
+    // seconds before the win view the level is not won yet (it is played again, keeping the
+    // coins its cars paid, as after any quit mid-level); from the win view on it is.
+    ASSERT_TRUE(s.RunUntil([&] { return !s.IsPlaying(); }, 10.0));
+    Totals unrecorded = ReadTotals();
     kills_->TakeCopy();
     kills_->Arm(true);
+    auto win = [&] { return dynamic_cast<WinView*>(ui->WinView()); };
+    ASSERT_TRUE(s.RunUntil([&] { return win() && win()->IsOpen(); }, 10.0));
+    kills_->TakeCopy();
     ASSERT_TRUE(s.RunUntil([&] { return ui->IsOpen(ui->RewardView()); }, 5.0));
     ASSERT_TRUE(ViewButtons::PressMain(s, ui->RewardView()));
     ASSERT_TRUE(ViewButtons::PressMain(s, win()));
@@ -186,7 +209,10 @@ TEST_F(KillAtEveryWriteTest, ALevelsEndWithItsGiftBoxIsNeverLostNorPaidTwice) {
     EXPECT_EQ(clean.level, 8);
     EXPECT_EQ(clean.boxes, 1);
     EXPECT_EQ(clean.lastBox, 7);
-    ExpectEveryKillEndsAsTheCleanRun(clean, {"win_level_7", "completed_level_7"});
+    EXPECT_EQ(unrecorded.level, 7);
+    // The car pays its 4 coins as it drives off, after the last passenger boarded.
+    ExpectEveryKillEndsAsTheCleanRun(clean, {"win_level_7", "completed_level_7"}, unrecorded, 4);
+    EXPECT_GT(unrecordedKills_, 0);
 }
 
 TEST_F(KillAtEveryWriteTest, ASpinsGiftIsNeverLostNorPaidTwice) {
@@ -241,6 +267,7 @@ TEST_F(KillAtEveryWriteTest, ASpinsGiftIsNeverLostNorPaidTwice) {
         PreferenceStore::SetCurrent(nullptr);
     }
     EXPECT_GT(spent, 1u);
+    RecordProperty("kill_points", static_cast<int>(kills_->Copies().size()));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/core/user_data.h"
+#include "game/core/utils.h"
 #include "game/meta/daily_reward.h"
 #include "game/meta/daily_reward_view.h"
 #include "game/meta/flag_images.h"
@@ -203,17 +204,25 @@ TEST_F(MetaViewsTest, RankingListsEveryCountryWithMedalsAndPinsThePlayer) {
         EXPECT_EQ(rows[r]->RankText()->GameObject()->ActiveSelf(), r >= 3) << r;
     }
     EXPECT_EQ(rows[3]->RankText()->GetText(), "4");
-    EXPECT_EQ(rows[0]->CountryName()->GetText(), view->Board().countries[0].Name);
+    // A Vietnamese device plays in Vietnamese: names and digit groups are written its way.
+    ASSERT_EQ(UserData::LanguageId(), 1);
+    EXPECT_EQ(rows[0]->CountryName()->GetText(), view->Board().countries[0].DisplayName(1));
     EXPECT_EQ(rows[0]->Flag()->Sprite(), "Flags/" + view->Board().countries[0].Flag);
     EXPECT_TRUE(engine::SpriteLibrary::Shared().Find(rows[0]->Flag()->Sprite()));
 
     ItemRanking* pinned = view->YourRank();
     EXPECT_TRUE(pinned->IsYourRank());
-    EXPECT_EQ(pinned->CountryName()->GetText(), "Vietnam");
-    EXPECT_EQ(pinned->Score()->GetText(), std::to_string(UserData::GetGountryScore("VN")));
+    EXPECT_EQ(pinned->CountryName()->GetText(), "Việt Nam");
+    EXPECT_EQ(pinned->Score()->GetText(), Utils::GroupDigits(UserData::GetGountryScore("VN"), 1));
     const int rank = view->Board().userRank;
     ASSERT_GE(rank, 0);
-    EXPECT_EQ(rows[rank]->CountryName()->GetText(), "Vietnam");
+    EXPECT_EQ(rows[rank]->CountryName()->GetText(), "Việt Nam");
+    // A change of language rewrites the rows on show at once (the others when they come in).
+    Localization::Get()->ChangeLanguage(2);
+    EXPECT_EQ(pinned->CountryName()->GetText(), "Вьетнам");
+    EXPECT_EQ(rows[0]->CountryName()->GetText(), view->Board().countries[0].DisplayName(2));
+    EXPECT_EQ(pinned->Score()->GetText(), Utils::GroupDigits(UserData::GetGountryScore("VN"), 2));
+    Localization::Get()->ChangeLanguage(1);
     if (rank >= 3) {
         EXPECT_EQ(pinned->RankText()->GetText(), std::to_string(rank + 1));
     }
@@ -254,11 +263,12 @@ TEST_F(MetaViewsTest, EveryNewSceneThatOpensTheRankingBuildsItAgainAndScoresGrow
             auto* view = dynamic_cast<RankView*>(ui->RankView());
             ASSERT_TRUE(view);
             const int stored = UserData::GetGountryScore("VN");
-            EXPECT_EQ(view->YourRank()->Score()->GetText(), std::to_string(stored));
+            // A Vietnamese device reads the ranking in Vietnamese (language 1).
+            EXPECT_EQ(view->YourRank()->Score()->GetText(), Utils::GroupDigits(stored, 1));
             EXPECT_EQ(view->Rows().size(), view->Board().countries.size());
             int shown = 0;  // rows showing the player's country: exactly one
             for (const auto& row : view->Rows())
-                shown += row && row->CountryName()->GetText() == "Vietnam";
+                shown += row && row->CountryName()->GetText() == "Việt Nam";
             EXPECT_EQ(shown, 1);
             if (open == 1)
                 EXPECT_EQ(stored, seen.back());

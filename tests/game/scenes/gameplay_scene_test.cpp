@@ -63,6 +63,16 @@ TEST(GameplaySceneTest, IsRegisteredAsMainWithTheBoardWired) {
     EXPECT_FALSE(tutorial->GameObject()->ActiveSelf());
 }
 
+// Fresh levels are made ahead for the scene's timing before the scene exists; a timing that
+// drifted from the built scene's would make every one of them again at its load.
+TEST(GameplaySceneTest, TheBoardTimingKnownAheadIsTheBuiltScenes) {
+    BuiltScene scene;
+    const LevelSolver::Timing built =
+        LevelSolver::SceneTiming(*GameController::Instance(), *QueueController::Instance());
+    EXPECT_EQ(GameplayScene::BoardTiming(), built);
+    EXPECT_EQ(built.openSlots, GameController::DEF_UNLOCK_SLOTS);
+}
+
 // A locked bay's unlock button shows what it does: the video icon over the word "Unlock", on
 // the screen over the button's block, and goes with the button.
 TEST(GameplaySceneTest, EachUnlockButtonShowsTheVideoIconAndItsWord) {
@@ -77,10 +87,10 @@ TEST(GameplaySceneTest, EachUnlockButtonShowsTheVideoIconAndItsWord) {
         ++faces;
         ASSERT_NE(anchor->Target(), nullptr);
         EXPECT_EQ(anchor->Target()->GameObject()->Name(), "BtnUnlock");
-        engine::GameObject* video = anchor->GameObject()->FindChild("Video");
+        engine::GameObject* video = anchor->GameObject()->FindChild("Shade/Video");
         ASSERT_NE(video, nullptr);
         EXPECT_NE(video->GetComponent<engine::ui::Image>(), nullptr);
-        engine::GameObject* word = anchor->GameObject()->FindChild("Word");
+        engine::GameObject* word = anchor->GameObject()->FindChild("Shade/Word");
         ASSERT_NE(word, nullptr);
         ASSERT_NE(word->GetComponent<Language>(), nullptr);
         EXPECT_EQ(word->GetComponent<Language>()->TextId(), TextId::UNLOCK);

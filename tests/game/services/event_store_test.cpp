@@ -2,6 +2,7 @@
 #include "game/services/services_commands.h"
 #include "support/log_capture.h"
 #include "support/services_run.h"
+#include "support/store_file_layer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -216,6 +217,28 @@ TEST(EventStoreTest, TheSendersLineCarriesEverythingACollectorNeeds) {
     // No parameters is an empty object's text, never null or a missing field.
     e.params = nlohmann::json::object();
     EXPECT_EQ(nlohmann::json::parse(EventStore::ToJsonLine(e))["params"], "{}");
+}
+
+TEST(EventStoreTest, EventsAFullDiskNeverTookAreNamedWhenTheStoreCloses) {
+    bool full = false;
+    StoreFileLayer layer([&] { return full ? SQLITE_FULL : SQLITE_OK; });
+    const fs::path file = ServicesRun::NewDataDir("full") / "events.db";
+    LogCapture log;
+    {
+        auto store = EventStore::Open(file);
+        store->Append("analytics", "start_level_7", {}, "s");
+        full = true;
+        store->Append("analytics", "win_level_7", {}, "s");
+        store->Append("attribution", "completed_level_7", {}, "s");
+        EXPECT_EQ(store->PendingCount(), 2u);
+    }
+    full = false;
+    EXPECT_EQ(log.Count("event(s) of this run were not saved"), 1)
+        << ::testing::PrintToString(log.lines);
+    EXPECT_TRUE(log.Has("2 event(s) of this run were not saved"));
+    EXPECT_TRUE(log.Has("win_level_7, completed_level_7"));
+    EXPECT_EQ(Names(EventStore::Open(file)->Query(std::nullopt, std::nullopt)),
+              std::vector<std::string>{"analytics:start_level_7"});
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/core/event_manager.h"
+#include "game/core/user_data.h"
 #include "game/ui/animate_button.h"
 #include "game/ui/animate_text.h"
 #include "game/ui/ui_style.h"
@@ -70,10 +72,17 @@ TEST_F(AnimateTextTest, CountsDownRoundingEveryStepUp) {
 }
 
 TEST_F(AnimateTextTest, ZeroShowsAsZeroAndLargeAmountsShortAndAHiddenCounterJumps) {
+    UserData::SetLanguageId(0);
     counter->SetText(0, false);
     EXPECT_EQ(Shown(), "0");
     counter->SetText(1500, false);
     EXPECT_EQ(Shown(), "1.5K");
+    // Written again the way a new language writes it.
+    UserData::SetLanguageId(3);
+    EventManager::EmitEvent(EVENT_TYPE::UPDATE_LANGUAGE);
+    EXPECT_EQ(Shown(), "1,5K");
+    UserData::SetLanguageId(0);
+    EventManager::EmitEvent(EVENT_TYPE::UPDATE_LANGUAGE);
     counter->GameObject()->SetActive(false);
     counter->SetText(5000, true);
     EXPECT_FALSE(counter->IsCounting());

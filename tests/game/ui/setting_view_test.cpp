@@ -8,6 +8,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -65,6 +66,26 @@ class SettingViewTest : public InterfaceFixture {
     std::vector<int> vibrations;
 };
 
+// Each named row lies within the body's list, so it is either in view or a scroll away; a row
+// past the list's end is cut off where no scroll reaches it.
+void ExpectRowsWithinTheList(SettingView* view, const std::vector<std::string>& names) {
+    engine::ui::RectTransform* list = view->Scroll()->Content();
+    ASSERT_NE(list, nullptr);
+    const engine::ui::UiRect within = list->ScreenRect();
+    for (const std::string& name : names) {
+        engine::GameObject* row = view->ButtonObject(name);
+        ASSERT_NE(row, nullptr) << name;
+        const engine::ui::UiRect at = row->GetComponent<engine::ui::RectTransform>()->ScreenRect();
+        EXPECT_TRUE(within.Contains(at.min + glm::vec2(0.5f)) &&
+                    within.Contains(at.max - glm::vec2(0.5f)))
+            << name << " row from y " << at.min.y << " to " << at.max.y
+            << ", outside the list from y " << within.min.y << " to " << within.max.y;
+    }
+}
+
+const std::vector<std::string> kRows = {"Music",        "Sound",    "Vibrate",
+                                        "ColorSymbols", "Language", "Privacy"};
+
 }  // namespace
 
 TEST_F(SettingViewTest, OpensOnTheOverlayShowingEverySettingAndNoHomeOrReplay) {
@@ -89,6 +110,7 @@ TEST_F(SettingViewTest, OpensOnTheOverlayShowingEverySettingAndNoHomeOrReplay) {
     EXPECT_FALSE(view->FrameReplay()->ActiveSelf());
     EXPECT_FALSE(view->Picker()->GameObject()->ActiveSelf());
     EXPECT_EQ(view->TxtLanguage()->GetText(), "English");
+    ExpectRowsWithinTheList(view, kRows);
 
     Press(view, "Close");
     Seconds(0.4);
@@ -208,8 +230,20 @@ class SettingViewGameplayTest : public ::testing::Test {
     SFXManager* sfx = nullptr;
 };
 
+// The body holds every row down to Home and Replay: on a phone screen all of it shows at once.
+TEST_F(SettingViewGameplayTest, TheBodyHoldsEveryRowDownToHomeAndReplay) {
+    ASSERT_TRUE(view->FrameReplay()->ActiveSelf());
+    auto* frame = engine::ui::RectTransform::Of(view->FrameReplay());
+    const float frameBottom = -frame->AnchoredPosition().y + frame->Size().y * 0.5f;
+    EXPECT_LE(frameBottom, view->Scroll()->Content()->Size().y + 0.5f);
+    EXPECT_FALSE(view->GetSlider()->GameObject()->ActiveSelf()) << "nothing to scroll";
+}
+
 TEST_F(SettingViewGameplayTest, ReplayClosesThenRestartsTheLevelWithItsSound) {
     EXPECT_TRUE(view->FrameReplay()->ActiveSelf());
+    std::vector<std::string> rows = kRows;
+    rows.insert(rows.end(), {"Home", "Replay"});
+    ExpectRowsWithinTheList(view, rows);
     const int spawns = Sounds(Configs::SOUND_INDEX::SPAWN_CAR);
     view->ButtonObject("Replay")->GetComponent<engine::ui::Button>()->Click();
     EXPECT_EQ(engine::Time::TimeScale(), 1.0);

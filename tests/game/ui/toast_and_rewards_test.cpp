@@ -176,6 +176,7 @@ TEST_F(RewardFlightTest, EachFlightSoundsOnceAndEveryIconBuzzesShortlyWhenItLand
 }
 
 TEST_F(RewardFlightTest, CountersShowTheStoredAmountsAndAPremiumUpdateBursts) {
+    UserData::SetLanguageId(0);  // the counters write numbers the player's language's way
     UserData::SetCoin(1200);
     UserData::SetTicket(7);
     ui->UpdateCoin(false, false);
