@@ -10,8 +10,10 @@ class Camera;
 
 class CameraController : public Singleton<CameraController> {
   public:
-    // Orthographic size of both cameras.
+    // Orthographic size of both cameras: `size` on a 9:16 screen or a wider one; more on a
+    // narrower screen, so the same width stays in sight.
     void SetSizeCam(float size);
+    static float SizeForScreen(float size, float aspect);
 
     engine::Camera* Main() const { return _main.Get(); }
     engine::Camera* CameraHightlight() const { return _cameraHightlight.Get(); }

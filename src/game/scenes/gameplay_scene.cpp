@@ -132,7 +132,10 @@ void BuildCameras() {
     highlight->SetCullingMask(engine::Layers::Bit(GameLayers::HIGHLIGHT));
 
     GameObject* controller = Make("CameraController", nullptr);
-    controller->AddComponent<CameraController>()->SetCameras(main, highlight);
+    auto* cameras = controller->AddComponent<CameraController>();
+    cameras->SetCameras(main, highlight);
+    // Framed for this screen from the first frame, before a level sets its own size.
+    cameras->SetSizeCam(kCameraSize);
 }
 
 // --- shared looks ---

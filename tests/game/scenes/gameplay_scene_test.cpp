@@ -118,7 +118,8 @@ TEST(GameplaySceneTest, TheHighlightCameraDrawsOnlyTheHighlightLayerAboveTheMain
 }
 
 TEST(GameplaySceneTest, ThePhoneAndTabletFramesShowTheLotTheSlotsAndTheQueue) {
-    const struct { int width, height; } frames[] = {{540, 960}, {768, 1024}};
+    // A 9:16 phone, a 3:4 tablet and a tall phone (9:19.5), narrower than the lot was framed for.
+    const struct { int width, height; } frames[] = {{540, 960}, {768, 1024}, {540, 1170}};
     for (const auto& f : frames) {
         SCOPED_TRACE(testing::Message() << f.width << "x" << f.height);
         BuiltScene scene(f.width, f.height);
