@@ -65,10 +65,9 @@ void BM_FreshLevelMadeInSlices(benchmark::State& state) {
         for (bool done = false; !done;) {
             const auto start = std::chrono::steady_clock::now();
             done = job.Step(start + share);
-            worst = std::max(
-                worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
-                                                                 start)
-                           .count());
+            worst = std::max(worst, std::chrono::duration<double, std::milli>(
+                                        std::chrono::steady_clock::now() - start)
+                                        .count());
             ++slices;
         }
         benchmark::DoNotOptimize(job.Result());
