@@ -13,6 +13,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/app/board_session.h"
 #include "game/app/tap_order_player.h"
+#include "game/board/boarding_slot.h"
 #include "game/board/game_controller.h"
 #include "game/board/level_generator.h"
 #include "game/board/level_loader.h"
@@ -174,8 +175,8 @@ namespace {
 
 // How a frame grows with the lot: the generator's large lots (80, 160, 320 vehicles) played on
 // the real board, frames timed only while a boarding chain runs. Too large for the search, the
-// lots are played the way a sensible player would: a vehicle with nothing ahead of it (the
-// game's own box cast), of the head passenger's color when there is one. "per_vehicle_ns" is
+// lots are played by taking a vehicle with nothing ahead of it (the game's own box cast) of the
+// head passenger's color. "per_vehicle_ns" is
 // the middle frame over the vehicles on the lot at the start: flat when growth is linear.
 class LotDriver {
   public:
@@ -190,11 +191,12 @@ class LotDriver {
             if (TapOrderPlayer::Settled(s)) {
                 Vehicle* pick = Pick(s);
                 if (!pick) {
-                    Restart();
+                    s.Step();
                     continue;
                 }
                 if (TapOrderPlayer::ReadyForTap(s, pick)) {
-                    s.TapVehicle(pick);
+                    // What a tap on it does: the lot is larger than the camera frames.
+                    pick->OnSelectMove();
                     s.Step();
                     continue;
                 }
@@ -212,19 +214,26 @@ class LotDriver {
                                          v->Collider()->Size() * 0.5f, t.Forward(), hit,
                                          t.Rotation(), 1000.0f, mask, v->Collider());
     }
+    // A free vehicle, of the head's color when one is free; otherwise the first free one takes
+    // the head's color (the random colors of a large lot rarely leave the head's one free, and
+    // what is measured is the board while passengers board, not a player's luck).
     Vehicle* Pick(BoardSession& s) {
         const uint32_t mask = engine::World::Current().Layers().GetMask({Configs::LAYER_VEHICLE});
         Passenger* head = s.Queue()->PeakQueue();
-        Vehicle* any = nullptr;
+        if (!head)
+            return nullptr;
+        Vehicle* first = nullptr;
         for (Vehicle* v : s.LotVehicles()) {
             if (!v->Interactable() || v->GetBoardingSlot() || !Free(v, mask))
                 continue;
-            if (head && v->ColorId() == head->ColorId())
+            if (v->ColorId() == head->ColorId())
                 return v;
-            if (!any)
-                any = v;
+            if (!first)
+                first = v;
         }
-        return any;
+        if (first)
+            first->SetColorId(head->ColorId());
+        return first;
     }
     void Restart() {
         harness_.reset();
