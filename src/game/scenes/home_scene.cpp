@@ -447,8 +447,11 @@ void HomeScene::Build(engine::Scene& /*scene*/) {
     // (none before level 1).
     const int behind = HomeController::ShownLevel() - 1;
     signs[0]->SetInfo(behind, signMaterial[1]);
-    if (behind < 1)
+    if (behind < 1) {
         signs[0]->TextLevel()->SetText("");
+        // No level comes before the first: its pad stays on the road, but no blank sign.
+        signs[0]->Pole()->GameObject()->SetActive(false);
+    }
     engine::ParticleSystem* trail = nullptr;
     GameObject* bus = BuildBus(&ground->Transform(), &trail);
     auto* drive = env->AddComponent<HomeDrive>();

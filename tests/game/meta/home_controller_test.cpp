@@ -60,6 +60,9 @@ class HomeControllerTest : public ::testing::Test {
     std::string SignText(HomeController* home, int i) {
         return home->Signs()[i]->TextLevel()->GetText();
     }
+    bool SignStands(HomeController* home, int i) {
+        return home->Signs()[i]->Pole()->GameObject()->ActiveInHierarchy();
+    }
     bool Reached(HomeController* home, int i) {
         return home->Signs()[i]->SignMaterial() == home->SignMaterial(1);
     }
@@ -78,6 +81,9 @@ TEST_F(HomeControllerTest, FirstVisitShowsTheRoadAtOnceWithoutADrive) {
     // Level 1 is odd: the odd record, the bus at the second stop.
     EXPECT_EQ(home->EnvIndex(), 1);
     EXPECT_EQ(SignText(home, 0), "");  // the authored sign behind the bus
+    // Before level 1 there is no level: its stop is a pad on the road with no sign standing.
+    EXPECT_FALSE(SignStands(home, 0));
+    EXPECT_TRUE(SignStands(home, 1));
     EXPECT_EQ(SignText(home, 1), "1");
     EXPECT_TRUE(Reached(home, 1));
     EXPECT_EQ(SignText(home, 2), "2");
@@ -98,6 +104,7 @@ TEST_F(HomeControllerTest, TheSignBehindTheBusShowsTheLevelBefore) {
     ASSERT_NE(home, nullptr);
     EXPECT_EQ(home->EnvIndex(), 1);
     EXPECT_EQ(SignText(home, 0), "6");
+    EXPECT_TRUE(SignStands(home, 0));
     EXPECT_EQ(SignText(home, 1), "7");
     EXPECT_TRUE(Reached(home, 1));
     EXPECT_EQ(SignText(home, 2), "8");
