@@ -5,11 +5,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/device_info.h"
 #include "engine/scene/scene_manager.h"
-#include "game/board/fresh_levels.h"
 #include "game/core/loading.h"
 #include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
-#include "game/scenes/gameplay_scene.h"
 #include "game/ui/ui_manager.h"
 
 Configs::SCENE_INDEX GameManager::FirstSceneFor(int currentLevel) {
@@ -67,13 +65,9 @@ int GameManager::Resolve(int sceneIndex) const {
 }
 
 void GameManager::Update() {
-    Loading* loading = _loading.Get();
-    // The next fresh level is made a little each frame while the player plays or stands at
-    // home; behind the loading screen the board makes what it needs itself.
-    if (!_changingScene && (!loading || !loading->IsShowing()))
-        FreshLevels::MakeAhead(GameplayScene::BoardTiming());
     // The launch's start-up: once the first scene has arrived and is ready to be seen, the
     // player need not sit through the rest of the ten-second fill.
+    Loading* loading = _loading.Get();
     if (!loading || loading->IsLoadDone())
         return;
     engine::World& world = engine::World::Current();

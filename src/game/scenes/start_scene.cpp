@@ -3,11 +3,13 @@
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/scene_manager.h"
+#include "game/board/fresh_levels_ahead.h"
 #include "game/core/game_layers.h"
 #include "game/core/loading.h"
 #include "game/flow/no_internet.h"
 #include "game/scenes/game_links.h"
 #include "game/scenes/game_views.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/scenes/loading_look.h"
 #include "game/services/services_root.h"
 #include "game/ui/interface_root.h"
@@ -39,6 +41,7 @@ GameManager* StartScene::Build(engine::Scene& /*scene*/, GameManager::FirstScene
     if (ui)
         ui->SetLoadingScreen(loading);
     root->AddComponent<NoInternet>();
+    root->AddComponent<FreshLevelsAhead>()->SetTiming(GameplayScene::BoardTiming());
     QuillfenSDK::ServicesRoot::Start(&root->Transform());
     world.DontDestroyOnLoad(root);
     root->SetActive(true);
