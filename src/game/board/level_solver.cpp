@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -274,8 +275,11 @@ LevelSolver::Analysis LevelSolver::Analyze(const LevelData& level) {
             v.SetRotation(facing);
         }
     }
-    for (Vehicle* v : vehicles)
-        v->Collider()->SetEnabled(false);
+    std::unordered_map<const engine::BoxCollider*, int> colliderIndex;
+    for (int i = 0; i < static_cast<int>(vehicles.size()); ++i) {
+        vehicles[i]->Collider()->SetEnabled(false);
+        colliderIndex[vehicles[i]->Collider()] = i;
+    }
 
     auto cast = [&](Vehicle* v, engine::RaycastHit& hit) {
         const engine::Transform& t = v->Transform();
@@ -302,23 +306,37 @@ LevelSolver::Analysis LevelSolver::Analyze(const LevelData& level) {
             out.actors[a].stuck = "no lot edge ahead";
             continue;
         }
-        for (int b = 0; b < n; ++b) {
-            if (b == a ||
-                (out.actors[a].tunnel >= 0 && out.actors[a].tunnel == out.actors[b].tunnel))
-                continue;
-            Vehicle* vb = vehicles[b];
-            vb->Collider()->SetEnabled(true);
-            if (cast(va, hit) && hit.collider == vb->Collider())
-                out.actors[a].blockers |= Bit(b);
-            engine::BoxCollider* ca = va->Collider();
-            auto overlap = engine::Physics::OverlapBox(ca->WorldCenter(), ca->WorldHalfExtents(),
-                                                       ca->WorldRotation(), vehicleMask);
-            if (std::find(overlap.begin(), overlap.end(), vb->Collider()) != overlap.end() &&
-                a < b && !(out.actors[a].tunnel >= 0 || out.actors[b].tunnel >= 0))
+        // Everyone else stands at once (a's own tunnel stock aside: it waits behind a). Who is
+        // in a's way is peeled off the cast one by one, nearest first: each vehicle the cast
+        // would meet standing alone is met once the nearer ones are gone. A few casts per
+        // vehicle rather than one per pair, each of which walks every collider.
+        std::vector<int> others;
+        for (int b = 0; b < n; ++b)
+            if (b != a &&
+                !(out.actors[a].tunnel >= 0 && out.actors[a].tunnel == out.actors[b].tunnel)) {
+                others.push_back(b);
+                vehicles[b]->Collider()->SetEnabled(true);
+            }
+        engine::BoxCollider* ca = va->Collider();
+        std::vector<int> overlapping;
+        for (engine::BoxCollider* c : engine::Physics::OverlapBox(
+                 ca->WorldCenter(), ca->WorldHalfExtents(), ca->WorldRotation(), vehicleMask))
+            if (auto at = colliderIndex.find(c); at != colliderIndex.end())
+                overlapping.push_back(at->second);
+        std::sort(overlapping.begin(), overlapping.end());
+        for (int b : overlapping)
+            if (a < b && !(out.actors[a].tunnel >= 0 || out.actors[b].tunnel >= 0))
                 out.problems.push_back("vehicles " + std::to_string(a) + " and " +
                                        std::to_string(b) + " overlap");
-            vb->Collider()->SetEnabled(false);
+        while (cast(va, hit)) {
+            auto at = colliderIndex.find(hit.collider);
+            if (at == colliderIndex.end())
+                break;
+            out.actors[a].blockers |= Bit(at->second);
+            hit.collider->SetEnabled(false);
         }
+        for (int b : others)
+            vehicles[b]->Collider()->SetEnabled(false);
     }
 
     // Who keeps each tunnel shut.

@@ -65,11 +65,9 @@ int GameManager::Resolve(int sceneIndex) const {
 }
 
 void GameManager::Update() {
-    Loading* loading = _loading.Get();
-    if (_idleWork && !_changingScene && (!loading || !loading->IsShowing()))
-        _idleWork();
     // The launch's start-up: once the first scene has arrived and is ready to be seen, the
     // player need not sit through the rest of the ten-second fill.
+    Loading* loading = _loading.Get();
     if (!loading || loading->IsLoadDone())
         return;
     engine::World& world = engine::World::Current();

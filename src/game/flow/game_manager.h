@@ -15,8 +15,6 @@
 #include "game/core/singleton.h"
 #include "game/services/remote_services_manager.h"
 
-#include <functional>
-
 class Loading;
 
 class GameManager : public Singleton<GameManager> {
@@ -44,9 +42,6 @@ class GameManager : public Singleton<GameManager> {
     void ForceDoneLoad();
     // True from a LoadScene until its scene has arrived.
     bool IsChangingScene() const { return _changingScene; }
-    // Work done a little each frame while a scene stands in view (no scene change, no loading
-    // screen): installed from above, where the rooms it needs are known.
-    void SetIdleWork(std::function<void()> work) { _idleWork = std::move(work); }
 
     // The connection requirement, overwritten by each completed remote-values copy.
     int RequireConnectLevel() const { return _connection.RequireConnectLevel; }
@@ -68,5 +63,4 @@ class GameManager : public Singleton<GameManager> {
     FirstScene _firstScene = FirstScene::ByProgress;
     QuillfenSDK::RootConnection _connection;
     bool _changingScene = false;
-    std::function<void()> _idleWork;
 };

@@ -3,7 +3,7 @@
 #include "engine/core/world.h"
 #include "engine/object/game_object.h"
 #include "engine/scene/scene_manager.h"
-#include "game/board/fresh_levels.h"
+#include "game/board/fresh_levels_ahead.h"
 #include "game/core/game_layers.h"
 #include "game/core/loading.h"
 #include "game/flow/no_internet.h"
@@ -35,15 +35,13 @@ GameManager* StartScene::Build(engine::Scene& /*scene*/, GameManager::FirstScene
     root->SetActive(false);
     auto* manager = root->AddComponent<GameManager>();
     manager->SetFirstScene(first);
-    // The next fresh level is made a little each frame while the player plays or stands at
-    // home; behind the loading screen the board makes what it needs itself.
-    manager->SetIdleWork([] { FreshLevels::MakeAhead(GameplayScene::BoardTiming()); });
     Loading* loading = LoadingLook::Build(&root->Transform());
     loading->GameObject()->SetActive(true);
     manager->SetLoading(loading);
     if (ui)
         ui->SetLoadingScreen(loading);
     root->AddComponent<NoInternet>();
+    root->AddComponent<FreshLevelsAhead>()->SetTiming(GameplayScene::BoardTiming());
     QuillfenSDK::ServicesRoot::Start(&root->Transform());
     world.DontDestroyOnLoad(root);
     root->SetActive(true);
