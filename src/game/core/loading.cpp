@@ -110,8 +110,11 @@ void Loading::EndOfLoad() {
 
 void Loading::ShowLoading(bool isShow, std::function<void()> callback) {
     if (!_isLoadDone) {
-        if (!isShow)
+        if (!isShow) {
             _hideAskedDuringFill = true;
+            if (_hideAskedListener)
+                _hideAskedListener();
+        }
         return;
     }
     _callback = std::move(callback);

@@ -57,6 +57,11 @@ class Loading : public engine::Behaviour {
     // A scene asked to hide the screen while the first fill ran: it is ready to be seen. The
     // request itself was ignored (its callback dropped).
     bool HideAskedDuringFill() const { return _hideAskedDuringFill; }
+    // Told at once when a hide is asked during the first fill, so the root may end the fill in
+    // that same frame rather than on its next look.
+    void SetHideAskedListener(std::function<void()> listener) {
+        _hideAskedListener = std::move(listener);
+    }
     float Fill() const;
     float BlurAlpha() const;
     engine::ui::RigGraphic* Logo() const { return _logo.Get(); }
@@ -84,6 +89,7 @@ class Loading : public engine::Behaviour {
     engine::Handle<engine::ui::CanvasGroup> _blur;
     engine::Handle<engine::ui::RigGraphic> _logo;
     std::function<void()> _callback;
+    std::function<void()> _hideAskedListener;
     bool _isLoadDone = false;
     bool _hideAskedDuringFill = false;
     bool _hiddenOnce = false;

@@ -14,7 +14,16 @@ Configs::SCENE_INDEX GameManager::FirstSceneFor(int currentLevel) {
     return currentLevel <= 1 ? Configs::SCENE_INDEX::GAMEPLAY : Configs::SCENE_INDEX::HOME;
 }
 
-void GameManager::SetLoading(Loading* loading) { _loading = loading; }
+void GameManager::SetLoading(Loading* loading) {
+    _loading = loading;
+    if (!loading)
+        return;
+    engine::Handle<GameManager> self(this);
+    loading->SetHideAskedListener([self] {
+        if (self)
+            self->EndFirstFillIfReady();
+    });
+}
 
 void GameManager::Awake() {
     UserData::SetSessionCount(UserData::SaturatingAdd(UserData::SessionCount(), 1));
@@ -65,6 +74,10 @@ int GameManager::Resolve(int sceneIndex) const {
 }
 
 void GameManager::Update() {
+    EndFirstFillIfReady();
+}
+
+void GameManager::EndFirstFillIfReady() {
     // The launch's start-up: once the first scene has arrived and is ready to be seen, the
     // player need not sit through the rest of the ten-second fill.
     Loading* loading = _loading.Get();

@@ -58,6 +58,9 @@ class GameManager : public Singleton<GameManager> {
     // A scene that is not there (the home scene in a build without it) becomes the board, with
     // one line saying so.
     int Resolve(int sceneIndex) const;
+    // Ends the launch's first fill once the first scene is in and has asked to be seen (or
+    // waits for the player behind a view); asked each frame and at once on a hide request.
+    void EndFirstFillIfReady();
 
     engine::Handle<Loading> _loading;
     FirstScene _firstScene = FirstScene::ByProgress;

@@ -16,11 +16,11 @@ void SFXManager::Awake() {
     SetValid(true);
     FindInstance();
     _listSound.assign(SoundLibrary::SOUND_COUNT, nullptr);
-    // With sound to be heard, every clip is made now, while the scene loads, so no first play
-    // stalls a frame; a silent run never makes them.
-    if (AudioDevice::IsOpen())
-        for (int i = 0; i < SoundLibrary::SOUND_COUNT; ++i)
-            Clip(static_cast<Configs::SOUND_INDEX>(i));
+    // With sound to be heard the clips are made one a frame from now on (Update), behind the
+    // loading screen, rather than all in the frame that builds the scene, which would hold the
+    // board back by that much; a sound asked for sooner makes its own clip. A silent run never
+    // makes them.
+    _nextClipToMake = AudioDevice::IsOpen() ? 0 : SoundLibrary::SOUND_COUNT;
     _listBGMusic = {std::make_shared<engine::ScorePlayer>(SoundLibrary::BackgroundScore(),
                                                           engine::AudioClip::kSampleRate)};
     _playCounts.assign(_listSound.size(), 0);
@@ -29,6 +29,18 @@ void SFXManager::Awake() {
     _subscribed = true;
     SwitchMusic(0);
     CheckMusic();
+}
+
+void SFXManager::Update() {
+    if (_nextClipToMake < SoundLibrary::SOUND_COUNT)
+        Clip(static_cast<Configs::SOUND_INDEX>(_nextClipToMake++));
+}
+
+bool SFXManager::AllClipsMade() const {
+    for (const auto& clip : _listSound)
+        if (!clip)
+            return false;
+    return true;
 }
 
 void SFXManager::OnDisable() {

@@ -60,9 +60,12 @@ class SFXManager : public Singleton<SFXManager> {
     // Effects asked for and allowed by the setting (heard or not), by SOUND_INDEX.
     const std::vector<int>& PlayCounts() const { return _playCounts; }
     bool IsFading() const { return _musicFade.IsActive(); }
+    // Whether every clip is made (with sound to be heard, a frame after the last is made).
+    bool AllClipsMade() const;
 
   protected:
     void Awake() override;
+    void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
 
@@ -76,5 +79,7 @@ class SFXManager : public Singleton<SFXManager> {
     engine::TweenHandle _musicFade;
     std::vector<int> _playCounts;
     int _lastChannel = -1;
+    // The next clip Update makes (SOUND_COUNT: none left).
+    int _nextClipToMake = 0;
     bool _subscribed = false;
 };

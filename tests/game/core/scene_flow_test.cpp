@@ -220,6 +220,26 @@ TEST(SceneFlowTest, ALaunchToTheBoardEndsTheFillAsSoonAsTheLevelIsReady) {
     EXPECT_NE(game->CurrentLevel(), nullptr);
 }
 
+// The arriving scene's hide request ends the first fill in the frame it is made, not a frame
+// later: at launch every frame before the board takes a tap is a frame the player waits.
+TEST(SceneFlowTest, TheFirstScenesHideRequestEndsTheFillInItsOwnFrame) {
+    struct Case {
+        int level;
+        bool withHome;
+    } cases[] = {{1, false}, {4, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        Launch launch(c.level, c.withHome);
+        int frames = 0;
+        while (!launch.loading->HideAskedDuringFill() && frames < 600) {
+            launch.world->RunFrames(1);
+            ++frames;
+        }
+        ASSERT_TRUE(launch.loading->HideAskedDuringFill());
+        EXPECT_TRUE(launch.loading->IsLoadDone());
+    }
+}
+
 TEST(SceneFlowTest, ALaunchHomeRunsTheProgressionCheckOnceAtTheFillsEnd) {
     Launch launch(4, true);
     int checks = 0;

@@ -89,6 +89,21 @@ TEST_F(SFXManagerTest, EverySoundIndexPlaysItsOwnClip) {
     sfx->PlaySound(static_cast<S>(17));  // nothing, and no crash
 }
 
+// The clips are made one a frame after the manager wakes, not all in the frame that builds the
+// scene; a sound asked for before its turn plays at once all the same.
+TEST_F(SFXManagerTest, ClipsAreMadeOverTheFirstFramesAndEarlySoundsStillPlay) {
+    SFXManager* sfx = Make();
+    EXPECT_FALSE(sfx->AllClipsMade());
+    sfx->PlaySound(S::WIN_LEVEL);
+    const int channel = sfx->LastChannel();
+    ASSERT_GE(channel, 0);
+    EXPECT_EQ(Mix_GetChunk(channel), sfx->Clip(S::WIN_LEVEL)->Chunk());
+    world->RunFrames(1);
+    EXPECT_FALSE(sfx->AllClipsMade());
+    world->RunFrames(16);
+    EXPECT_TRUE(sfx->AllClipsMade());
+}
+
 TEST_F(SFXManagerTest, ButtonsVibrateAndSoundAsTheSettingsSay) {
     struct Case {
         bool sound, vibrate;
