@@ -5,11 +5,14 @@
 // none is found, one clear error line is logged and text measures with a rough stand-in metric
 // and draws nothing.
 //
-// Open fonts are kept per weight and outline width, up to twelve, each at the last pixel size
+// Open fonts are kept per weight and outline width, up to four, each at the last pixel size
 // it was asked for; a new size takes the one used longest ago and sets its size. Each open font
-// costs about 150 KB (FreeType's face and the shaper's copy of the layout tables), and best-fit
-// texts ask for dozens of sizes: one font per size cost more than 6 MB. Setting a size keeps
-// the face and the shaper's tables, so it is far cheaper than opening the font again.
+// costs about 150 KB (FreeType's face and the shaper's copy of the layout tables) and, once it
+// has measured and drawn, as much again in its own glyph cache; best-fit texts ask for dozens
+// of sizes: one font per size cost more than 6 MB, twelve a weight still 8 MB on level 20.
+// Setting a size keeps the face and the shaper's tables, so it is far cheaper than opening the
+// font again, and texts are drawn once into the text atlas, so a font's glyph cache seldom
+// pays for being kept.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -45,7 +48,7 @@ class FontLibrary {
     TTF_Font* Get(int sizePx, bool bold, int outlinePx);
 
     // Open fonts kept per weight and outline width.
-    static constexpr size_t kOpenPerFace = 12;
+    static constexpr size_t kOpenPerFace = 4;
     size_t OpenFonts() const;
 
     // The first file named `fileName` under any of dirs (searched recursively), or "".
