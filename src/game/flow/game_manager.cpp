@@ -73,9 +73,7 @@ int GameManager::Resolve(int sceneIndex) const {
     return sceneIndex;
 }
 
-void GameManager::Update() {
-    EndFirstFillIfReady();
-}
+void GameManager::Update() { EndFirstFillIfReady(); }
 
 void GameManager::EndFirstFillIfReady() {
     // The launch's start-up: once the first scene has arrived and is ready to be seen, the
