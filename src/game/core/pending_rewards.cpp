@@ -34,6 +34,13 @@ void PendingRewards::OweLevel(int level, int coins) {
 
 bool PendingRewards::OwesLevel() { return Store().HasKey(LEVEL_COINS_KEY); }
 
+void PendingRewards::RaiseLevel(int coins) {
+    if (!OwesLevel())
+        return;
+    if (Store().GetInt(LEVEL_COINS_KEY) < coins)
+        Store().SetInt(LEVEL_COINS_KEY, coins);
+}
+
 void PendingRewards::PayLevel(int coins) {
     engine::PreferenceStore::Batch batch;
     AddCoins(coins);

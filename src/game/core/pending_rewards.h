@@ -22,6 +22,10 @@ class PendingRewards {
     // The won level owes its coins until the win view's claim.
     static void OweLevel(int level, int coins);
     static bool OwesLevel();
+    // A video watched to its end for the claim: the level now owes at least `coins` (twice the
+    // reward), so a close before the player's last tap still pays the doubled amount next launch.
+    // Nothing happens when nothing is owed (already claimed).
+    static void RaiseLevel(int coins);
     // The claim: pays `coins` (the owed reward, or twice it after a video) and clears the debt.
     static void PayLevel(int coins);
 

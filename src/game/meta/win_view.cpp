@@ -334,16 +334,19 @@ void WinView::OnClickClaim(int multiply) {
     }
     _isWaitingVideo = true;
     engine::Handle<WinView> self(this);
-    MetaServices::ShowRewarded([self](bool success) {
-        if (!self)
-            return;
-        self->_isWaitingVideo = false;
-        // No video, or one closed early: nothing is paid and both buttons stay.
-        if (!success || self->_isClaimed || !self->IsOpen())
-            return;
-        MetaServices::Track("Reward_endgame");
-        self->ClaimCoin(2);
-    });
+    MetaServices::ShowRewarded(
+        [self](bool success) {
+            if (!self)
+                return;
+            self->_isWaitingVideo = false;
+            // No video, or one closed early: nothing is paid and both buttons stay.
+            if (!success || self->_isClaimed || !self->IsOpen())
+                return;
+            MetaServices::Track("Reward_endgame");
+            self->ClaimCoin(2);
+        },
+        // Owed doubled from the video's end, before the player closes it.
+        [] { PendingRewards::RaiseLevel(2 * kBaseReward); });
 }
 
 void WinView::ClaimWhenShowWinGame() { PendingRewards::PayLevel(_currentReward); }

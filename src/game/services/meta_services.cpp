@@ -43,15 +43,27 @@ void MetaServices::Track(const std::string& eventName) {
 }
 
 void MetaServices::ShowRewarded(std::function<void(bool)> callback) {
+    ShowRewarded(std::move(callback), nullptr);
+}
+
+void MetaServices::ShowRewarded(std::function<void(bool)> callback, std::function<void()> earned) {
     if (InstalledRewarded()) {
-        InstalledRewarded()(std::move(callback));
+        // An installed answer knows no moment between the end and the close: both come at once.
+        InstalledRewarded()([callback = std::move(callback), earned = std::move(earned)](bool ok) {
+            if (ok && earned)
+                earned();
+            if (callback)
+                callback(ok);
+        });
         return;
     }
     if (QuillfenSDK::MediationManager* ads = QuillfenSDK::MediationManager::Instance()) {
-        ads->ShowRewarded([callback = std::move(callback)](bool earned) {
+        ads->ShowRewarded([callback = std::move(callback), earned = std::move(earned)](bool ok) {
+            if (ok && earned)
+                earned();
             if (!callback)
                 return;
-            if (earned)
+            if (ok)
                 WhenTheVideoHasGone(callback);
             else
                 callback(false);

@@ -14,6 +14,10 @@ class MetaServices {
 
     static void Track(const std::string& eventName);
     static void ShowRewarded(std::function<void(bool)> callback);
+    // The same, with `earned` run the moment the video reaches its end ("Reward earned!"), while
+    // it is still on the screen: a reward owed from then on is not lost if the game closes
+    // before the player closes the video. `callback` still hands the reward over at the close.
+    static void ShowRewarded(std::function<void(bool)> callback, std::function<void()> earned);
 
     // Null puts the game's own services back.
     static void SetTracker(Tracker tracker);

@@ -297,4 +297,26 @@ TEST(PendingRewardsTest, TheNextLaunchPaysWhatTheLastRunOwedOnce) {
     PreferenceStore::SetCurrent(nullptr);
 }
 
+TEST(PendingRewardsTest, AVideoWatchedToItsEndOwesTheDoubleUntilTheClaim) {
+    PreferenceStore::SetCurrent(PreferenceStore::OpenInMemory());
+    UserData::SetCoin(10);
+    // Nothing owed (already claimed): a late video end raises nothing.
+    PendingRewards::RaiseLevel(2 * PendingRewards::LEVEL_COINS);
+    EXPECT_FALSE(PendingRewards::OwesLevel());
+    PendingRewards::OweLevel(7, PendingRewards::LEVEL_COINS);
+    PendingRewards::RaiseLevel(2 * PendingRewards::LEVEL_COINS);
+    // Raised once, not added to: a second end of the same video changes nothing.
+    PendingRewards::RaiseLevel(2 * PendingRewards::LEVEL_COINS);
+    // The game closes on "Reward earned!": the next launch pays the double, once.
+    for (int launch = 0; launch < 2; ++launch) {
+        SCOPED_TRACE(launch);
+        BoardSession::Options o;
+        o.freshStore = false;
+        BoardSession session(o);
+        EXPECT_EQ(UserData::Coin(), 210);
+        EXPECT_FALSE(PendingRewards::OwesLevel());
+    }
+    PreferenceStore::SetCurrent(nullptr);
+}
+
 }  // namespace

@@ -144,15 +144,18 @@ TEST_F(ServicesViewsTest, AViewsVideoRewardArrivesWhenTheFinishedVideoIsClosed) 
     ASSERT_TRUE(StepUntil([&] { return provider->IsRewardedVideoAvailable(); }));
 
     std::vector<bool> answers;
-    MetaServices::ShowRewarded([&](bool earned) { answers.push_back(earned); });
+    int ends = 0;  // the moment the reward is earned, told while the video is still up
+    MetaServices::ShowRewarded([&](bool earned) { answers.push_back(earned); }, [&] { ++ends; });
     TestAdView* ad = OpenView<TestAdView>();
     ASSERT_NE(ad, nullptr);
     S().StepSeconds(TestAdProvider::VIDEO_SECONDS + 0.5);
     EXPECT_TRUE(provider->Earned());
     S().StepSeconds(3.0);  // the player lingers on "Reward earned!"
     EXPECT_TRUE(answers.empty());
+    EXPECT_EQ(ends, 1);
     Tap(ad->CloseButton());
     EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(ends, 1);
     ASSERT_TRUE(S().RunUntil([&] { return !ad->IsOpen(); }, 2.0));
     S().StepSeconds(1.0);
     EXPECT_EQ(answers, std::vector<bool>{true}) << "paid once";
@@ -160,7 +163,8 @@ TEST_F(ServicesViewsTest, AViewsVideoRewardArrivesWhenTheFinishedVideoIsClosed) 
     // Closed before its end: nothing, told at the close.
     ASSERT_TRUE(StepUntil([&] { return provider->IsRewardedVideoAvailable(); }));
     answers.clear();
-    MetaServices::ShowRewarded([&](bool earned) { answers.push_back(earned); });
+    ends = 0;
+    MetaServices::ShowRewarded([&](bool earned) { answers.push_back(earned); }, [&] { ++ends; });
     ad = OpenView<TestAdView>();
     ASSERT_NE(ad, nullptr);
     S().StepSeconds(1.0);
@@ -168,6 +172,7 @@ TEST_F(ServicesViewsTest, AViewsVideoRewardArrivesWhenTheFinishedVideoIsClosed) 
     Tap(ad->CloseButton());
     ASSERT_FALSE(answers.empty());
     EXPECT_FALSE(answers.front());
+    EXPECT_EQ(ends, 0) << "a video closed early earns nothing";
 }
 
 // The question at a first launch holds the level's start: behind it the board shows no HUD
