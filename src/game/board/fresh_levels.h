@@ -4,7 +4,7 @@
 // the same level, meets the same lot) and proven winnable with four slots and no boosters by the
 // search before it is built. Off, levels past 20 loop through the authored maps 6 to 20.
 //
-// Making one takes 0.05-0.5 s of work, far too long for one frame, and the game has one thread
+// Making one takes 0.1-0.45 s of work, far too long for one frame, and the game has one thread
 // (a browser gives it no other). So it is made a slice per frame: ahead, the level after the one
 // being played (or, at home, the one the play button opens) with a small share of each frame;
 // and while the loading screen waits for a level not made yet, with a larger share. The level
