@@ -263,9 +263,9 @@ bool UiRenderer::HasSprite(const std::string& name) {
 }
 
 void UiRenderer::DropSprites() {
-    for (auto& [name, tex] : sprites_)
-        if (tex)
-            glDeleteTextures(1, &tex);
+    for (auto& [name, held] : sprites_)
+        if (held.texture)
+            glDeleteTextures(1, &held.texture);
     sprites_.clear();
     // Pictures show sprites: they are drawn again with the new pixels.
     for (auto& [id, picture] : pictures_)
@@ -283,10 +283,10 @@ unsigned UiRenderer::SpriteTexture(const std::string& name) {
         return 0;
     }
     if (auto it = sprites_.find(name); it != sprites_.end())
-        return it->second;
+        return it->second.texture;
     const SpriteImage* image = library_->Find(name);
     const unsigned tex = image ? MakeTexture(image->width, image->height, image->rgba.data()) : 0u;
-    sprites_[name] = tex;
+    sprites_[name] = HeldSprite{tex, now_};
     // The texture holds the pixels now; those a source can make again need no second copy.
     if (tex)
         library_->LetGoMadePixels(name);
@@ -351,9 +351,38 @@ unsigned UiRenderer::ProgramFor(unsigned features) {
     return features & src::kFeatureFill ? src::kFeatureSets - 1 : features;
 }
 
+size_t UiRenderer::SpriteTextures() const {
+    size_t held = 0;
+    for (const auto& [name, sprite] : sprites_)
+        held += sprite.texture ? 1 : 0;
+    return held;
+}
+
+void UiRenderer::LetGoUnnamedSprites(const ui::UiDrawList& list, double now) {
+    now_ = now;
+    if (sprites_.empty())
+        return;
+    for (const ui::UiDrawItem& item : list.items)
+        if (!item.sprite.empty() && item.sprite[0] != kPictureMark)
+            if (auto it = sprites_.find(item.sprite); it != sprites_.end())
+                it->second.lastNamed = now;
+    // A name known to have no pixels costs nothing to remember, and asking again would not
+    // find any.
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        HeldSprite& held = it->second;
+        if (!held.texture || now - held.lastNamed <= options_.spriteKeepSeconds) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &held.texture);
+        it = sprites_.erase(it);
+    }
+}
+
 void UiRenderer::EnsureTexts(const ui::UiDrawList& list, double now) {
     if (library_->Revision() != libraryRevision_)
         DropSprites();
+    LetGoUnnamedSprites(list, now);
     // Every text goes on the atlas before any quad reads where it is: placing one may move
     // the others.
     const uint64_t uploadsBefore = atlas_.Uploads();

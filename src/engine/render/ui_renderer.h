@@ -11,7 +11,9 @@
 // sprite, text, part fill); a large quad is not merged into a batch that would make it run
 // parts it does not need (a software rasterizer pays for them on every pixel). The parts of
 // quads a later opaque quad paints over are not drawn (ui_occlusion.h).
-// Texts live in a TextAtlas; a bitmap no frame used for `textKeepSeconds` is dropped.
+// Texts live in a TextAtlas; a bitmap no frame used for `textKeepSeconds` is dropped. A sprite's
+// texture goes the same way once no list has named it for `spriteKeepSeconds`: the loading
+// screen's logo and a banner's large parts are shown for a few seconds and then not for minutes.
 //
 // Layered drawing (Prepare, then Composite) keeps the interface in a picture of its own, the
 // size of the screen, and draws again only the tiles whose items changed (UiDamage); the
@@ -64,6 +66,7 @@ class UiRenderer {
         // made, and a HUD's labels fit one 512 page; more pages are added as text needs them.
         int atlasPageSize = 512;
         double textKeepSeconds = 3.0;
+        double spriteKeepSeconds = 3.0;
         // Where sprite names find their pixels; null for SpriteLibrary::Shared().
         SpriteLibrary* sprites = nullptr;
     };
@@ -94,6 +97,8 @@ class UiRenderer {
 
     const UiFrameStats& LastFrame() const { return stats_; }
     const TextAtlas& Atlas() const { return atlas_; }
+    // Sprite textures held now.
+    size_t SpriteTextures() const;
     const UiDamage& Damage() const { return damage_; }
     // Where the list last prepared or drawn is sure to paint wholly opaque (screen pixels).
     const std::vector<std::array<glm::vec2, 2>>& OpaqueCovers() const { return covers_; }
@@ -122,6 +127,9 @@ class UiRenderer {
     // The sprite's texture, or 0 when it has none.
     unsigned SpriteTexture(const std::string& name);
     void DropSprites();
+    // Marks the sprites the list names as used at `now` and lets go of those unnamed for the
+    // keep time. Named, not drawn: a sprite inside the unchanged cached picture is still shown.
+    void LetGoUnnamedSprites(const ui::UiDrawList& list, double now);
     struct Picture {
         unsigned fbo = 0, texture = 0;
         int width = 0, height = 0;
@@ -177,7 +185,12 @@ class UiRenderer {
     bool warmed_ = false;
     SpriteLibrary* library_;
     uint64_t libraryRevision_ = 0;
-    std::unordered_map<std::string, unsigned> sprites_;  // 0: known to have no pixels
+    struct HeldSprite {
+        unsigned texture = 0;  // 0: known to have no pixels
+        double lastNamed = 0.0;
+    };
+    std::unordered_map<std::string, HeldSprite> sprites_;
+    double now_ = 0.0;  // of the frame being drawn
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<uint8_t> drawn_;  // of this frame's items, those that draw anything

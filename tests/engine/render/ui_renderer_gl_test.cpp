@@ -649,6 +649,73 @@ TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime)
     EXPECT_GT(InkIn({60, 0}, {60 + b->width, b->height}), b->InkPixels() / 2);
 }
 
+TEST_P(UiRendererGlTest, SpriteTexturesAreKeptWhileNamedAndMadeAgainAfterTheKeepTime) {
+    // "logo" is made by the library's source (its pixels are let go once uploaded, so it is
+    // made again when it comes back); "icon" is set once and stays in the library.
+    SpriteLibrary library;
+    UiRenderer::Options options;
+    options.sprites = &library;
+    MakeDrawer(options);
+    SpriteImage white;
+    white.width = white.height = 1;
+    white.rgba = {255, 255, 255, 255};
+    ASSERT_TRUE(library.Set("icon", white));
+    int made = 0;
+    library.SetSource([&](const std::string& name, SpriteImage& out) {
+        if (name != "logo")
+            return false;
+        ++made;
+        out.width = out.height = 1;
+        out.rgba = {0, 255, 0, 255};
+        return true;
+    });
+    UiDrawItem logo = Quad({0, 0}, {64, 64}, glm::vec4(1.0f));
+    logo.sprite = "logo";
+    UiDrawItem icon = Quad({64, 64}, {128, 128}, glm::vec4(1.0f));
+    icon.sprite = "icon";
+    UiDrawItem missing = Quad({64, 0}, {128, 64}, red);
+    missing.sprite = "missing";
+    UiDrawList both, iconOnly;
+    both.items = {logo, icon, missing};
+    iconOnly.items = {icon};
+
+    struct Step {
+        const char* what;
+        const UiDrawList* list;
+        double now;
+        bool layered;
+        size_t textures;
+        int made;
+    };
+    const std::vector<Step> steps = {
+        {"both shown", &both, 0.0, false, 2, 1},
+        {"the logo gone 2.5 s: still kept", &iconOnly, 2.5, false, 2, 1},
+        {"the logo gone 3.5 s: let go", &iconOnly, 3.5, false, 1, 1},
+        {"the logo back: made again", &both, 4.0, false, 2, 2},
+        // Through the cached picture nothing is drawn again while nothing changes, yet what
+        // the list names is shown and kept.
+        {"the picture made", &both, 5.0, true, 2, 2},
+        {"the picture unchanged 10 s on", &both, 15.0, true, 2, 2},
+        {"nothing named for 10 s", &iconOnly, 25.0, true, 1, 2},
+        {"both back through the picture", &both, 26.0, true, 2, 3},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.layered)
+            DrawLayered(*step.list, step.now);
+        else
+            Draw(*step.list, step.now);
+        EXPECT_EQ(drawer->SpriteTextures(), step.textures);
+        EXPECT_EQ(made, step.made);
+        EXPECT_TRUE(Near(At(96, 96), {255, 255, 255})) << "the icon shows";
+        if (step.list == &both) {
+            EXPECT_TRUE(Near(At(30, 30), {0, 255, 0})) << "the logo shows";
+            EXPECT_TRUE(Near(At(96, 30), Bytes(red))) << "no sprite: the colour";
+        }
+    }
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_P(UiRendererGlTest, FullPagesArePackedAgainAndTextStillLandsRight) {
     if (!HaveFonts())
         GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
