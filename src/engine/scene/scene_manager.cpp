@@ -14,7 +14,7 @@ std::string SceneManager::NameOf(int buildIndex) const {
     return it == entries_.end() ? std::string() : it->second.name;
 }
 
-std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
+std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int buildIndex, SceneSwitch when) {
     auto load = std::make_shared<SceneLoad>();
     load->buildIndex = buildIndex;
     if (!IsRegistered(buildIndex)) {
@@ -26,6 +26,7 @@ std::shared_ptr<SceneLoad> SceneManager::LoadSceneAsync(int buildIndex) {
     // A newer request replaces one still in flight, as the player only ever sees the last.
     pending_ = load;
     pendingFrames_ = 0;
+    pendingWhen_ = when;
     return load;
 }
 
@@ -41,7 +42,7 @@ void SceneManager::Advance() {
     if (!pending_)
         return;
     // First frame after the request reports most of the work done; the next one switches.
-    if (pendingFrames_++ == 0) {
+    if (pendingFrames_++ == 0 && pendingWhen_ == SceneSwitch::AfterAFrame) {
         pending_->progress = 0.9f;
         return;
     }

@@ -23,6 +23,11 @@ struct SceneLoad {
     std::vector<std::function<void()>> completed;
 };
 
+// How soon an asynchronous load switches scenes: after one frame of progress (so the frame
+// before the switch still shows what stood on screen, a loading screen in motion), or on the
+// very next frame (a launch, with no picture yet to keep up).
+enum class SceneSwitch { AfterAFrame, NextFrame };
+
 class SceneManager {
   public:
     using Builder = std::function<void(Scene&)>;
@@ -35,7 +40,8 @@ class SceneManager {
     std::string NameOf(int buildIndex) const;
 
     // Starts loading; the switch happens over the next frames.
-    std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex);
+    std::shared_ptr<SceneLoad> LoadSceneAsync(int buildIndex,
+                                              SceneSwitch when = SceneSwitch::AfterAFrame);
     // Switches now (start-up and tests).
     bool LoadScene(int buildIndex);
     bool IsLoading() const { return pending_ != nullptr; }
@@ -58,6 +64,7 @@ class SceneManager {
     std::unique_ptr<Scene> active_;
     std::shared_ptr<SceneLoad> pending_;
     int pendingFrames_ = 0;
+    SceneSwitch pendingWhen_ = SceneSwitch::AfterAFrame;
     int loadCount_ = 0;
 };
 

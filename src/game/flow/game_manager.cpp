@@ -43,16 +43,22 @@ void GameManager::Awake() {
                       engine::DeviceInfo::GraphicsMemoryMegabytes(),
                       engine::DeviceInfo::SystemMemoryMegabytes());
     engine::World::Current().DontDestroyOnLoad(GameObject());
+    // At launch nothing stands on screen yet that a frame of progress would keep in motion:
+    // the first scene is built on the first frame, so its own waits start a frame sooner.
+    constexpr auto kFirstFrame = engine::SceneSwitch::NextFrame;
     switch (_firstScene) {
         case FirstScene::ByProgress:
-            StartRoutine(LoadAsynch(
-                Resolve(static_cast<int>(FirstSceneFor(UserData::CurrentLevel()))), false));
+            StartRoutine(
+                LoadAsynch(Resolve(static_cast<int>(FirstSceneFor(UserData::CurrentLevel()))),
+                           false, kFirstFrame));
             break;
         case FirstScene::Gameplay:
-            StartRoutine(LoadAsynch(static_cast<int>(Configs::SCENE_INDEX::GAMEPLAY), false));
+            StartRoutine(
+                LoadAsynch(static_cast<int>(Configs::SCENE_INDEX::GAMEPLAY), false, kFirstFrame));
             break;
         case FirstScene::Home:
-            StartRoutine(LoadAsynch(Resolve(static_cast<int>(Configs::SCENE_INDEX::HOME)), false));
+            StartRoutine(LoadAsynch(Resolve(static_cast<int>(Configs::SCENE_INDEX::HOME)), false,
+                                    kFirstFrame));
             break;
         case FirstScene::None: break;
     }
@@ -123,10 +129,10 @@ void GameManager::LoadScene(Configs::SCENE_INDEX scene, bool isAutoCloseSplash) 
         loading->ShowLoading(true, load);
 }
 
-engine::Routine GameManager::LoadAsynch(int sceneIndex, bool isSplash) {
+engine::Routine GameManager::LoadAsynch(int sceneIndex, bool isSplash, engine::SceneSwitch when) {
     _changingScene = true;
     std::shared_ptr<engine::SceneLoad> load =
-        engine::World::Current().Scenes().LoadSceneAsync(sceneIndex);
+        engine::World::Current().Scenes().LoadSceneAsync(sceneIndex, when);
     engine::Log::Info("LoadScene");
     while (!load->isDone)
         co_await engine::NextFrame();

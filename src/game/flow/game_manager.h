@@ -11,6 +11,7 @@
 // wait for the player behind a view), the root ends the fill early (ForceDoneLoad).
 #include "engine/object/handle.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/scene_manager.h"
 #include "game/core/configs.h"
 #include "game/core/singleton.h"
 #include "game/services/remote_services_manager.h"
@@ -54,7 +55,8 @@ class GameManager : public Singleton<GameManager> {
     void OnDestroy() override;
 
   private:
-    engine::Routine LoadAsynch(int sceneIndex, bool isSplash);
+    engine::Routine LoadAsynch(int sceneIndex, bool isSplash,
+                               engine::SceneSwitch when = engine::SceneSwitch::AfterAFrame);
     // A scene that is not there (the home scene in a build without it) becomes the board, with
     // one line saying so.
     int Resolve(int sceneIndex) const;

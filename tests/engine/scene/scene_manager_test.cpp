@@ -33,6 +33,31 @@ TEST(SceneManagerTest, AsyncLoadKeepsSurvivorsAndDestroysTheRest) {
     EXPECT_EQ(world.ActiveScene()->BuildIndex(), 2);
 }
 
+// A load that need not keep a picture in motion (a launch) switches on the next frame; asked
+// again while in flight, the newer request's own timing holds.
+TEST(SceneManagerTest, ANextFrameLoadSwitchesOnTheFirstFrame) {
+    World world;
+    world.Scenes().Register(1, "Load", [](Scene&) { GameObject::Create("start-root"); });
+    world.Scenes().Register(2, "Main", [](Scene&) { GameObject::Create("main-root"); });
+    world.Scenes().Register(3, "Home", [](Scene&) { GameObject::Create("home-root"); });
+    ASSERT_TRUE(world.Scenes().LoadScene(1));
+    auto load = world.Scenes().LoadSceneAsync(2, SceneSwitch::NextFrame);
+    EXPECT_FALSE(load->isDone);
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(load->isDone);
+    EXPECT_EQ(world.ActiveScene()->Name(), "Main");
+    EXPECT_EQ(world.Find("start-root"), nullptr);
+
+    auto fast = world.Scenes().LoadSceneAsync(1, SceneSwitch::NextFrame);
+    auto slow = world.Scenes().LoadSceneAsync(3);
+    world.Step(1.0 / 60);
+    EXPECT_FALSE(slow->isDone) << "the newer request takes its frame of progress";
+    world.Step(1.0 / 60);
+    EXPECT_TRUE(slow->isDone);
+    EXPECT_FALSE(fast->isDone) << "the replaced request never completes";
+    EXPECT_EQ(world.ActiveScene()->Name(), "Home");
+}
+
 TEST(SceneManagerTest, UnknownIndexFailsAndStays) {
     World world;
     world.Scenes().Register(1, "Home", [](Scene&) { GameObject::Create("home-root"); });
