@@ -2,7 +2,7 @@
 // after the page load, frames a second on level 20 in SwiftShader (the board, then with the
 // settings view open over it) and the wasm memory before and after.
 //
-//   node bench/web_budgets.mjs --site build-web/site --modules NODE_MODULES
+//   node bench/web_budgets.mjs --site build-web/site --modules NODE_MODULES [--shots DIR]
 // (tests/web/run_browser_test.sh installs NODE_MODULES into the cache folder.)
 import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
@@ -16,6 +16,8 @@ const option = (name, fallback) => {
 };
 const site = option('site', 'build-web/site');
 const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
+// Where the pictures of what was measured go, to be looked at; none when not given.
+const shots = option('shots', '');
 const here = path.dirname(new URL(import.meta.url).pathname);
 const require = createRequire(path.join(modules, 'x.js'));
 const { chromium } = require('playwright-core');
@@ -92,10 +94,13 @@ await waitFor(/the loading screen closed/, 30);
 const heapAtStart = await heap();
 await page.waitForTimeout(1500);
 await page.touchscreen.tap(W / 2, Math.round(0.61 * H)); // the privacy question
+await waitFor(/the board takes a tap/, 10);
 await page.waitForTimeout(2500);
 console.log(`level 20, the board with its interface: ${(await fps(5)).toFixed(1)} frames a second`);
+// The settings button takes taps once the level's interface has come in, a little later.
 await page.touchscreen.tap(Math.round(0.9 * W), Math.round(0.086 * H)); // the settings button
 await page.waitForTimeout(1500);
+if (shots) await page.screenshot({ path: path.join(shots, 'web-level20-settings.png') });
 console.log(`level 20, the settings view open: ${(await fps(5)).toFixed(1)} frames a second`);
 console.log(`wasm memory: ${(heapAtStart / 1048576).toFixed(0)} MiB at the start, ${((await heap()) / 1048576).toFixed(0)} MiB after level 20 and its settings`);
 await context.close();

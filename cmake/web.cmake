@@ -86,16 +86,25 @@ function(tollberry_web_program target)
     VERBATIM)
   list(APPEND made "${flags_stamp}")
   list(APPEND packed "${packed_dir}/flags@/usr/share/iso-flags-png-320x240")
+  # The icon font keeps only the icons the sources and content name (a few dozen of its two
+  # thousand), with its stylesheet cut to match, at the places the system keeps them.
+  set(icon_font /usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf)
+  set(icon_sheet /usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss)
+  set(icons_dir "${packed_dir}/icons")
+  file(GLOB_RECURSE icon_namers CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp"
+    "${CMAKE_SOURCE_DIR}/src/*.h" "${CMAKE_SOURCE_DIR}/content/*.json")
+  add_custom_command(OUTPUT "${icons_dir}/MaterialIcons-Regular.ttf" "${icons_dir}/_variables.scss"
+    COMMAND ${PYTHON3} "${CMAKE_SOURCE_DIR}/web/pack_icons.py" ${PYFTSUBSET} "${icon_font}"
+      "${icon_sheet}" "${icons_dir}/MaterialIcons-Regular.ttf" "${icons_dir}/_variables.scss"
+      "${CMAKE_SOURCE_DIR}/src" "${CMAKE_SOURCE_DIR}/content"
+    DEPENDS "${CMAKE_SOURCE_DIR}/web/pack_icons.py" "${icon_font}" "${icon_sheet}" ${icon_namers}
+    VERBATIM)
+  list(APPEND made "${icons_dir}/MaterialIcons-Regular.ttf" "${icons_dir}/_variables.scss")
+  list(APPEND packed "${icons_dir}/MaterialIcons-Regular.ttf@${icon_font}"
+    "${icons_dir}/_variables.scss@${icon_sheet}")
   add_custom_target(${target}_packed DEPENDS ${made})
   add_dependencies(${target} ${target}_packed)
   list(APPEND packed "${CMAKE_SOURCE_DIR}/content@/usr/share/tollberry")
-  file(GLOB icon_fonts /usr/share/fonts/truetype/material-design-icons-iconfont/*.ttf)
-  foreach(f ${icon_fonts}
-      /usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss)
-    if(EXISTS "${f}")
-      list(APPEND packed "${f}@${f}")
-    endif()
-  endforeach()
   set(preload)
   foreach(p ${packed})
     list(APPEND preload "SHELL:--preload-file ${p}")

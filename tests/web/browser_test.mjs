@@ -5,8 +5,9 @@
 //   3. reloads the page and finds level 2 waiting (the saves outlived the page);
 //   4. goes offline and sees the no-connection view, comes back online, taps Retry and plays
 //      level 2 on (a car drives to a slot);
-//   5. compares the first board of level 1 with the desktop renderer's picture of it;
-//   6. fetches remote values and posts events through the page's fetch, and a collector
+//   5. opens the settings over level 2 and finds the board still drawn behind them;
+//   6. compares the first board of level 1 with the desktop renderer's picture of it;
+//   7. fetches remote values and posts events through the page's fetch, and a collector
 //      that answers with a redirect gets nothing.
 // Any page error or console error fails the run. Pictures are left in --out for a look.
 //
@@ -43,6 +44,8 @@ const LEVEL1_CARS = [at(0.398, 0.586), at(0.6, 0.586), at(0.6, 0.692)];
 const RETRY = at(0.5, 0.656);
 const HOME_PLAY = at(0.5, 0.785);
 const LEVEL2_FRONT_CAR = at(0.422, 0.581);
+const SETTINGS = at(0.9, 0.086);
+const SETTINGS_CLOSE = at(0.9, 0.095);
 
 let failures = 0;
 const fail = (why) => { failures++; console.error('FAIL: ' + why); };
@@ -159,6 +162,29 @@ try {
   await tap(LEVEL2_FRONT_CAR, 2500);
   await expectLine(/Check Boarding Progress/, tapFrom, 10, 'a tapped car of level 2 boards');
   await shot('4-level2-online.png');
+
+  step('the settings open over the still board, which stays drawn behind them');
+  await tap(SETTINGS, 1500);
+  await shot('5-level2-settings.png');
+  // Left of the panel the board shows through the dimming; a held picture the page lost
+  // shows black there.
+  const margin = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const strip = g.getImageData(0, Math.round(img.height * 0.3), Math.round(img.width * 0.05),
+      Math.round(img.height * 0.5)).data;
+    let sum = 0;
+    for (let i = 0; i < strip.length; i += 4) sum += Math.max(strip[i], strip[i + 1], strip[i + 2]);
+    return sum / (strip.length / 4);
+  }, (await page.screenshot()).toString('base64'));
+  console.log(`the board beside the settings panel: brightness ${margin.toFixed(1)}`);
+  if (margin < 24) fail(`the board behind the settings is drawn black (brightness ${margin.toFixed(1)})`);
+  await tap(SETTINGS_CLOSE, 800);
 } catch (e) {
   fail(String(e && e.stack ? e.stack : e));
 }

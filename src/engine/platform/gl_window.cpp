@@ -1,5 +1,7 @@
 #include "engine/platform/gl_window.h"
 
+#include "engine/platform/software_gl_hint.h"
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -50,15 +52,21 @@ bool CreateGlWindow(const GlWindowRequest& request, GlWindow* out, std::string* 
     // A software rasterizer is found out on a plain context in a hidden window first, so it
     // never allocates multisampled buffers at all; on a GPU that probe is dropped and the
     // multisampled context made as asked.
-    const bool probe = request.samples > 1 && !request.multisampleInSoftware;
+    // A platform that knows beforehand (a page) is not probed.
+    const SoftwareGlHint hint = SoftwareGlBeforeWindow();
+    const bool softwareSingleSample =
+        hint == SoftwareGlHint::Software && !request.multisampleInSoftware;
+    const int samples = softwareSingleSample ? 0 : request.samples;
+    const bool probe =
+        hint == SoftwareGlHint::Unknown && samples > 1 && !request.multisampleInSoftware;
     std::vector<Attempt> attempts;
     for (bool gles : {false, true}) {
         if ((gles && request.api == GlApi::Desktop) || (!gles && request.api == GlApi::Gles))
             continue;
         if (probe)
             attempts.push_back({gles, 0, true});
-        if (request.samples > 1)
-            attempts.push_back({gles, request.samples, false});
+        if (samples > 1)
+            attempts.push_back({gles, samples, false});
         attempts.push_back({gles, 0, false});
     }
     std::string reasons;

@@ -108,6 +108,13 @@ bool WorldPictureHold::Draw() {
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     if (samples == 0) {
+        // A browser clears the page's framebuffer after showing it, but only when the next
+        // draw or clear comes, and a blit is neither: the interface's first draw would wipe
+        // the picture just copied. Clearing first has that wipe done before the copy.
+        if (target == 0) {
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
                           GL_NEAREST);
