@@ -198,11 +198,22 @@ bool Renderer::Render(World& world, bool mayKeepLastFrame) {
             particles_.Update(world);
             builder_.Build(world, list_);
         }
+        const bool deferWorld = firstFrame_ && !hold_ && HiddenAllOver();
+        firstFrame_ = false;
         // A picture to be held must be whole: the overlay over it may move off.
         hideUnderOverlay_ = !(hold_ || still);
-        DrawWorld();
+        if (deferWorld)
+            ClearWorld();
+        else
+            DrawWorld();
         hideUnderOverlay_ = false;
-        if (hold_ || still) {
+        if (deferWorld) {
+            // A run's first frame with the world all under an opaque interface (a launch's
+            // loading screen) draws the interface alone: the world's first draw, with the
+            // pipelines a software driver builds for it, falls in the next frame, still under
+            // the screen, rather than doubling the frame that draws the interface first.
+            lastFingerprint_ = 0;
+        } else if (hold_ || still) {
             GLint target = 0;
             glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
             held_.Capture(static_cast<unsigned>(target), width_, height_);
@@ -224,12 +235,25 @@ bool Renderer::Render(World& world, bool mayKeepLastFrame) {
     return true;
 }
 
-void Renderer::DrawWorld() {
+void Renderer::ClearWorld() {
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     ClearColor(light_.background);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+bool Renderer::HiddenAllOver() const {
+    // The overlay's covers stand a pixel in from the screen's edge (its shapes' soft rims).
+    constexpr float kEdge = 2.0f;
+    for (const auto& [a, b] : hidden_)
+        if (a.x <= kEdge && a.y <= kEdge && b.x >= width_ - kEdge && b.y >= height_ - kEdge)
+            return true;
+    return false;
+}
+
+void Renderer::DrawWorld() {
+    ClearWorld();
 
     meshShader_.Use();
     meshShader_.Set("uLightDir", glm::normalize(light_.direction));

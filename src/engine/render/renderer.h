@@ -117,6 +117,10 @@ class Renderer {
     uint64_t WorldFingerprint() const;
     // Clears the screen and draws every camera's pass.
     void DrawWorld();
+    // Clears the screen to the background (the start of every world picture).
+    void ClearWorld();
+    // Whether one of the overlay's opaque covers spans the whole screen.
+    bool HiddenAllOver() const;
     void DrawPass(const CameraPass& pass);
     // Fills the depth of the pass's viewport [x, y, w, h] at the near plane where the overlay
     // hides the world, so no fragment there is shaded.
@@ -164,6 +168,7 @@ class Renderer {
     std::function<bool(int, int)> overlayChanged_;
     WorldPictureHold held_;
     bool hold_ = false, showedHeld_ = false, holdStill_ = true;
+    bool firstFrame_ = true;
     uint64_t lastFingerprint_ = 0;
     // Counts pictures taken, so a frame can tell it shows the one the last frame showed.
     uint64_t capture_ = 0, shownCapture_ = 0;

@@ -461,6 +461,36 @@ TEST_P(RendererGlTest, TheWorldUnderTheOverlaysOpaqueCoversIsNotShadedUnlessItsP
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A launch's first frame under a loading screen that hides the whole world draws the screen
+// alone; the world's first draw comes on the next frame (and on every frame after it), and a
+// first frame with the world in sight is drawn as ever.
+TEST_P(RendererGlTest, AFirstFrameWhollyUnderTheOverlayLeavesTheWorldForTheNextFrame) {
+    struct Case {
+        const char* what;
+        glm::vec2 coverFrom, coverTo;
+        bool firstDrawsWorld;
+    } cases[] = {
+        {"the whole screen, a pixel in from its edge", {1, 1}, {kSize - 1, kSize - 1}, false},
+        {"the lower half", {0, 0}, {kSize, kSize / 2.0f}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        renderer = Renderer::Create(&error);  // a fresh renderer: its first frame
+        ASSERT_TRUE(renderer) << error;
+        world.DestroyAllObjects();
+        AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
+        AddMesh("box", {0, 0, 0}, red);
+        renderer->SetOverlay([](int, int) {}, [](int, int) { return true; });
+        renderer->SetHiddenByOverlay({{c.coverFrom, c.coverTo}});
+        Draw();
+        EXPECT_EQ(renderer->LastFrame().drawCalls > 0, c.firstDrawsWorld);
+        Draw();
+        EXPECT_GT(renderer->LastFrame().drawCalls, 0) << "the next frame draws the world";
+        renderer->SetOverlay(nullptr);
+    }
+}
+
 TEST_P(RendererGlTest, PictureThatCannotBeWrittenIsReportedAsAFailure) {
     AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     const auto file = TempPath("tollberry_not_a_folder");
