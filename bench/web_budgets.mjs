@@ -1,6 +1,7 @@
 // The web build's budgets, measured (never asserted): the download gzipped, the first picture
 // after the page load, frames a second on level 20 in SwiftShader (the board, then with the
-// settings view open over it) and the wasm memory before and after.
+// settings view open over it), the wasm memory before and after, and the heap in use over a
+// session of --session levels (20 unless told) played again and again in one page.
 //
 //   node bench/web_budgets.mjs --site build-web/site --modules NODE_MODULES [--shots DIR]
 // (tests/web/run_browser_test.sh installs NODE_MODULES into the cache folder.)
@@ -103,6 +104,35 @@ await page.waitForTimeout(1500);
 if (shots) await page.screenshot({ path: path.join(shots, 'web-level20-settings.png') });
 console.log(`level 20, the settings view open: ${(await fps(5)).toFixed(1)} frames a second`);
 console.log(`wasm memory: ${(heapAtStart / 1048576).toFixed(0)} MiB at the start, ${((await heap()) / 1048576).toFixed(0)} MiB after level 20 and its settings`);
+
+// A session of level after level in one page: the level started again from the settings'
+// Replay, each time a whole scene torn down and built anew. What matters is the heap in use
+// (malloc's count), which the wasm memory's size, only ever growing, hides.
+const inUse = () => page.evaluate(() => {
+  const info = Module._malloc(64);
+  Module._mallinfo(info); // the struct comes back through the pointer: uordblks is its 8th int
+  const used = new Uint32Array(Module.HEAP8.buffer, info, 10)[7];
+  Module._free(info);
+  return used;
+});
+const sessionLevels = Number(option('session', '20'));
+const used = [await inUse()];
+for (let i = 0; i < sessionLevels; i++) {
+  const from = lines.length;
+  if (i > 0) await page.touchscreen.tap(Math.round(0.9 * W), Math.round(0.086 * H));
+  await page.waitForTimeout(1200);
+  await page.touchscreen.tap(Math.round(0.674 * W), Math.round(0.846 * H)); // Replay
+  for (let t = 0; t < 100 && !lines.slice(from).some((l) => /Analytics event start_level_20/.test(l)); t++)
+    await page.waitForTimeout(100);
+  if (!lines.slice(from).some((l) => /Analytics event start_level_20/.test(l))) {
+    console.log(`session: level ${i + 1} did not start; stopped`);
+    break;
+  }
+  await page.waitForTimeout(3500); // the level's interface comes in before the gear takes taps
+  used.push(await inUse());
+}
+const mib = (b) => (b / 1048576).toFixed(2);
+console.log(`session of ${used.length - 1} levels: heap in use ${mib(used[0])} MiB before, ${mib(used[used.length - 1])} MiB after (each level: ${used.slice(1).map(mib).join(' ')}); wasm memory ${((await heap()) / 1048576).toFixed(0)} MiB`);
 await context.close();
 
 await browser.close();

@@ -118,7 +118,7 @@ function(tollberry_web_program target)
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
     -sINITIAL_MEMORY=268435456 -sALLOW_MEMORY_GROWTH=1
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5.js
-    "SHELL:-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_malloc','_free']"
+    "SHELL:-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_malloc','_free','_mallinfo']"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAP8']"
     # SDL's audio resumes the page's audio context on the first touch with these (read from a
     # file: their dollar signs do not survive the generated makefiles).
