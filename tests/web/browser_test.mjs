@@ -107,6 +107,9 @@ try {
   await page.goto(url);
   const open = await expectLine(/Window open at \d+x\d+, level 1/, 0, 20, 'the game opens level 1');
   await expectLine(/Load Scene done/, open, 20, 'the first scene loads');
+  // SwiftShader draws on the CPU, where multisampling costs more than half the frame rate.
+  await expectLine(/OpenGL ES on emscripten, .*\(0x multisampling\)/, 0, 1,
+    'a software rasterizer gets no multisampling');
   console.log(`first frame loop after ${Date.now() - loadStart} ms from the page load`);
   await expectLine(/the loading screen closed/, open, 30, 'the loading screen closes');
   await page.waitForTimeout(1500);

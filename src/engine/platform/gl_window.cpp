@@ -51,8 +51,8 @@ bool IsSoftwareRenderer() {
 bool CreateGlWindow(const GlWindowRequest& request, GlWindow* out, std::string* error) {
     // A software rasterizer is found out on a plain context in a hidden window first, so it
     // never allocates multisampled buffers at all; on a GPU that probe is dropped and the
-    // multisampled context made as asked.
-    // A platform that knows beforehand (a page) is not probed.
+    // multisampled context made as asked. A platform that knows beforehand (a page, whose one
+    // canvas a probe context would leave without multisampling for good) is not probed.
     const SoftwareGlHint hint = SoftwareGlBeforeWindow();
     const bool softwareSingleSample =
         hint == SoftwareGlHint::Software && !request.multisampleInSoftware;
