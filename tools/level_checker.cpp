@@ -363,7 +363,9 @@ Outcome RunJob(const Job& job, const Settings& settings) {
     std::string fault;
     // The frame watch is set before the load so the first fill of the line is watched too.
     session.SetFrameWatch(FrameWatch(session, fault));
-    const bool started = session.LoadLevel(job.level);
+    // A fresh level is made behind the loading screen a few milliseconds a frame, so a slow build
+    // (the sanitizers' is ten times slower) needs many more frames before its level starts.
+    const bool started = session.LoadLevel(job.level, fresh ? 600.0 : 10.0);
     const LevelSolver::Timing timing =
         session.Game() && session.Queue()
             ? LevelSolver::SceneTiming(*session.Game(), *session.Queue())

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -86,7 +87,9 @@ bool FreshLevels::Ready(int level, const LevelSolver::Timing& timing) {
 
 void FreshLevels::MakeAhead(const LevelSolver::Timing& timing, double ms) {
     const int current = UserData::CurrentLevel();
-    for (int level : {current, current + 1}) {
+    // The last level a counter can hold has no next one.
+    const int next = current < std::numeric_limits<int>::max() ? current + 1 : current;
+    for (int level : {current, next}) {
         if (!Applies(level) || Ready(level, timing))
             continue;
         Advance(level, timing, ms);
