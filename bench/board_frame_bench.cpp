@@ -111,8 +111,12 @@ class Driver {
     bool symbols_ = false;
 };
 
-void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
-    Driver driver(state.range(0) != 0);
+// Times one boarding frame an iteration (the driver brings the board to a boarding frame outside
+// the timed part) and gives the middle frame in seconds, also as "median_frame_us". The time is
+// the mean frame; on a machine busy with other work a frame that loses the processor midway can
+// add milliseconds to it. The middle frame is not moved by those.
+template <class BoardDriver>
+double TimeBoardingFrames(benchmark::State& state, BoardDriver& driver) {
     std::vector<double> frames;
     for (auto _ : state) {
         driver.AdvanceToBoarding();
@@ -123,13 +127,17 @@ void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
         state.SetIterationTime(seconds);
         frames.push_back(seconds);
     }
-    // The time is the mean frame; on a machine busy with other work a frame that loses the
-    // processor midway can add milliseconds to it. The middle frame is not moved by those.
-    if (!frames.empty()) {
-        auto middle = frames.begin() + static_cast<long>(frames.size() / 2);
-        std::nth_element(frames.begin(), middle, frames.end());
-        state.counters["median_frame_us"] = *middle * 1e6;
-    }
+    if (frames.empty())
+        return 0.0;
+    auto middle = frames.begin() + static_cast<long>(frames.size() / 2);
+    std::nth_element(frames.begin(), middle, frames.end());
+    state.counters["median_frame_us"] = *middle * 1e6;
+    return *middle;
+}
+
+void BM_BusiestLevelFrameWhileBoarding(benchmark::State& state) {
+    Driver driver(state.range(0) != 0);
+    TimeBoardingFrames(state, driver);
     state.counters["level"] = Busiest().number;
     state.counters["vehicles"] = static_cast<double>(Busiest().vehicles);
 }
@@ -249,22 +257,8 @@ void BM_LargeLotFrameWhileBoarding(benchmark::State& state) {
     engine::Log::SetMinLevel(engine::LogLevel::Error);
     const int count = static_cast<int>(state.range(0));
     LotDriver driver(count);
-    std::vector<double> frames;
-    for (auto _ : state) {
-        driver.AdvanceToBoarding();
-        const auto start = std::chrono::steady_clock::now();
-        driver.Step();
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        frames.push_back(seconds);
-    }
-    if (!frames.empty()) {
-        auto middle = frames.begin() + static_cast<long>(frames.size() / 2);
-        std::nth_element(frames.begin(), middle, frames.end());
-        state.counters["median_frame_us"] = *middle * 1e6;
-        state.counters["per_vehicle_ns"] = *middle * 1e9 / count;
-    }
+    const double median = TimeBoardingFrames(state, driver);
+    state.counters["per_vehicle_ns"] = median * 1e9 / count;
 }
 BENCHMARK(BM_LargeLotFrameWhileBoarding)
     ->Arg(80)
