@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the window need, only when one is
 # missing, so a second run costs nothing. Uses sudo when not root. With --tests it also installs
 # what only the tests need: Debian's clickhouse-server, for the analytics store's test (which
-# starts a server of its own; the system's service is not started by the install).
+# starts a server of its own; the system's service is not started by the install) and Debian's
+# Firefox ESR, which the web build's second browser test plays in.
 set -euo pipefail
 tests=0
 if [ "${1:-}" = "--tests" ]; then tests=1; fi
@@ -12,7 +13,7 @@ packages=(g++ cmake make pkg-config clang-format libsdl2-dev libsdl2-ttf-dev lib
   libglm-dev libgtest-dev libgmock-dev libbenchmark-dev iso-flags-png-320x240 clang libclang-rt-14-dev fonts-material-design-icons-iconfont
   libcurl4-openssl-dev libcpp-httplib-dev ccache desktop-file-utils appstream dpkg-dev
   chromium nodejs)
-test_packages=(clickhouse-server)
+test_packages=(clickhouse-server firefox-esr)
 missing=()
 missing_tests=()
 if [ "$tests" = 1 ]; then

@@ -1,0 +1,363 @@
+// The web build played in Debian's Firefox ESR the way a phone's player would: touch only, on a
+// portrait viewport, driven over WebDriver BiDi (Firefox's own remote protocol, no patched
+// browser). Serves the site on a free loopback port, then:
+//   1. answers the privacy question by tapping its button;
+//   2. wins level 1 by tapping its three cars where they are drawn;
+//   3. reloads the page and finds level 2 waiting (the saves outlived the page);
+//   4. opens a second tab, which is told the game is open elsewhere;
+//   5. goes offline and sees the no-connection view, comes back online, taps Retry and plays
+//      level 2 on (a car drives to a slot);
+//   6. opens the settings over level 2 and finds the board still drawn behind them;
+//   7. compares the first board of level 1 with the desktop renderer's picture of it;
+//   8. fetches remote values and posts events through the page's fetch, and a collector
+//      that answers with a redirect gets nothing.
+// Any page error or console error fails the run. Pictures are left in --out for a look.
+// Firefox draws WebGL through the X display's GL (Mesa's llvmpipe under Xvfb): headless, it
+// still needs DISPLAY, which run_firefox_test.sh provides.
+//
+//   node firefox_test.mjs --site build-web/site --modules NODE_MODULES [--desktop EXE]
+//                         [--out DIR] [--fps]   (--fps: also measures level 20's frame rate)
+import { spawn, spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import process from 'node:process';
+
+const option = (name, fallback) => {
+  const at = process.argv.indexOf('--' + name);
+  return at > 0 ? process.argv[at + 1] : fallback;
+};
+const site = option('site');
+const desktop = option('desktop');
+const out = option('out', 'firefox-test');
+const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
+const measureFps = process.argv.includes('--fps');
+const here = path.dirname(new URL(import.meta.url).pathname);
+if (!site || !modules) {
+  console.error('usage: firefox_test.mjs --site DIR --modules NODE_MODULES [--desktop EXE] [--out DIR] [--fps]');
+  process.exit(2);
+}
+mkdirSync(out, { recursive: true });
+const require = createRequire(path.join(modules, 'x.js'));
+const puppeteer = require('puppeteer-core');
+
+// The viewport is a small phone; every point below is where the game draws that thing on it
+// (the interface is laid out for 720 x 1280 and scaled, the board's camera fits the level).
+const W = 405, H = 720;
+const VIEWPORT = { width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
+const at = (x, y) => [Math.round(x * W), Math.round(y * H)];
+const PRIVACY_ACCEPT = at(0.5, 0.61);
+const LEVEL1_CARS = [at(0.398, 0.586), at(0.6, 0.586), at(0.6, 0.692)];
+const RETRY = at(0.5, 0.656);
+const HOME_PLAY = at(0.5, 0.785);
+const LEVEL2_FRONT_CAR = at(0.422, 0.581);
+const SETTINGS = at(0.9, 0.086);
+const SETTINGS_CLOSE = at(0.9, 0.095);
+
+let failures = 0;
+const fail = (why) => { failures++; console.error('FAIL: ' + why); };
+const step = (what) => console.log('--- ' + what);
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+function serve() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [path.join(here, '../../../web/serve.py'), site, '--port', '0',
+      '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    server.stdout.on('data', (chunk) => {
+      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(chunk));
+      if (m) resolve({ server, url: m[0] });
+    });
+    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
+  });
+}
+
+const { server, url } = await serve();
+const started = Date.now();
+const browser = await puppeteer.launch({
+  browser: 'firefox',
+  executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
+  headless: true,
+  // Sound in a test starts without a player's gesture, as Chromium's flag allows there.
+  extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0 },
+});
+console.log('browser: ' + (await browser.version()));
+
+// A page of the game with its console watched: lines are kept in `lines`, errors fail the run.
+async function openPage(lines, context = browser) {
+  const page = await context.newPage();
+  await page.setViewport(VIEWPORT);
+  page.on('console', (m) => {
+    const text = m.text();
+    if (lines) lines.push(text);
+    if (m.type() === 'error') fail('console error: ' + text);
+  });
+  page.on('pageerror', (e) => fail('page error: ' + (e && e.message ? e.message : e)));
+  return page;
+}
+
+const lines = [];
+const page = await openPage(lines);
+
+// Waits for a log line matching `pattern` that came after line `from`; its index, or -1.
+async function waitForLine(pattern, from, seconds, log = lines) {
+  for (let waited = 0; waited < seconds * 10; waited++) {
+    const i = log.findIndex((l, n) => n >= from && pattern.test(l));
+    if (i >= 0) return i;
+    await sleep(100);
+  }
+  return -1;
+}
+async function expectLine(pattern, from, seconds, what) {
+  const i = await waitForLine(pattern, from, seconds);
+  if (i < 0) fail(what + ' (no log line like ' + pattern + ' within ' + seconds + ' s)');
+  return i;
+}
+const tap = async ([x, y], settle = 600, on = page) => {
+  await on.touchscreen.tap(x, y);
+  await sleep(settle);
+};
+const shot = (name, on = page) => on.screenshot({ path: path.join(out, name) });
+
+try {
+  step('first start: level 1 behind the privacy question');
+  const loadStart = Date.now();
+  await page.goto(url);
+  const gl = await page.evaluate(() => {
+    const g = document.createElement('canvas').getContext('webgl2');
+    if (!g) return 'none';
+    const info = g.getExtension('WEBGL_debug_renderer_info');
+    return g.getParameter(g.VERSION) + ', ' +
+      (info ? g.getParameter(info.UNMASKED_RENDERER_WEBGL) : g.getParameter(g.RENDERER));
+  });
+  console.log('WebGL: ' + gl);
+  const open = await expectLine(/Window open at \d+x\d+, level 1/, 0, 20, 'the game opens level 1');
+  await expectLine(/Load Scene done/, open, 20, 'the first scene loads');
+  // Firefox names Mesa's CPU rasterizer "llvmpipe, or similar": no multisampling for it.
+  await expectLine(/OpenGL ES on emscripten, .*\(0x multisampling\)/, 0, 1,
+    'a software rasterizer gets no multisampling');
+  console.log(`first frame loop after ${Date.now() - loadStart} ms from the page load`);
+  await expectLine(/the loading screen closed/, open, 30, 'the loading screen closes');
+  await sleep(1500);
+  await shot('1-privacy.png');
+  await tap(PRIVACY_ACCEPT);
+  await expectLine(/Privacy answer: accepted/, open, 5, 'the privacy button takes the tap');
+  await expectLine(/the board takes a tap/, open, 10, 'the board becomes playable');
+
+  step('level 1 won by tapping its cars');
+  const before = lines.length;
+  for (const car of LEVEL1_CARS) await tap(car, 2500);
+  await expectLine(/Analytics event win_level_1/, before, 20, 'level 1 is won');
+  await sleep(1500);
+  await shot('2-level1-won.png');
+
+  step('a reload keeps the progress');
+  const reloadFrom = lines.length;
+  await page.reload();
+  await expectLine(/Window open at \d+x\d+, level 2/, reloadFrom, 20,
+    'after a reload the game is on level 2');
+  await expectLine(/the loading screen closed/, reloadFrom, 30, 'the home screen comes up');
+  await sleep(1500);
+
+  step('a second tab is told the game is open elsewhere');
+  const second = await openPage(null);
+  await second.goto(url);
+  await sleep(1500);
+  const told = await second.evaluate(() => {
+    const box = document.getElementById('problem');
+    return box && !box.hidden ? box.textContent : '';
+  });
+  if (!/already open in another tab/.test(told)) fail('the second tab was not told: ' + JSON.stringify(told));
+  await shot('3-second-tab.png', second);
+  await second.close();
+
+  step('offline: the no-connection view; online again: level 2 plays on');
+  const offlineFrom = lines.length;
+  await page.setOfflineMode(true);
+  const onLine = await page.evaluate(() => navigator.onLine);
+  if (onLine) console.log('note: navigator.onLine stays true under the driver\'s offline emulation');
+  await expectLine(/no-connection view is up on level 2/, offlineFrom, 10,
+    'offline, the no-connection view opens');
+  await sleep(1000);
+  await shot('4-offline.png');
+  await page.setOfflineMode(false);
+  // The game reads the network's state at most once a second.
+  await sleep(1500);
+  await tap(RETRY, 1200);
+  await expectLine(/Connection back/, offlineFrom, 5, 'Retry closes the view once online');
+  const playFrom = lines.length;
+  await tap(HOME_PLAY, 3000);
+  await expectLine(/Analytics event start_level_2/, playFrom, 15, 'level 2 starts from home');
+  await sleep(1500);
+  const tapFrom = lines.length;
+  await tap(LEVEL2_FRONT_CAR, 2500);
+  await expectLine(/Check Boarding Progress/, tapFrom, 10, 'a tapped car of level 2 boards');
+  await shot('5-level2-online.png');
+
+  step('the settings open over the still board, which stays drawn behind them');
+  await tap(SETTINGS, 1500);
+  await shot('6-level2-settings.png');
+  // Left of the panel the board shows through the dimming; a held picture the page lost
+  // shows black there.
+  const margin = await page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const strip = g.getImageData(0, Math.round(img.height * 0.3), Math.round(img.width * 0.05),
+      Math.round(img.height * 0.5)).data;
+    let sum = 0;
+    for (let i = 0; i < strip.length; i += 4) sum += Math.max(strip[i], strip[i + 1], strip[i + 2]);
+    return sum / (strip.length / 4);
+  }, await page.screenshot({ encoding: 'base64' }));
+  console.log(`the board beside the settings panel: brightness ${margin.toFixed(1)}`);
+  if (margin < 24) fail(`the board behind the settings is drawn black (brightness ${margin.toFixed(1)})`);
+  await tap(SETTINGS_CLOSE, 800);
+} catch (e) {
+  fail(String(e && e.stack ? e.stack : e));
+}
+
+// The same frame from both renderers: level 1's board on a scratch save, two seconds in.
+if (desktop) {
+  step('Firefox and the desktop draw the same board');
+  const reference = path.join(out, 'desktop-level1.png');
+  const run = spawnSync(desktop, ['--level', '1', '--width', String(W), '--height', String(H),
+    '--frames', '120', '--screenshot', reference],
+  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
+  if (run.status !== 0) {
+    fail('the desktop reference picture could not be made: ' + run.stderr);
+  } else {
+    // The first page still holds the saves' lock; a second tab would be told to wait.
+    await page.close();
+    const boardLines = [];
+    const board = await openPage(boardLines);
+    await board.goto(url + '?level=1');
+    if ((await waitForLine(/the loading screen closed/, 0, 30, boardLines)) < 0)
+      fail('the level 1 page did not get past its loading screen');
+    // The desktop's picture is two seconds in, its loading screen closed well before.
+    await sleep(1500);
+    const webShot = path.join(out, 'web-level1.png');
+    await board.screenshot({ path: webShot });
+    // Compared in the page itself: both pictures through a 2D canvas.
+    const diff = await board.evaluate(async (a, b) => {
+      const load = async (b64) => {
+        const img = new Image();
+        img.src = 'data:image/png;base64,' + b64;
+        await img.decode();
+        const c = document.createElement('canvas');
+        c.width = img.width; c.height = img.height;
+        const g = c.getContext('2d');
+        g.drawImage(img, 0, 0);
+        return g.getImageData(0, 0, c.width, c.height);
+      };
+      const [x, y] = [await load(a), await load(b)];
+      if (x.width !== y.width || x.height !== y.height)
+        return { size: `${x.width}x${x.height} vs ${y.width}x${y.height}` };
+      let total = 0, far = 0;
+      for (let i = 0; i < x.data.length; i += 4) {
+        const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
+          Math.abs(x.data[i + 2] - y.data[i + 2]));
+        total += d;
+        if (d > 64) far++;
+      }
+      const n = x.data.length / 4;
+      return { mean: total / n, farShare: far / n };
+    }, readFileSync(webShot).toString('base64'), readFileSync(reference).toString('base64'));
+    console.log('Firefox vs desktop: ' + JSON.stringify(diff));
+    // Another rasterizer moves edges by a pixel and rounds colours its own way, and the tutorial
+    // hand may be a few frames apart; a different scene, camera or colour scheme is far more.
+    if (diff.size) fail('the pictures differ in size: ' + diff.size);
+    else if (diff.mean > 6 || diff.farShare > 0.03)
+      fail(`Firefox's board differs from the desktop's: ${JSON.stringify(diff)}`);
+    await board.close();
+  }
+}
+
+// The services through the page's fetch, answered by the test itself on the site's own origin:
+// remote values fetched, events posted, and a collector that answers with a redirect gets
+// nothing (a post follows none). A context of its own: fresh saves, no lock held.
+step('remote values and events go through the page\'s fetch');
+try {
+  const services = await browser.createBrowserContext();
+  const posts = [];
+  const answer = async (request) => {
+    const where = new URL(request.url()).pathname;
+    if (where === '/test-remote.json')
+      return request.respond({ status: 200, contentType: 'application/json', body: '{"draw_theme": 2}' });
+    if (where === '/test-events') {
+      // The driver hands a request's body over on asking only.
+      posts.push((await request.fetchPostData()) || '');
+      return request.respond({ status: 200, body: '' });
+    }
+    if (where === '/test-moved')
+      return request.respond({ status: 307, headers: { Location: url + 'test-events' }, body: '' });
+    return request.continue();
+  };
+  const logs = [];
+  const open = async (query) => {
+    const p = await openPage(logs, services);
+    await p.setRequestInterception(true);
+    p.on('request', (r) => { answer(r).catch((e) => fail('answering ' + r.url() + ': ' + e.message)); });
+    await p.goto(url + query);
+    await waitForLine(/the loading screen closed/, 0, 30, logs);
+    await sleep(1500);
+    await p.touchscreen.tap(...PRIVACY_ACCEPT);
+    return p;
+  };
+  const until = async (test, seconds) => {
+    for (let i = 0; i < seconds * 10 && !test(); i++) await sleep(100);
+    return test();
+  };
+  let p = await open(`?remote-config=${url}test-remote.json&events-endpoint=${url}test-events`);
+  if (!(await until(() => logs.some((l) => /Remote Config fetch success! variable: draw_theme, value: 2/.test(l)), 20)))
+    fail('the remote value was not fetched through the page');
+  if (!(await until(() => posts.some((b) => b.includes('{')), 20)))
+    fail('no event was posted through the page');
+  await p.close();
+  const sent = posts.length;
+  logs.length = 0;
+  p = await open(`?events-endpoint=${url}test-moved`);
+  if (!(await until(() => logs.some((l) => /events not sent to .*test-moved.*redirect/.test(l)), 20)))
+    fail('a collector\'s redirect was not reported as a failure: ' + logs.filter((l) => /events/.test(l)).join(' | '));
+  if (posts.length !== sent) fail('a post followed a redirect to the collector it pointed at');
+  await p.close();
+  await services.close();
+} catch (e) {
+  fail(String(e && e.stack ? e.stack : e));
+}
+
+// Level 20's frame rate on this machine's software GL, the interface open: measured, not judged.
+if (measureFps) {
+  step('level 20\'s frame rate');
+  const context = await browser.createBrowserContext();
+  const logs = [];
+  const p = await openPage(logs, context);
+  await p.goto(url + '?level=20');
+  await waitForLine(/the loading screen closed/, 0, 30, logs);
+  await sleep(1500);
+  await p.touchscreen.tap(...PRIVACY_ACCEPT);
+  await waitForLine(/the board takes a tap/, 0, 10, logs);
+  await sleep(2500);
+  const fps = await p.evaluate((s) => new Promise((resolve) => {
+    let frames = 0;
+    const start = performance.now();
+    const tick = (now) => {
+      frames++;
+      if (now - start < s * 1000) requestAnimationFrame(tick);
+      else resolve(frames / ((now - start) / 1000));
+    };
+    requestAnimationFrame(tick);
+  }), 5);
+  console.log(`level 20, the board with its interface: ${fps.toFixed(1)} frames a second`);
+  await shot('7-level20.png', p);
+  await context.close();
+}
+
+// The main page's log, for a look at what Firefox said when a step failed.
+writeFileSync(path.join(out, 'console.txt'), lines.join('\n') + '\n');
+console.log(`Firefox test: ${failures ? 'FAILED' : 'passed'} in ${((Date.now() - started) / 1000).toFixed(0)} s; pictures in ${out}`);
+await browser.close();
+server.kill();
+process.exit(failures ? 1 : 0);
