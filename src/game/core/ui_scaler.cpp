@@ -20,4 +20,16 @@ void UIScaler::Apply(engine::ui::Canvas* canvas) {
     canvas->SetMatch(MatchFor(world.ScreenWidth(), world.ScreenHeight()));
 }
 
-void UIScaler::Awake() { Apply(GameObject()->GetComponent<engine::ui::Canvas>()); }
+void UIScaler::Awake() { Follow(); }
+
+// Cheap while the screen keeps its size: one comparison a frame.
+void UIScaler::Update() { Follow(); }
+
+void UIScaler::Follow() {
+    const engine::World& world = engine::World::Current();
+    const glm::ivec2 screen(world.ScreenWidth(), world.ScreenHeight());
+    if (screen == appliedFor_)
+        return;
+    appliedFor_ = screen;
+    Apply(GameObject()->GetComponent<engine::ui::Canvas>());
+}

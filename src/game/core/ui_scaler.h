@@ -1,8 +1,11 @@
 #pragma once
-// Fits an interface canvas to the screen's shape when its object is made: the 720 x 1280
+// Fits an interface canvas to the screen's shape when its object is made, and again whenever
+// the screen changes shape (a phone turned, a window or browser page resized): the 720 x 1280
 // design frame keeps its width across tall phones and its height on squarer screens (tablets),
 // so nothing is pushed off either edge.
 #include "engine/object/component.h"
+
+#include <glm/glm.hpp>
 
 namespace engine::ui {
 class Canvas;
@@ -23,4 +26,10 @@ class UIScaler : public engine::Behaviour {
 
   protected:
     void Awake() override;
+    void Update() override;
+
+  private:
+    void Follow();
+    // The screen the match was last chosen for.
+    glm::ivec2 appliedFor_{-1};
 };

@@ -90,7 +90,10 @@ UIManager* InterfaceRoot::EnterScene() {
 
 void InterfaceRoot::ScaleLikeTheInterface(engine::ui::Canvas* canvas) {
     // Tall phones keep the design width across the screen; squarer tablets keep its height.
+    // At once, for the scene's layout built next, and again whenever the screen turns.
     UIScaler::Apply(canvas);
+    if (canvas && !canvas->GameObject()->GetComponent<UIScaler>())
+        canvas->GameObject()->AddComponent<UIScaler>();
 }
 
 UIManager* InterfaceRoot::Create() {

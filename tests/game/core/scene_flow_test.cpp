@@ -7,6 +7,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "game/board/game_controller.h"
 #include "game/core/event_manager.h"
@@ -19,6 +20,7 @@
 #include "game/scenes/start_scene.h"
 #include "game/services/remote_services_manager.h"
 #include "game/services/services_root.h"
+#include "game/ui/interface_root.h"
 #include "game/ui/ui_manager.h"
 
 #include <gtest/gtest.h>
@@ -384,6 +386,33 @@ TEST(SceneFlowTest, CanvasMatchesWidthOnTallScreensAndHeightOnSquarerOnes) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         EXPECT_FLOAT_EQ(UIScaler::MatchFor(c.width, c.height), c.match);
     }
+}
+
+// A phone turned to landscape while the game runs (or a page or window resized): both the
+// interface's canvas and a scene's canvas scaled like it choose their match again, so the
+// interface fits the new screen's height instead of keeping the portrait width across it.
+TEST(SceneFlowTest, CanvasesChooseTheirMatchAgainWhenTheScreenTurns) {
+    engine::World world;
+    world.SetScreenSize(390, 844);
+    auto* root = world.CreateObject("Interface");
+    auto* scaled = root->AddComponent<engine::ui::Canvas>();
+    root->AddComponent<UIScaler>();
+    auto* hud = world.CreateObject("Hud")->AddComponent<engine::ui::Canvas>();
+    InterfaceRoot::ScaleLikeTheInterface(hud);
+    for (engine::ui::Canvas* canvas : {scaled, hud}) {
+        EXPECT_FLOAT_EQ(canvas->Match(), 0.0f);
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 390.0f / UIScaler::REFERENCE_WIDTH);
+    }
+    world.SetScreenSize(844, 390);
+    world.RunFrames(1);
+    for (engine::ui::Canvas* canvas : {scaled, hud}) {
+        EXPECT_FLOAT_EQ(canvas->Match(), 1.0f);
+        EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 390.0f / UIScaler::REFERENCE_HEIGHT);
+    }
+    world.SetScreenSize(390, 844);
+    world.RunFrames(1);
+    EXPECT_FLOAT_EQ(hud->Match(), 0.0f);
+    world.DestroyAllObjects();
 }
 
 }  // namespace

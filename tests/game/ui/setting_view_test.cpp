@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "game/board/game_controller.h"
 #include "game/core/event_manager.h"
+#include "game/core/ui_scaler.h"
 #include "game/core/user_data.h"
 #include "game/core/utils.h"
 #include "game/ui/btn_localize.h"
@@ -187,7 +188,12 @@ TEST_F(SettingViewTest, SliderAndListMoveTogetherWhenTheBodyDoesNotFit) {
     Press(view, "Close");
     Seconds(0.4);
 
-    // A wide, short window leaves less room than the body needs.
+    // A wide, short window leaves less room than the body needs when the interface keeps the
+    // design width across it. Its scaler would turn it to the design height there (the body then
+    // fits on every screen), so the interface is held at the width match it had.
+    engine::GameObject* root = world->Find("Interface");
+    ASSERT_NE(root, nullptr);
+    root->GetComponent<UIScaler>()->SetEnabled(false);
     world->SetScreenSize(1280, 720);
     Frame();
     view = Open();

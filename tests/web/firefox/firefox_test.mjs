@@ -10,7 +10,8 @@
 //   6. opens the settings over level 2 and finds the board still drawn behind them;
 //   7. compares the first board of level 1 with the desktop renderer's picture of it;
 //   8. fetches remote values and posts events through the page's fetch, and a collector
-//      that answers with a redirect gets nothing.
+//      that answers with a redirect gets nothing;
+//   9. turns the phone to landscape and finds the interface fitted and taking taps.
 // Any page error or console error fails the run. Pictures are left in --out for a look.
 // Firefox draws WebGL through the X display's GL (Mesa's llvmpipe under Xvfb): headless, it
 // still needs DISPLAY, which run_firefox_test.sh provides.
@@ -328,6 +329,31 @@ try {
   fail(String(e && e.stack ? e.stack : e));
 }
 
+// A phone turned to landscape with the privacy question up: the page follows, the interface
+// fits the new screen's height, and its button takes a tap where the landscape screen draws it.
+step('turned to landscape, the interface fits and takes taps');
+try {
+  const context = await browser.createBrowserContext();
+  const logs = [];
+  const p = await openPage(logs, context);
+  await p.goto(url);
+  if ((await waitForLine(/the loading screen closed/, 0, 30, logs)) < 0)
+    fail('the page to turn did not get past its loading screen');
+  await sleep(1000);
+  await p.setViewport({ ...VIEWPORT, width: H, height: W, isLandscape: true });
+  await sleep(1500);
+  const size = await p.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  if (size[0] !== H || size[1] !== W) fail(`the canvas did not follow the turn: ${size.join('x')}`);
+  await shot('7-landscape.png', p);
+  // The question's button, 140 design units below the centre of a 1280-unit-high screen.
+  await p.touchscreen.tap(Math.round(H / 2), Math.round(W / 2 + (140 * W) / 1280));
+  if ((await waitForLine(/Privacy answer: accepted/, 0, 5, logs)) < 0)
+    fail('after the turn the privacy button did not take a tap where it is drawn');
+  await context.close();
+} catch (e) {
+  fail(String(e && e.stack ? e.stack : e));
+}
+
 // Level 20's frame rate on this machine's software GL, the interface open: measured, not judged.
 if (measureFps) {
   step('level 20\'s frame rate');
@@ -351,7 +377,7 @@ if (measureFps) {
     requestAnimationFrame(tick);
   }), 5);
   console.log(`level 20, the board with its interface: ${fps.toFixed(1)} frames a second`);
-  await shot('7-level20.png', p);
+  await shot('8-level20.png', p);
   await context.close();
 }
 
