@@ -1,7 +1,7 @@
 // The web build played in Debian's Firefox ESR the way a phone's player would: touch only, on a
 // portrait viewport, driven over WebDriver BiDi (Firefox's own remote protocol, no patched
 // browser). Serves the site on a free loopback port, then:
-//   1. answers the privacy question by tapping its button;
+//   1. answers the privacy question by tapping its button, which starts the sound;
 //   2. wins level 1 by tapping its three cars where they are drawn;
 //   3. reloads the page and finds level 2 waiting (the saves outlived the page);
 //   4. opens a second tab, which is told the game is open elsewhere;
@@ -78,8 +78,9 @@ const browser = await puppeteer.launch({
   browser: 'firefox',
   executablePath: process.env.FIREFOX || '/usr/bin/firefox-esr',
   headless: true,
-  // Sound in a test starts without a player's gesture, as Chromium's flag allows there.
-  extraPrefsFirefox: { 'media.autoplay.default': 0, 'media.autoplay.blocking_policy': 0 },
+  // The browser's own autoplay rules, as a player has them. A machine without a sound card
+  // leaves every audio context suspended: Firefox's stand-in device plays into nothing.
+  extraPrefsFirefox: { 'media.cubeb.force_mock_context': true },
 });
 console.log('browser: ' + (await browser.version()));
 
@@ -140,8 +141,14 @@ try {
   await expectLine(/the loading screen closed/, open, 30, 'the loading screen closes');
   await sleep(1500);
   await shot('1-privacy.png');
+  const audio = () => page.evaluate(() => {
+    const context = Module.SDL2 && Module.SDL2.audioContext;
+    return context ? context.state : 'none';
+  });
   await tap(PRIVACY_ACCEPT);
   await expectLine(/Privacy answer: accepted/, open, 5, 'the privacy button takes the tap');
+  const sound = await audio();
+  if (sound !== 'running') fail(`the first touch did not start the sound (its context is ${sound})`);
   await expectLine(/the board takes a tap/, open, 10, 'the board becomes playable');
 
   step('level 1 won by tapping its cars');
@@ -288,8 +295,9 @@ try {
     if (where === '/test-remote.json')
       return request.respond({ status: 200, contentType: 'application/json', body: '{"draw_theme": 2}' });
     if (where === '/test-events') {
-      // The driver hands a request's body over on asking only.
-      posts.push((await request.fetchPostData()) || '');
+      // Counted as it comes; the driver hands its body over only on asking, later.
+      const at = posts.push('') - 1;
+      posts[at] = (await request.fetchPostData()) || '';
       return request.respond({ status: 200, body: '' });
     }
     if (where === '/test-moved')
@@ -325,6 +333,7 @@ try {
   if (posts.length !== sent) fail('a post followed a redirect to the collector it pointed at');
   await p.close();
   await services.close();
+  writeFileSync(path.join(out, 'services-console.txt'), logs.join('\n') + '\n');
 } catch (e) {
   fail(String(e && e.stack ? e.stack : e));
 }
