@@ -508,7 +508,6 @@ engine::Routine GameController::LoseSequence() {
             [self](bool accepted) {
                 if (!accepted || !self)
                     return;
-                engine::PreferenceStore::Batch batch;
                 self->Revive();
                 PendingRewards::PaySlot();
             },
@@ -544,7 +543,7 @@ void GameController::OpenOwedSlots() {
     while (PendingRewards::OwedSlots() > 0)
         PendingRewards::PaySlot();
     engine::Log::Info(
-        "{} boarding slot(s) earned by an offer were never opened (the game closed before): "
+        "{} boarding slot(s) earned by an offer were never opened (the game closed first): "
         "level {} starts with {} more open",
         owed, UserData::CurrentLevel(), opened);
     CheckWarning();

@@ -1,6 +1,6 @@
 #pragma once
 // What the player has earned but a view has not paid yet: the won level's coins, a completed
-// gift box, the lucky wheel's gift and a boarding slot taken by video. Each is stored in the same
+// gift box, the lucky wheel's gift and a boarding slot an offer gave. Each is stored in the same
 // transaction as what earns it (the level's advance, the box counters, the spin) and paid in the
 // same transaction that clears it, so the game closing, killed or losing power at any moment in
 // between leaves it owed exactly once. The next launch pays whatever is still owed, with a line
