@@ -2,8 +2,8 @@
 // end and the player lingers before closing it. A kill is taken at every write either store
 // makes from the press on, at the earned moment itself and after the close. The next launch
 // after each must read what the run had before the video (the kill came before its end) or
-// what the clean run ends with, never anything in between, never less once the video has
-// ended, and never more: the close pays nothing again.
+// what the clean run holds from the video's end on, never anything in between, never less once
+// the video has ended, and never more: the close pays nothing again.
 //
 // A booster or slot the clean run used on the board counts as held: the kill threw that board
 // away, and the launch finds the booster in the stock or the slot owed to the next level start.
@@ -294,6 +294,7 @@ TEST_P(RewardEarnedKillTest, AKillFromTheVideosEndOnKeepsItsRewardAndTheCloseNev
         EXPECT_FALSE(wasSpent) << "held again after it was spent: " << seen;
         EXPECT_EQ(next, held) << seen;
     }
+    RecordProperty("kill_points", static_cast<int>(kills_->Copies().size()));
     EXPECT_GT(beforeKills, 0);
     EXPECT_GE(closedAt - earnedAt, 2u);
     EXPECT_EQ(wasSpent, held != spent);
