@@ -8,6 +8,7 @@
 #include "game/services/service_backends.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -40,11 +41,30 @@ class EventLog {
     void Skip() { seen_ = All().size(); }
 
     // Steps the board until the analytics service is usable: its dependency check completes on
-    // a worker thread, in real time, however fast the board's frames go.
-    static bool WaitUntilReady(BoardSession& session, double realSeconds = 10.0) {
+    // a worker thread, in real time, however fast the board's frames go. The bound is generous
+    // (a busy machine can hold the worker for many seconds); the wait ends when the check does.
+    static bool WaitUntilReady(BoardSession& session, double realSeconds = 120.0) {
+        return StepUntil(
+            session, [] { return QuillfenSDK::RemoteServicesManager::IsReady(); }, realSeconds);
+    }
+    // Further, until the start-up's fetch has been copied (or waits for the privacy answer): a
+    // run played from here on finds the services in the same state whatever the workers took.
+    static bool WaitUntilSettled(BoardSession& session, double realSeconds = 120.0) {
+        return StepUntil(
+            session,
+            [] {
+                return QuillfenSDK::RemoteServicesManager::IsReady() &&
+                       QuillfenSDK::RemoteServicesManager::StartupSettled();
+            },
+            realSeconds);
+    }
+
+  private:
+    static bool StepUntil(BoardSession& session, const std::function<bool()>& pred,
+                          double realSeconds) {
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-        while (!QuillfenSDK::RemoteServicesManager::IsReady()) {
+        while (!pred()) {
             if (std::chrono::steady_clock::now() > until)
                 return false;
             session.Step();
@@ -53,6 +73,5 @@ class EventLog {
         return true;
     }
 
-  private:
     size_t seen_ = 0;
 };

@@ -89,8 +89,11 @@ class ServicesRun {
             world_->Step(1.0 / 60.0);
     }
     void StepSeconds(double seconds) { Step(static_cast<int>(seconds * 60.0 + 0.5)); }
-    // Steps until pred holds; false after realSeconds of real time.
-    bool StepUntil(const std::function<bool()>& pred, double realSeconds = 10.0) {
+    // Steps until pred holds; false after realSeconds of real time. The bound only catches a
+    // condition that never comes: a busy machine can hold the workers for many seconds, so it
+    // is generous, and a wait ends the moment its condition holds.
+    static constexpr double kPatienceSeconds = 120.0;
+    bool StepUntil(const std::function<bool()>& pred, double realSeconds = kPatienceSeconds) {
         const auto until =
             std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
         while (!pred()) {

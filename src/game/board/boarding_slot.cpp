@@ -1,10 +1,12 @@
 #include "game/board/boarding_slot.h"
 
 #include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "game/board/game_controller.h"
 #include "game/board/vehicle.h"
 #include "game/board/world_space_button.h"
 #include "game/core/event_manager.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/utils.h"
 #include "game/ui/ui_manager.h"
 
@@ -80,18 +82,24 @@ void BoardingSlot::OnClickUnlock(WorldSpaceButton* button) {
         return;
     engine::Handle<BoardingSlot> self(this);
     engine::Handle<WorldSpaceButton> pressed(button);
-    ui->ShowToolView(_dataUnlock, [self, pressed](bool success) {
-        if (!success || !self)
-            return;
-        self->_btnUnlock = pressed;
-        if (pressed)
-            pressed->GameObject()->SetActive(false);
-        self->ToggleLock(false);
-        // The bought bay is free at once: with every other bay claimed, taps were refused, and
-        // nothing else would work that out again before a car leaves.
-        if (GameController* game = GameController::Instance())
-            game->CheckWarning();
-    });
+    // The bay is owed from the moment it is earned (the video's end, the coins' charge) until
+    // it opens here; a close in between opens it at the next level start.
+    ui->ShowToolView(
+        _dataUnlock,
+        [self, pressed](bool success) {
+            if (!success || !self)
+                return;
+            self->_btnUnlock = pressed;
+            if (pressed)
+                pressed->GameObject()->SetActive(false);
+            self->ToggleLock(false);
+            PendingRewards::PaySlot();
+            // The bought bay is free at once: with every other bay claimed, taps were refused,
+            // and nothing else would work that out again before a car leaves.
+            if (GameController* game = GameController::Instance())
+                game->CheckWarning();
+        },
+        [] { PendingRewards::OweSlot(); });
 }
 
 void BoardingSlot::OnEnable() { EventManager::OnReset.Add(this, &BoardingSlot::OnReset); }

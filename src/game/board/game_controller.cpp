@@ -207,6 +207,7 @@ void GameController::LoadLevelNow() {
 
     _isPlaying = true;
     _interactable = true;
+    OpenOwedSlots();
     CheckShowRating();
     if (_warning)
         _warning->SetActive(false);
@@ -500,10 +501,17 @@ engine::Routine GameController::LoseSequence() {
     Sound(Configs::SOUND_INDEX::FAIL_LEVEL);
     if (ui) {
         engine::Handle<GameController> self(this);
-        ui->ShowToolView(_dataLose, [self](bool accepted) {
-            if (accepted && self)
+        // The continue's slot is owed from the moment it is earned (the video's end, the
+        // coins' charge) until the revive opens it.
+        ui->ShowToolView(
+            _dataLose,
+            [self](bool accepted) {
+                if (!accepted || !self)
+                    return;
                 self->Revive();
-        });
+                PendingRewards::PaySlot();
+            },
+            [] { PendingRewards::OweSlot(); });
     }
 }
 
@@ -514,6 +522,31 @@ void GameController::Revive() {
     OpenNewSlot();
     _interactable = true;
     EventManager::EmitEvent(EVENT_TYPE::TOGGLE_UI, true);
+}
+
+void GameController::OpenOwedSlots() {
+    const int owed = PendingRewards::OwedSlots();
+    if (owed == 0)
+        return;
+    int opened = 0;
+    engine::PreferenceStore::Batch batch;
+    for (const auto& slot : _boardingSlots) {
+        if (opened == owed)
+            break;
+        if (slot && slot->Islock()) {
+            slot->UnlockSLot();
+            PendingRewards::PaySlot();
+            ++opened;
+        }
+    }
+    // Every bay already open: nothing more can be given, so nothing stays owed.
+    while (PendingRewards::OwedSlots() > 0)
+        PendingRewards::PaySlot();
+    engine::Log::Info(
+        "{} boarding slot(s) earned by an offer were never opened (the game closed first): "
+        "level {} starts with {} more open",
+        owed, UserData::CurrentLevel(), opened);
+    CheckWarning();
 }
 
 void GameController::SetEnableClickBtn() { _interactable = true; }

@@ -126,6 +126,9 @@ class GameController : public Singleton<GameController> {
     void CheckGameProgression();
     void TeleportVehicle(Vehicle* vehicle);
     void Revive();
+    // Opens the slots an earlier level or run earned but never opened (a video closed by a
+    // kill on its last frame): they are the player's, so the level starts with them.
+    void OpenOwedSlots();
     Vehicle* VehicleUnderPointer() const;
 
     engine::Routine StartUp();

@@ -92,14 +92,22 @@ void BtnTools::OnClick() {
     if (!ui)
         return;
     engine::Handle<BtnTools> self(this);
-    ui->ShowToolView(_data, [self](bool taken) {
-        if (!taken || !self)
-            return;
-        // Bought or watched for: one into the stock, and straight out again by the use.
-        self->_useCount = UserData::SaturatingAdd(self->_useCount, 1);
-        UserData::SetToolBoster(self->_data.IdTool, self->_useCount);
-        self->OnEffect();
-    });
+    // Bought or watched for: one into the stock the moment it is earned (the coins' charge,
+    // the video's end), and straight out again by the use once the offer closes. A game closed
+    // in between keeps the booster in the stock.
+    const int tool = _data.IdTool;
+    ui->ShowToolView(
+        _data,
+        [self](bool taken) {
+            if (!taken || !self)
+                return;
+            self->_useCount = UserData::GetToolBoster(self->_data.IdTool);
+            self->OnEffect();
+        },
+        [tool] {
+            UserData::SetToolBoster(tool,
+                                    UserData::SaturatingAdd(UserData::GetToolBoster(tool), 1));
+        });
 }
 
 void BtnTools::OnEffect() {

@@ -1,6 +1,7 @@
 #include "game/boosters/tool_view.h"
 
 #include "engine/object/game_object.h"
+#include "engine/prefs/preference_store.h"
 #include "engine/ui/button.h"
 #include "engine/ui/icon_font.h"
 #include "engine/ui/image.h"
@@ -132,7 +133,8 @@ engine::ui::RigGraphic* ToolView::Animation(int idTool) const {
     return idTool >= 0 && idTool < ToolData::BOOSTERS ? _listAnimation[idTool].Get() : nullptr;
 }
 
-void ToolView::InitData(const DataTool& data, std::function<void(bool)> callback) {
+void ToolView::InitData(const DataTool& data, std::function<void(bool)> callback,
+                        std::function<void()> earned) {
     for (auto& rig : _listAnimation)
         if (rig)
             rig->GameObject()->SetActive(false);
@@ -160,6 +162,7 @@ void ToolView::InitData(const DataTool& data, std::function<void(bool)> callback
             _preview->SetSprite(std::string(engine::ui::IconFont::kSpritePrefix) + data.Preview);
     }
     _callback = std::move(callback);
+    _earned = std::move(earned);
 }
 
 void ToolView::SetDataText() {
@@ -182,7 +185,12 @@ void ToolView::OnClickBuyCoin() {
             ui->ShowShopView();
         return;
     }
-    UserData::SetCoin(UserData::Coin() - _currentDataTool.Prices);
+    {
+        // The charge and what it buys are one write: a game closed between them loses neither.
+        engine::PreferenceStore::Batch batch;
+        UserData::SetCoin(UserData::Coin() - _currentDataTool.Prices);
+        Earn();
+    }
     if (ui)
         ui->UpdateCoin(true, false);
     Grant();
@@ -193,14 +201,29 @@ void ToolView::OnClickAds() {
         return;
     Sound(Configs::SOUND_INDEX::BUTTON_UI);
     engine::Handle<ToolView> self(this);
-    MetaServices::ShowRewarded([self](bool success) {
-        // A video not watched to the end (or none to show) leaves the offer open.
-        if (!success || !self)
-            return;
-        MetaServices::Track("Reward_" + self->_currentDataTool.TitleTool);
-        Sound(Configs::SOUND_INDEX::REWARD_HIDE);
-        self->Grant();
-    });
+    MetaServices::ShowRewarded(
+        [self](bool success) {
+            // A video not watched to the end (or none to show) leaves the offer open.
+            if (!success || !self)
+                return;
+            Sound(Configs::SOUND_INDEX::REWARD_HIDE);
+            self->Grant();
+        },
+        // Earned at the video's end, before the player closes it: stored from then on.
+        [self] {
+            if (!self)
+                return;
+            MetaServices::Track("Reward_" + self->_currentDataTool.TitleTool);
+            self->Earn();
+        });
+}
+
+void ToolView::Earn() {
+    // Once: a second end of the same offer must not store it again.
+    std::function<void()> earned = std::move(_earned);
+    _earned = nullptr;
+    if (earned)
+        earned();
 }
 
 void ToolView::Grant() {
@@ -217,6 +240,7 @@ void ToolView::OnClickClose() {
         return;
     Sound(Configs::SOUND_INDEX::BUTTON_UI);
     _callback = nullptr;
+    _earned = nullptr;
     if (_currentDataTool.IdTool == ToolData::ID_CONTINUE) {
         OnHide([] {
             if (UIManager* ui = UIManager::Instance())

@@ -1,8 +1,10 @@
 #pragma once
 // The offer view: one booster, a slot unlock or the continue offer of a stuck player, taken by
 // paying coins or by watching a rewarded video. Opened through UIManager::ShowToolView(data,
-// callback); the callback runs (with true) once the offer is taken, by either path, and never
-// when the view is closed. Closing the continue offer (IdTool 4) leads to the lose view.
+// callback, earned): `earned` stores what the offer gives the moment it is earned (in the same
+// write as the coins' charge, or at the video's end while the video still covers the screen),
+// and the callback (with true) hands it over once the offer is taken; neither runs when the view
+// is closed. Closing the continue offer (IdTool 4) leads to the lose view.
 //
 // A booster offer plays that booster's rig ("active"); the other offers show their icon. The
 // video-only offer (IdTool 3) hides the coin button.
@@ -31,7 +33,8 @@ class ToolView : public Popup, public ViewHandOver::ToolView {
     static inline const char* PATH = "Popups/ToolView";
     static engine::GameObject* Build();
 
-    void InitData(const DataTool& data, std::function<void(bool)> callback) override;
+    void InitData(const DataTool& data, std::function<void(bool)> callback,
+                  std::function<void()> earned) override;
     void SetDataText();
 
     void OnClickBuyCoin();
@@ -49,6 +52,8 @@ class ToolView : public Popup, public ViewHandOver::ToolView {
     engine::ui::RigGraphic* Animation(int idTool) const;
 
   private:
+    // Earned by either path: what the offer gives is stored, once.
+    void Earn();
     // Taken by either path: the grant, then the fade-out close.
     void Grant();
 
@@ -62,4 +67,5 @@ class ToolView : public Popup, public ViewHandOver::ToolView {
     engine::Handle<engine::ui::Button> _btnClose;
     DataTool _currentDataTool;
     std::function<void(bool)> _callback;
+    std::function<void()> _earned;
 };

@@ -95,6 +95,20 @@ void PendingRewards::PayWheelGift(Configs::TYPE_REWARD type, int count) {
     Store().DeleteKey(WHEEL_COUNT_KEY);
 }
 
+void PendingRewards::OweSlot() {
+    Store().SetInt(SLOTS_KEY, UserData::SaturatingAdd(OwedSlots(), 1));
+}
+
+int PendingRewards::OwedSlots() { return std::max(0, Store().GetInt(SLOTS_KEY)); }
+
+void PendingRewards::PaySlot() {
+    const int left = OwedSlots() - 1;
+    if (left > 0)
+        Store().SetInt(SLOTS_KEY, left);
+    else
+        Store().DeleteKey(SLOTS_KEY);
+}
+
 bool PendingRewards::PayOutstanding() {
     engine::PreferenceStore::Batch batch;
     const bool owed = OwesLevel() || OwesBox() || OwesWheelGift();

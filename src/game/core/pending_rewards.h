@@ -1,9 +1,10 @@
 #pragma once
 // What the player has earned but a view has not paid yet: the won level's coins, a completed
-// gift box and the lucky wheel's gift. Each is stored in the same transaction as what earns it
-// (the level's advance, the box counters, the spin) and paid in the same transaction that
-// clears it, so the game closing, killed or losing power at any moment in between leaves it
-// owed exactly once. The next launch pays whatever is still owed, with a line each.
+// gift box, the lucky wheel's gift and a boarding slot an offer gave. Each is stored in the same
+// transaction as what earns it (the level's advance, the box counters, the spin) and paid in the
+// same transaction that clears it, so the game closing, killed or losing power at any moment in
+// between leaves it owed exactly once. The next launch pays whatever is still owed, with a line
+// each.
 #include "game/core/configs.h"
 
 #include <string>
@@ -16,6 +17,7 @@ class PendingRewards {
     static inline const char* BOX_TOOL_KEY = "PendingBoxTool";
     static inline const char* WHEEL_TYPE_KEY = "PendingWheelType";
     static inline const char* WHEEL_COUNT_KEY = "PendingWheelCount";
+    static inline const char* SLOTS_KEY = "PendingSlots";
     // What a won level pays without a video.
     static constexpr int LEVEL_COINS = 100;
 
@@ -40,6 +42,14 @@ class PendingRewards {
     // Grants a wheel gift: coins add `count`, a booster adds one whatever `count` says, a
     // ticket pays nothing; and clears what the wheel owed.
     static void PayWheelGift(Configs::TYPE_REWARD type, int count);
+
+    // A boarding slot earned (an unlock or a continue, by video or coins) is owed until the
+    // board opens it. A slot lives only as long as the level it opens on, so one a close left
+    // owed opens at the next level start instead of at launch.
+    static void OweSlot();
+    static int OwedSlots();
+    // The board opened one owed slot.
+    static void PaySlot();
 
     // At launch: pays everything a view never paid, each with one line; true when it paid.
     static bool PayOutstanding();

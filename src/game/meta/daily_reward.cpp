@@ -1,11 +1,13 @@
 #include "game/meta/daily_reward.h"
 
 #include "engine/core/log.h"
+#include "engine/prefs/preference_store.h"
 #include "game/core/configs.h"
 #include "game/core/user_data.h"
 #include "game/meta/meta_rewards.h"
 
 #include <algorithm>
+#include <memory>
 
 using engine::LocalDateTime;
 
@@ -92,6 +94,7 @@ std::optional<DataDailyReward> DailyReward::ClaimOne(const std::vector<DataDaily
 }
 
 void DailyReward::ClaimWithVideo(const std::vector<DataDailyReward>& days, const ShowRewarded& show,
+                                 std::function<void()> onEarned,
                                  std::function<void(const Granted&)> done) {
     auto finish = [done](const Granted& granted) {
         if (done)
@@ -101,17 +104,35 @@ void DailyReward::ClaimWithVideo(const std::vector<DataDailyReward>& days, const
         finish({});
         return;
     }
-    show([days, finish](bool earned) {
-        // Asked again: a second video answered after the first was paid must pay nothing.
-        if (!earned || !CanClaim()) {
-            finish({});
+    // What this video's end granted, shown at its close; granted at most once.
+    struct Claimed {
+        bool tried = false;
+        Granted days;
+    };
+    auto claimed = std::make_shared<Claimed>();
+    auto grant = [days, claimed, onEarned] {
+        if (claimed->tried)
             return;
-        }
+        claimed->tried = true;
+        // Asked again: a second video answered after the first was paid must pay nothing.
+        if (!CanClaim())
+            return;
+        if (onEarned)
+            onEarned();
+        engine::PreferenceStore::Batch batch;
         SetTimeStamp();
-        Granted granted;
         for (int i = 0; i < 2; ++i)
             if (auto day = Claim(days))
-                granted.push_back(*day);
-        finish(granted);
-    });
+                claimed->days.push_back(*day);
+    };
+    show(
+        [claimed, grant, finish](bool earned) {
+            if (!earned) {
+                finish({});
+                return;
+            }
+            grant();
+            finish(claimed->days);
+        },
+        grant);
 }

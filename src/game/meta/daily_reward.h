@@ -20,8 +20,9 @@ class DailyReward {
   public:
     // True when the video was watched to the end.
     using RewardedCallback = std::function<void(bool earned)>;
-    // Shows a rewarded video and answers through the callback (the ad layer's ShowRewarded).
-    using ShowRewarded = std::function<void(RewardedCallback)>;
+    // Shows a rewarded video (the ad layer's ShowRewarded): `earned` runs the moment it reaches
+    // its end, the callback when the player has closed it.
+    using ShowRewarded = std::function<void(RewardedCallback, std::function<void()> earned)>;
     // The days a claim granted, in calendar order; empty when nothing was granted.
     using Granted = std::vector<DataDailyReward>;
 
@@ -42,11 +43,13 @@ class DailyReward {
     // The button's claim: the next day is granted, now saved, the count moved on. Empty when
     // no claim can be made now.
     static std::optional<DataDailyReward> ClaimOne(const std::vector<DataDailyReward>& days);
-    // The video's claim: when the video is earned and the claim still open, the next two days
-    // are granted (one when only one is left). done gets what was granted (empty when the
-    // video failed or nothing could be claimed). The rules hold no state, so the answer may
-    // come at any later frame.
+    // The video's claim: the moment the video reaches its end, if the claim is still open,
+    // onEarned runs and the next two days are granted (one when only one is left), the time
+    // and the count saved in one write, so a game closed on "Reward earned!" keeps them. done
+    // gets what was granted once the player closes the video (empty when the video failed or
+    // nothing could be claimed). A `show` that tells no end grants at the close instead.
     static void ClaimWithVideo(const std::vector<DataDailyReward>& days, const ShowRewarded& show,
+                               std::function<void()> onEarned,
                                std::function<void(const Granted&)> done);
 
     // Pays one day: its coins, and one of each booster it names.

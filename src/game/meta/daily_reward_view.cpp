@@ -172,11 +172,15 @@ void DailyRewardView::OnCLickClaimX2() {
     MetaLook::PlayButtonSound();
     engine::Handle<DailyRewardView> self(this);
     DailyReward::ClaimWithVideo(
-        _days, [](DailyReward::RewardedCallback cb) { MetaServices::ShowRewarded(std::move(cb)); },
+        _days,
+        [](DailyReward::RewardedCallback cb, std::function<void()> earned) {
+            MetaServices::ShowRewarded(std::move(cb), std::move(earned));
+        },
+        [] { MetaServices::Track("Claim_x2_daily_reward"); },
+        // The two days are saved by now; the close shows them arriving.
         [self](const DailyReward::Granted& granted) {
             if (granted.empty() || !self)
                 return;
-            MetaServices::Track("Claim_x2_daily_reward");
             self->Show(granted);
             self->DoneClick();
         });

@@ -15,25 +15,26 @@ void ItemFreeGems::SetButton(engine::Transform* btnGem) {
 void ItemFreeGems::OnClickFreeGems() {
     MetaLook::PlayButtonSound();
     engine::Handle<ItemFreeGems> self(this);
-    MetaServices::ShowRewarded([self](bool success) {
-        if (success) {
-            // Earned is earned: the tickets are paid even if the shop closed meanwhile.
-            if (self)
-                self->Grant();
-            else
-                UserData::SetTicket(UserData::SaturatingAdd(UserData::Ticket(), DEFAULT_GEMS_FREE));
-            return;
-        }
-        if (UIManager* ui = UIManager::Instance())
-            ui->ShowToast(Localization::Get()->GetStr(TextId::TOAST_NO_VIDEO));
-    });
+    // The amount of the offer pressed, even if the shop is gone by the video's end.
+    const int gems = _gemsFree;
+    MetaServices::ShowRewarded(
+        [self, gems](bool success) {
+            if (success) {
+                if (self)
+                    self->ShowGrant(gems);
+                return;
+            }
+            if (UIManager* ui = UIManager::Instance())
+                ui->ShowToast(Localization::Get()->GetStr(TextId::TOAST_NO_VIDEO));
+        },
+        // Earned is earned: stored at the video's end, whatever happens to the shop after.
+        [gems] { UserData::SetTicket(UserData::SaturatingAdd(UserData::Ticket(), gems)); });
 }
 
-void ItemFreeGems::Grant() {
-    UserData::SetTicket(UserData::SaturatingAdd(UserData::Ticket(), _gemsFree));
+void ItemFreeGems::ShowGrant(int gems) {
     if (UIManager* ui = UIManager::Instance()) {
         if (_btnGem)
-            ui->ShowRewardAnimation(_btnGem->Transform().Position(), 1, _gemsFree);
+            ui->ShowRewardAnimation(_btnGem->Transform().Position(), 1, gems);
         ui->UpdateTickets(true, true);
     }
 }

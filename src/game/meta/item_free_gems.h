@@ -1,7 +1,8 @@
 #pragma once
-// The shop's free offer: a rewarded video for a few tickets. A watched video adds the tickets,
-// flies them from the offer's button to the counter and counts the counter up; a video that
-// was not watched (or not there) gives a toast and nothing else.
+// The shop's free offer: a rewarded video for a few tickets. The tickets are added the moment
+// the video reaches its end (a game closed on "Reward earned!" keeps them); once the player
+// closes it they fly from the offer's button to the counter and the counter counts up. A video
+// that was not watched (or not there) gives a toast and nothing else.
 #include "engine/object/component.h"
 #include "engine/object/handle.h"
 
@@ -21,7 +22,8 @@ class ItemFreeGems : public engine::Behaviour {
     void OnClickFreeGems();
 
   private:
-    void Grant();
+    // The flight and the counter, for tickets already added.
+    void ShowGrant(int gems);
 
     engine::Handle<engine::GameObject> _btnGem;
     int _gemsFree = DEFAULT_GEMS_FREE;

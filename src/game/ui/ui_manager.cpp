@@ -111,11 +111,12 @@ void UIManager::HideAllViews() {
     _isShowPopup = false;
 }
 
-void UIManager::ShowToolView(const DataTool& data, std::function<void(bool)> callback) {
+void UIManager::ShowToolView(const DataTool& data, std::function<void(bool)> callback,
+                             std::function<void()> earned) {
     Popup* view = OpenView(_toolView, "Popups/ToolView", Layer::Popups, OpenAnimation::Show);
     _toolData = data;
     if (auto* real = dynamic_cast<ViewHandOver::ToolView*>(view))
-        real->InitData(data, std::move(callback));
+        real->InitData(data, std::move(callback), std::move(earned));
 }
 
 void UIManager::ShowHardLevelView() {

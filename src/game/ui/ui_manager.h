@@ -60,7 +60,10 @@ class UIManager : public Singleton<UIManager> {
 
     // --- the views ---
     // The offer view: callback runs when the offer is taken.
-    void ShowToolView(const DataTool& data, std::function<void(bool)> callback);
+    // `earned` (may be empty) runs once, when the offer is earned: with the coins' charge, or
+    // at the video's end while it is still on the screen. `callback` runs at the close.
+    void ShowToolView(const DataTool& data, std::function<void(bool)> callback,
+                      std::function<void()> earned = nullptr);
     void ShowHardLevelView();
     void ShowRateView();
     void ShowLoseView();

@@ -20,7 +20,10 @@ namespace ViewHandOver {
 class ToolView {
   public:
     virtual ~ToolView() = default;
-    virtual void InitData(const DataTool& data, std::function<void(bool)> callback) = 0;
+    // `earned` stores what the offer gives the moment it is earned; `callback` hands it over
+    // when the offer closes.
+    virtual void InitData(const DataTool& data, std::function<void(bool)> callback,
+                          std::function<void()> earned) = 0;
 };
 class HardLevelView {
   public:

@@ -20,6 +20,7 @@
 #include "game/boosters/btn_tools.h"
 #include "game/boosters/game_ui.h"
 #include "game/core/loading.h"
+#include "game/core/pending_rewards.h"
 #include "game/core/user_data.h"
 #include "game/flow/game_manager.h"
 #include "game/scenes/gameplay_scene.h"
@@ -353,6 +354,20 @@ TEST_F(GameControllerTest, BuyingASlotWhileEveryOpenSlotIsClaimedOpensTheBoardAt
         S().StepSeconds(0.5);
         EXPECT_GT(S().PassengersBoarded(), 0);
     }
+}
+
+TEST_F(GameControllerTest, ASlotEarnedButNeverOpenedOpensAtTheNextLevelStartOnce) {
+    // A video for a slot (or a continue) ended, and the game closed before its close opened it.
+    PendingRewards::OweSlot();
+    ASSERT_TRUE(board.Play(1, FiveInARow()));
+    EXPECT_FALSE(Slot(4)->Islock());
+    EXPECT_FALSE(Slot(4)->BtnUnlock() && Slot(4)->BtnUnlock()->GameObject()->ActiveSelf());
+    EXPECT_TRUE(Slot(5)->Islock());
+    EXPECT_EQ(PendingRewards::OwedSlots(), 0);
+    // Given once: the level played again starts with four.
+    S().Game()->LoadLevel();
+    ASSERT_TRUE(S().WaitUntilReady());
+    EXPECT_TRUE(Slot(4)->Islock());
 }
 
 // Three cars; the queue starts with the passengers of colour 0.

@@ -37,9 +37,13 @@ class DailyRewardTest : public MetaFixture {
         ASSERT_TRUE(DailyReward::ClaimOne(days)) << engine::FormatIso8601(when);
     }
 
-    // A video that is watched to the end (or not) at once.
+    // A video that is watched to the end (or not) and closed at once.
     static DailyReward::ShowRewarded Video(bool earned) {
-        return [earned](DailyReward::RewardedCallback done) { done(earned); };
+        return [earned](DailyReward::RewardedCallback done, std::function<void()> end) {
+            if (earned)
+                end();
+            done(earned);
+        };
     }
 
     std::vector<DataDailyReward> days;
@@ -130,7 +134,7 @@ TEST_F(DailyRewardTest, VideoOnDaySixPaysBothLastDaysAndClosesTheCalendar) {
     UserData::SetIndexDailyRerward(5);
     UserData::SetTimeDailyReward("2026-11-30T10:00:00");
     DailyReward::Granted granted;
-    DailyReward::ClaimWithVideo(days, Video(true), [&](const auto& g) { granted = g; });
+    DailyReward::ClaimWithVideo(days, Video(true), nullptr, [&](const auto& g) { granted = g; });
     ASSERT_EQ(granted.size(), 2u);
     EXPECT_EQ(granted[0].Id, 5);
     EXPECT_EQ(granted[1].Id, 6);
@@ -159,7 +163,7 @@ TEST_F(DailyRewardTest, VideoOnTheLastDayPaysOneAndAFailedVideoNothing) {
     UserData::SetTimeDailyReward("2026-11-30T10:00:00");
 
     int answers = 0;
-    DailyReward::ClaimWithVideo(days, Video(false), [&](const auto& g) {
+    DailyReward::ClaimWithVideo(days, Video(false), nullptr, [&](const auto& g) {
         ++answers;
         EXPECT_TRUE(g.empty());
     });
@@ -168,7 +172,7 @@ TEST_F(DailyRewardTest, VideoOnTheLastDayPaysOneAndAFailedVideoNothing) {
     EXPECT_EQ(UserData::TimeDailyReward(), "2026-11-30T10:00:00");
 
     DailyReward::Granted granted;
-    DailyReward::ClaimWithVideo(days, Video(true), [&](const auto& g) { granted = g; });
+    DailyReward::ClaimWithVideo(days, Video(true), nullptr, [&](const auto& g) { granted = g; });
     ASSERT_EQ(granted.size(), 1u);
     EXPECT_EQ(granted[0].Id, 6);
     EXPECT_EQ(UserData::IndexDailyRerward(), 7);
@@ -180,15 +184,50 @@ TEST_F(DailyRewardTest, ALateSecondVideoAnswerPaysNothing) {
     UserData::SetTimeDailyReward("2026-11-30T10:00:00");
     // Two presses before either video answers.
     std::vector<DailyReward::RewardedCallback> pending;
-    auto held = [&](DailyReward::RewardedCallback cb) { pending.push_back(std::move(cb)); };
+    auto held = [&](DailyReward::RewardedCallback cb, std::function<void()>) {
+        pending.push_back(std::move(cb));
+    };
     std::vector<size_t> paid;
     for (int i = 0; i < 2; ++i)
-        DailyReward::ClaimWithVideo(days, held, [&](const auto& g) { paid.push_back(g.size()); });
+        DailyReward::ClaimWithVideo(days, held, nullptr,
+                                    [&](const auto& g) { paid.push_back(g.size()); });
     ASSERT_EQ(pending.size(), 2u);
     for (auto& cb : pending)
         cb(true);
     EXPECT_EQ(paid, (std::vector<size_t>{2, 0}));
     EXPECT_EQ(UserData::IndexDailyRerward(), 3);
+}
+
+TEST_F(DailyRewardTest, TheVideosTwoDaysAreSavedAtItsEndAndShownOnceAtItsClose) {
+    UserData::SetIndexDailyRerward(1);
+    UserData::SetTimeDailyReward("2026-11-30T10:00:00");
+    std::function<void()> end;
+    DailyReward::RewardedCallback close;
+    auto held = [&](DailyReward::RewardedCallback cb, std::function<void()> e) {
+        close = std::move(cb);
+        end = std::move(e);
+    };
+    int told = 0;
+    std::vector<size_t> shown;
+    DailyReward::ClaimWithVideo(
+        days, held, [&] { ++told; }, [&](const auto& g) { shown.push_back(g.size()); });
+    ASSERT_TRUE(end && close);
+    end();
+    // On "Reward earned!", before the close: both days are in the save already.
+    EXPECT_EQ(told, 1);
+    EXPECT_TRUE(shown.empty());
+    EXPECT_EQ(UserData::IndexDailyRerward(), 3);
+    EXPECT_EQ(UserData::TimeDailyReward(), "2026-12-01T10:00:00");
+    const int coins = UserData::Coin();
+    EXPECT_GT(coins, 0);
+    // The end told twice, then the close (also after an early false): paid once, shown once.
+    end();
+    close(false);
+    close(true);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(shown, (std::vector<size_t>{0, 2}));
+    EXPECT_EQ(UserData::IndexDailyRerward(), 3);
+    EXPECT_EQ(UserData::Coin(), coins);
 }
 
 TEST_F(DailyRewardTest, AnUnreadableSavedTimeKeepsTodaysClaimOpen) {

@@ -1,3 +1,4 @@
+#include "game/services/event_sender.h"
 #include "game/services/event_store.h"
 #include "game/services/sdk_manager.h"
 #include "support/loopback_server.h"
@@ -73,6 +74,20 @@ void RaiseOneOfEach() {
     ServiceBackends::Current().Record(EventService::ATTRIBUTION, "ad_revenue", {{"revenue", 0.01}});
 }
 
+// The sender has looked at every event raised so far (and finds nothing it may post now).
+bool SenderIdle() {
+    const EventSender* sender = ServiceBackends::Current().Sender();
+    return sender && sender->Idle();
+}
+
+// Every stored event has been dealt with: posted, or kept home for good.
+bool EveryEventSettled() {
+    for (const auto& e : ServiceBackends::Current().Events().Query(std::nullopt, std::nullopt))
+        if (!e.sent && !e.withheld)
+            return false;
+    return true;
+}
+
 TEST(PrivacyTest, NothingLeavesBeforeTheAnswerAndADeclineKeepsAttributionAndRevenueHome) {
     const struct {
         bool accept;
@@ -85,9 +100,16 @@ TEST(PrivacyTest, NothingLeavesBeforeTheAnswerAndADeclineKeepsAttributionAndReve
         run.consent.answerAtOnce = false;
         ASSERT_TRUE(run.WaitUntilReady());
         RaiseOneOfEach();
-        // The question is open: in a second and a half of play not one request goes out.
-        ASSERT_TRUE(run.StepUntil([&] { return run.consent.pending != nullptr; }));
-        run.StepUntil([] { return false; }, 1.5);
+        // The question is open, the sender has looked at every event and the remote values
+        // wait for the answer: then, and through a second and a half of play after it, not one
+        // request has gone out. Waiting for those states, not for a span of real time, keeps
+        // the check as strict on a busy machine as on an idle one.
+        ASSERT_TRUE(run.StepUntil([&] {
+            return run.consent.pending != nullptr && SenderIdle() &&
+                   RemoteServicesManager::StartupSettled();
+        }));
+        run.StepSeconds(1.5);
+        ASSERT_TRUE(run.StepUntil(SenderIdle));
         EXPECT_EQ(network.Posts(), 0);
         EXPECT_EQ(network.Fetches(), 0);
 
@@ -95,9 +117,11 @@ TEST(PrivacyTest, NothingLeavesBeforeTheAnswerAndADeclineKeepsAttributionAndReve
         ASSERT_TRUE(run.WaitUntilCopied());
         EXPECT_EQ(network.Fetches(), 1);
         EXPECT_EQ(engine::PreferenceStore::Current().GetInt("rating_location", 0), 9);
-        ASSERT_TRUE(run.StepUntil(
-            [&] { return network.Received().count("analytics:start_level_1") == 1; }));
+        // Until the sender has dealt with every event (posted, or kept home), not only until
+        // the first one arrives: the rest may come in a later batch.
+        ASSERT_TRUE(run.StepUntil([] { return SenderIdle() && EveryEventSettled(); }));
         const auto received = network.Received();
+        EXPECT_EQ(received.count("analytics:start_level_1"), 1u);
         EXPECT_THAT(received, Contains("telemetry:session_start"));
         for (const char* e : {"attribution:completed_level_1", "analytics:ad_impression",
                               "attribution:ad_revenue"}) {

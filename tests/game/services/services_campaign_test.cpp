@@ -33,7 +33,9 @@ TEST(ServicesCampaignTest, LevelsOneToThreeFromAFreshSaveLogTheCataloguesEvents)
         BoardSession::Options options;
         options.freshStore = false;
         BoardSession session(options);
-        ASSERT_TRUE(EventLog::WaitUntilReady(session));
+        // The services started and settled before the first level: the run plays in the same
+        // state however long their workers took on a busy machine.
+        ASSERT_TRUE(EventLog::WaitUntilSettled(session));
         ASSERT_TRUE(session.LoadLevel(1));
         const LevelSolver::Timing timing =
             LevelSolver::SceneTiming(*session.Game(), *session.Queue());

@@ -203,7 +203,8 @@ TEST_F(PopupTest, ViewsAreBuiltFromTheirRegisteredTemplateOnFirstOpen) {
 // A finished view of a kind: it takes its arguments through its hand-over interface.
 class RealToolView : public Popup, public ViewHandOver::ToolView {
   public:
-    void InitData(const DataTool& data, std::function<void(bool)> callback) override {
+    void InitData(const DataTool& data, std::function<void(bool)> callback,
+                  std::function<void()>) override {
         idTool = data.IdTool;
         this->callback = std::move(callback);
     }
