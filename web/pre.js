@@ -34,7 +34,9 @@ var Module = typeof Module !== 'undefined' ? Module : {};
     });
   };
   Module.tollberrySync = function () {
-    if (typeof FS === 'undefined' || !Module.tollberrySavesMounted) return;
+    // A tab waiting for the other to close holds an old copy: it must write none of it.
+    if (typeof FS === 'undefined' || !Module.tollberrySavesMounted || !Module.tollberrySavesOwned)
+      return;
     if (syncing) { again = true; return; }
     if (pending) return;
     pending = true;
@@ -55,17 +57,32 @@ var Module = typeof Module !== 'undefined' ? Module : {};
       }
       removeRunDependency('saves');
     });
-    // Only one tab may write the saves: a second one waits for nothing and says why.
+    Module.tollberrySavesOwned = !(navigator.locks && navigator.locks.request);
+    // Only one tab may write the saves: a second one says why and waits, and starts once the
+    // other is closed, as it says. The saves it read while waiting are read again then: the
+    // other tab went on writing them.
     if (navigator.locks && navigator.locks.request) {
       addRunDependency('saves-lock');
-      navigator.locks.request('tollberry-saves', { ifAvailable: true }, function (lock) {
-        if (!lock) {
-          say('Tollberry is already open in another tab or window. Close it there to play here.');
-          return undefined;
+      var ELSEWHERE = 'Tollberry is already open in another tab or window. Close it there to play here.';
+      var start = function (reread) {
+        Module.tollberrySavesOwned = true;
+        if (!reread) {
+          removeRunDependency('saves-lock');
+        } else {
+          if (typeof tollberryHideProblem === 'function') tollberryHideProblem(ELSEWHERE);
+          FS.syncfs(true, function (err) {
+            if (err) console.error('Saves: the browser storage could not be read: ' + err);
+            removeRunDependency('saves-lock');
+          });
         }
-        removeRunDependency('saves-lock');
         // Held for the life of the page.
         return new Promise(function () {});
+      };
+      navigator.locks.request('tollberry-saves', { ifAvailable: true }, function (lock) {
+        if (lock) return start(false);
+        say(ELSEWHERE);
+        navigator.locks.request('tollberry-saves', function () { return start(true); });
+        return undefined;
       });
     }
   });

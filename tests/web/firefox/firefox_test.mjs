@@ -4,10 +4,12 @@
 //   1. answers the privacy question by tapping its button, which starts the sound;
 //   2. wins level 1 by tapping its three cars where they are drawn;
 //   3. reloads the page and finds level 2 waiting (the saves outlived the page);
-//   4. opens a second tab, which is told the game is open elsewhere;
+//   4. opens a second tab, which is told the game is open elsewhere; later one that waits
+//      starts by itself once the game's tab is closed;
 //   5. goes offline and sees the no-connection view, comes back online, taps Retry and plays
 //      level 2 on (a car drives to a slot);
-//   6. opens the settings over level 2 and finds the board still drawn behind them;
+//   6. opens the settings over level 2 and finds the board still drawn behind them, then
+//      plays level 2 to its end;
 //   7. compares the first board of level 1 with the desktop renderer's picture of it;
 //   8. fetches remote values and posts events through the page's fetch, and a collector
 //      that answers with a redirect gets nothing;
@@ -52,6 +54,8 @@ const LEVEL1_CARS = [at(0.398, 0.586), at(0.6, 0.586), at(0.6, 0.692)];
 const RETRY = at(0.5, 0.656);
 const HOME_PLAY = at(0.5, 0.785);
 const LEVEL2_FRONT_CAR = at(0.422, 0.581);
+// The rest of level 2 in an order that wins it: the other green car, then the three white ones.
+const LEVEL2_OTHER_CARS = [at(0.489, 0.581), at(0.556, 0.646), at(0.422, 0.646), at(0.489, 0.646)];
 const SETTINGS = at(0.9, 0.086);
 const SETTINGS_CLOSE = at(0.9, 0.095);
 
@@ -223,6 +227,39 @@ try {
   console.log(`the board beside the settings panel: brightness ${margin.toFixed(1)}`);
   if (margin < 24) fail(`the board behind the settings is drawn black (brightness ${margin.toFixed(1)})`);
   await tap(SETTINGS_CLOSE, 800);
+
+  step('level 2 played to its end');
+  const restFrom = lines.length;
+  for (const car of LEVEL2_OTHER_CARS) await tap(car, 2500);
+  await expectLine(/Analytics event win_level_2/, restFrom, 20, 'level 2 is won');
+  await sleep(1500);
+  await shot('7-level2-won.png');
+} catch (e) {
+  fail(String(e && e.stack ? e.stack : e));
+}
+
+// A tab told to wait starts by itself once the game's tab is closed, on the saves that tab left.
+step('a waiting tab starts once the game\'s tab is closed');
+try {
+  const waitingLines = [];
+  const waiting = await openPage(waitingLines);
+  await waiting.goto(url);
+  await sleep(1500);
+  const problem = () => waiting.evaluate(() => {
+    const box = document.getElementById('problem');
+    return box && !box.hidden ? box.textContent : '';
+  });
+  const told = await problem();
+  if (!/already open in another tab/.test(told)) fail('the waiting tab was not told: ' + JSON.stringify(told));
+  await page.close();
+  if ((await waitForLine(/Window open at \d+x\d+, level 3/, 0, 20, waitingLines)) < 0)
+    fail('the waiting tab did not start on level 3 once the game\'s tab was closed');
+  const still = await problem();
+  if (still) fail('the started tab still says: ' + JSON.stringify(still));
+  await waitForLine(/the loading screen closed/, 0, 30, waitingLines);
+  await sleep(1500);
+  await shot('8-waited.png', waiting);
+  await waiting.close();
 } catch (e) {
   fail(String(e && e.stack ? e.stack : e));
 }
@@ -237,8 +274,8 @@ if (desktop) {
   if (run.status !== 0) {
     fail('the desktop reference picture could not be made: ' + run.stderr);
   } else {
-    // The first page still holds the saves' lock; a second tab would be told to wait.
-    await page.close();
+    // No tab of the game may hold the saves' lock still, or this one would be told to wait.
+    if (!page.isClosed()) await page.close();
     const boardLines = [];
     const board = await openPage(boardLines);
     await board.goto(url + '?level=1');
@@ -310,7 +347,13 @@ try {
     await p.setRequestInterception(true);
     p.on('request', (r) => { answer(r).catch((e) => fail('answering ' + r.url() + ': ' + e.message)); });
     await p.goto(url + query);
-    await waitForLine(/the loading screen closed/, 0, 30, logs);
+    if ((await waitForLine(/the loading screen closed/, 0, 30, logs)) < 0) {
+      const told = await p.evaluate(() => {
+        const box = document.getElementById('problem');
+        return box && !box.hidden ? box.textContent : '';
+      });
+      fail(`the page ${query} did not get past its loading screen` + (told ? `: "${told}"` : ''));
+    }
     await sleep(1500);
     await p.touchscreen.tap(...PRIVACY_ACCEPT);
     return p;
@@ -353,7 +396,7 @@ try {
   await sleep(1500);
   const size = await p.evaluate(() => [Module.canvas.width, Module.canvas.height]);
   if (size[0] !== H || size[1] !== W) fail(`the canvas did not follow the turn: ${size.join('x')}`);
-  await shot('7-landscape.png', p);
+  await shot('9-landscape.png', p);
   // The question's button, 140 design units below the centre of a 1280-unit-high screen.
   await p.touchscreen.tap(Math.round(H / 2), Math.round(W / 2 + (140 * W) / 1280));
   if ((await waitForLine(/Privacy answer: accepted/, 0, 5, logs)) < 0)
@@ -386,7 +429,7 @@ if (measureFps) {
     requestAnimationFrame(tick);
   }), 5);
   console.log(`level 20, the board with its interface: ${fps.toFixed(1)} frames a second`);
-  await shot('8-level20.png', p);
+  await shot('10-level20.png', p);
   await context.close();
 }
 
