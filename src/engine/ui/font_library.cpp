@@ -195,23 +195,16 @@ TTF_Font* FontLibrary::Open(int sizePx, bool bold, int outlinePx) {
     const std::string& path = bold && !syntheticBold_ ? bold_ : regular_;
     // Every font opens the same bytes in memory: a font read from its file would seek and read
     // the file for each new glyph, and a change of language draws hundreds of new glyphs at once.
+    // Mapped rather than read, the pages of glyphs no text has drawn are never read at all.
     auto bytes = fileBytes_.find(path);
-    if (bytes == fileBytes_.end()) {
-        std::string data;
-        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            char chunk[1 << 16];
-            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-                data.append(chunk, n);
-            std::fclose(f);
-        }
-        bytes = fileBytes_.emplace(path, std::move(data)).first;
-    }
+    if (bytes == fileBytes_.end())
+        bytes = fileBytes_.emplace(path, MappedFile(path)).first;
+    const MappedFile& file = bytes->second;
     TTF_Font* font =
-        bytes->second.empty()
+        file.Empty()
             ? TTF_OpenFont(path.c_str(), sizePx)
-            : TTF_OpenFontRW(
-                  SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())),
-                  1, sizePx);
+            : TTF_OpenFontRW(SDL_RWFromConstMem(file.Data(), static_cast<int>(file.Size())), 1,
+                             sizePx);
     if (!font) {
         // Logged once per size: a broken file would otherwise repeat every frame.
         Log::Error("Interface fonts: cannot open {} at {} px: {}", path, sizePx, TTF_GetError());

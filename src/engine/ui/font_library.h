@@ -13,6 +13,8 @@
 // Setting a size keeps the face and the shaper's tables, so it is far cheaper than opening the
 // font again, and texts are drawn once into the text atlas, so a font's glyph cache seldom
 // pays for being kept.
+#include "engine/platform/mapped_file.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -78,8 +80,9 @@ class FontLibrary {
     uint64_t uses_ = 0;
     // Sizes that failed to open, so the error is logged once.
     std::set<std::tuple<int, bool, int>> failed_;
-    // The font files' bytes, which the open fonts read from; kept until they are closed.
-    std::map<std::string, std::string> fileBytes_;
+    // The font files' bytes (mapped), which the open fonts read from; kept until they are
+    // closed.
+    std::map<std::string, MappedFile> fileBytes_;
 };
 
 }  // namespace engine::ui
