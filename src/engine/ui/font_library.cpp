@@ -5,9 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 namespace engine::ui {
@@ -32,6 +34,24 @@ void FontLibrary::CloseAll() {
     open_.clear();
     failed_.clear();
     fileBytes_.clear();
+}
+
+size_t FontLibrary::CloseUnused() {
+    size_t closed = 0;
+    for (auto it = open_.begin(); it != open_.end();) {
+        std::vector<OpenFont>& fonts = it->second;
+        for (size_t i = fonts.size(); i-- > 0;) {
+            if (fonts[i].usedSinceSweep) {
+                fonts[i].usedSinceSweep = false;
+                continue;
+            }
+            TTF_CloseFont(fonts[i].font);
+            fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(i));
+            ++closed;
+        }
+        it = fonts.empty() ? open_.erase(it) : std::next(it);
+    }
+    return closed;
 }
 
 size_t FontLibrary::OpenFonts() const {
@@ -154,6 +174,7 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
     for (OpenFont& f : fonts) {
         if (f.sizePx == sizePx) {
             f.lastUsed = ++uses_;
+            f.usedSinceSweep = true;
             return f.font;
         }
         if (!oldest || f.lastUsed < oldest->lastUsed)
@@ -166,6 +187,7 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
         if (TTF_SetFontSize(oldest->font, sizePx) == 0) {
             oldest->sizePx = sizePx;
             oldest->lastUsed = ++uses_;
+            oldest->usedSinceSweep = true;
             return oldest->font;
         }
         // Its size is unknown now: closed, and a font opened in its place.
@@ -178,7 +200,7 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
         failed_.insert(key);
         return nullptr;
     }
-    fonts.push_back({font, sizePx, ++uses_});
+    fonts.push_back({font, sizePx, ++uses_, true});
     return font;
 }
 

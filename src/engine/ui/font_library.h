@@ -52,6 +52,12 @@ class FontLibrary {
     // Open fonts kept per weight and outline width.
     static constexpr size_t kOpenPerFace = 4;
     size_t OpenFonts() const;
+    // Closes the fonts no text has asked for since the last call, and says how many. A
+    // scene's texts are drawn into the atlas once, and the fonts they needed (the sizes a
+    // best-fit text tried among them) would otherwise hold their faces and tables for the
+    // rest of the run. Called now and then between frames; a font closed is opened again
+    // when a text needs it.
+    size_t CloseUnused();
 
     // The first file named `fileName` under any of dirs (searched recursively), or "".
     static std::string FindInDirs(const std::string& fileName,
@@ -74,6 +80,7 @@ class FontLibrary {
         TTF_Font* font = nullptr;
         int sizePx = 0;
         uint64_t lastUsed = 0;
+        bool usedSinceSweep = true;
     };
     // Keyed by weight (bold) and outline width.
     std::map<std::pair<bool, int>, std::vector<OpenFont>> open_;
