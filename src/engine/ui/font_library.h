@@ -12,7 +12,8 @@
 // of sizes: one font per size cost more than 6 MB, twelve a weight still 8 MB on level 20.
 // Setting a size keeps the face and the shaper's tables, so it is far cheaper than opening the
 // font again, and texts are drawn once into the text atlas, so a font's glyph cache seldom
-// pays for being kept.
+// pays for being kept. For the same reason a font no text has asked for in a while is closed
+// (CloseUnused): opening it again costs about a tenth of a millisecond.
 #include "engine/platform/mapped_file.h"
 
 #include <cstdint>
