@@ -19,6 +19,9 @@
 #             slide (frames 380-600)
 #   wheel     the lucky wheel's page at level 6, its free spin tapped at frame 420: frames
 #             430-730 are the spin
+# A second floor, the triangle window, is the bare window drawing one flat triangle a frame:
+# on a software driver the first draw of anything builds machine code, and the compiler's
+# pages and state (about 20 MiB on llvmpipe) are then in every row that draws.
 # A run's frame cost is from one frame's end to the next's (the swap included: the window's
 # own summary and its --frame-log). Every run of every row is interleaved with the others and
 # with a bare window run, so a load on a shared machine falls on all of them alike; the table
@@ -134,6 +137,12 @@ for run in $(seq 1 "$runs"); do
         env $(env_for_run "$tag") taskset -c "$cores" "$bare" --frames 600 \
             --frame-log "$work/bare-$tag.frames" >"$work/bare-$tag.log" 2>&1
         measure bare-window 100 600 "$work/bare-$tag.log" "$work/bare-$tag.frames" "$run"
+        # The floor of a window that draws anything: one flat triangle wakes the driver's
+        # shader compiler, which a clear never does.
+        env $(env_for_run "$tag") taskset -c "$cores" "$bare" --frames 600 --triangle \
+            --frame-log "$work/triangle-$tag.frames" >"$work/triangle-$tag.log" 2>&1
+        measure triangle-window 100 600 "$work/triangle-$tag.log" "$work/triangle-$tag.frames" \
+            "$run"
         env $(env_for_run "$tag") taskset -c "$cores" "$game" $(row_args "$row") \
             --width 540 --height 960 --frame-log "$work/$tag.frames" >"$work/$tag.log" 2>&1 || true
         if ! grep -q "Privacy answer: accepted" "$work/$tag.log" ||

@@ -3,6 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace engine {
 
 size_t PeakResidentBytes() {
@@ -16,6 +20,12 @@ size_t PeakResidentBytes() {
             break;
     std::fclose(status);
     return kib * 1024;
+}
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -39,8 +40,15 @@ std::optional<int> GroundTheme(std::string_view name) {
     return std::nullopt;
 }
 
-std::map<std::string, MeshData, std::less<>>& Registered() {
-    static std::map<std::string, MeshData, std::less<>> meshes;
+// A registered mesh: how to build it, its bounds, and the mesh itself until it is handed over.
+struct Recipe {
+    std::function<MeshData()> build;
+    Bounds bounds;
+    std::optional<MeshData> built;
+};
+
+std::map<std::string, Recipe, std::less<>>& Registered() {
+    static std::map<std::string, Recipe, std::less<>> meshes;
     return meshes;
 }
 
@@ -54,15 +62,25 @@ glm::vec3 MeshLibrary::VehicleSize(int seats) {
     return {0.8f + 0.05f * s, 0.9f, 0.8f + 0.3f * s};
 }
 
-void MeshLibrary::Register(const std::string& name, MeshData mesh) {
-    Registered()[name] = std::move(mesh);
+void MeshLibrary::Register(const std::string& name, std::function<MeshData()> build) {
+    Recipe recipe;
+    recipe.built = build();
+    recipe.bounds = recipe.built->bounds;
+    recipe.build = std::move(build);
+    Registered()[name] = std::move(recipe);
 }
 
 bool MeshLibrary::IsRegistered(const std::string& name) { return Registered().count(name) > 0; }
 
 std::optional<MeshData> MeshLibrary::Build(std::string_view name, const Bounds& localBounds) {
-    if (auto it = Registered().find(name); it != Registered().end())
-        return it->second;
+    if (auto it = Registered().find(name); it != Registered().end()) {
+        Recipe& recipe = it->second;
+        if (!recipe.built)
+            return recipe.build();
+        std::optional<MeshData> mesh = std::move(recipe.built);
+        recipe.built.reset();
+        return mesh;
+    }
     if (auto seats = NumberAfter(name, "vehicle:"); seats && *seats >= 1 && *seats <= kMaxSeats)
         return shapes::VehicleBody(*seats);
     if (auto seats = NumberAfter(name, "roof:"); seats && *seats >= 1 && *seats <= kMaxSeats)
@@ -113,6 +131,8 @@ std::optional<MeshData> MeshLibrary::Build(std::string_view name, const Bounds& 
 bool MeshLibrary::BuiltForBounds(std::string_view name) { return GroundTheme(name).has_value(); }
 
 std::optional<Bounds> MeshLibrary::NaturalBounds(std::string_view name) {
+    if (auto it = Registered().find(name); it != Registered().end())
+        return it->second.bounds;
     std::optional<MeshData> mesh = Build(name);
     if (!mesh)
         return std::nullopt;

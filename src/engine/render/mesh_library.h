@@ -34,6 +34,7 @@
 #include "engine/math/bounds.h"
 #include "engine/render/mesh_data.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,7 +51,10 @@ class MeshLibrary {
     static std::optional<Bounds> NaturalBounds(std::string_view name);
     // A mesh a program builds for itself (a scene's whole scenery in one), known by name from
     // then on; registering a name again replaces it. Registered names come before built ones.
-    static void Register(const std::string& name, MeshData mesh);
+    // The library keeps how to build it, not the mesh: it is built here, handed over whole to
+    // the first renderer that asks (whose copy goes once it is on the GPU) and built again for
+    // any later one, so a big scenery is not held twice for the rest of the run.
+    static void Register(const std::string& name, std::function<MeshData()> build);
     static bool IsRegistered(const std::string& name);
 
     // Vehicle body size (width, height, length) for a seat count.

@@ -5,9 +5,11 @@
 #include <SDL_ttf.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 
 namespace engine::ui {
@@ -32,6 +34,24 @@ void FontLibrary::CloseAll() {
     open_.clear();
     failed_.clear();
     fileBytes_.clear();
+}
+
+size_t FontLibrary::CloseUnused() {
+    size_t closed = 0;
+    for (auto it = open_.begin(); it != open_.end();) {
+        std::vector<OpenFont>& fonts = it->second;
+        for (size_t i = fonts.size(); i-- > 0;) {
+            if (fonts[i].usedSinceSweep) {
+                fonts[i].usedSinceSweep = false;
+                continue;
+            }
+            TTF_CloseFont(fonts[i].font);
+            fonts.erase(fonts.begin() + static_cast<std::ptrdiff_t>(i));
+            ++closed;
+        }
+        it = fonts.empty() ? open_.erase(it) : std::next(it);
+    }
+    return closed;
 }
 
 size_t FontLibrary::OpenFonts() const {
@@ -154,6 +174,7 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
     for (OpenFont& f : fonts) {
         if (f.sizePx == sizePx) {
             f.lastUsed = ++uses_;
+            f.usedSinceSweep = true;
             return f.font;
         }
         if (!oldest || f.lastUsed < oldest->lastUsed)
@@ -166,6 +187,7 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
         if (TTF_SetFontSize(oldest->font, sizePx) == 0) {
             oldest->sizePx = sizePx;
             oldest->lastUsed = ++uses_;
+            oldest->usedSinceSweep = true;
             return oldest->font;
         }
         // Its size is unknown now: closed, and a font opened in its place.
@@ -178,7 +200,7 @@ TTF_Font* FontLibrary::Get(int sizePx, bool bold, int outlinePx) {
         failed_.insert(key);
         return nullptr;
     }
-    fonts.push_back({font, sizePx, ++uses_});
+    fonts.push_back({font, sizePx, ++uses_, true});
     return font;
 }
 
@@ -195,23 +217,16 @@ TTF_Font* FontLibrary::Open(int sizePx, bool bold, int outlinePx) {
     const std::string& path = bold && !syntheticBold_ ? bold_ : regular_;
     // Every font opens the same bytes in memory: a font read from its file would seek and read
     // the file for each new glyph, and a change of language draws hundreds of new glyphs at once.
+    // Mapped rather than read, the pages of glyphs no text has drawn are never read at all.
     auto bytes = fileBytes_.find(path);
-    if (bytes == fileBytes_.end()) {
-        std::string data;
-        if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
-            char chunk[1 << 16];
-            for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
-                data.append(chunk, n);
-            std::fclose(f);
-        }
-        bytes = fileBytes_.emplace(path, std::move(data)).first;
-    }
+    if (bytes == fileBytes_.end())
+        bytes = fileBytes_.emplace(path, MappedFile(path)).first;
+    const MappedFile& file = bytes->second;
     TTF_Font* font =
-        bytes->second.empty()
+        file.Empty()
             ? TTF_OpenFont(path.c_str(), sizePx)
-            : TTF_OpenFontRW(
-                  SDL_RWFromConstMem(bytes->second.data(), static_cast<int>(bytes->second.size())),
-                  1, sizePx);
+            : TTF_OpenFontRW(SDL_RWFromConstMem(file.Data(), static_cast<int>(file.Size())), 1,
+                             sizePx);
     if (!font) {
         // Logged once per size: a broken file would otherwise repeat every frame.
         Log::Error("Interface fonts: cannot open {} at {} px: {}", path, sizePx, TTF_GetError());

@@ -12,7 +12,10 @@
 // of sizes: one font per size cost more than 6 MB, twelve a weight still 8 MB on level 20.
 // Setting a size keeps the face and the shaper's tables, so it is far cheaper than opening the
 // font again, and texts are drawn once into the text atlas, so a font's glyph cache seldom
-// pays for being kept.
+// pays for being kept. For the same reason a font no text has asked for in a while is closed
+// (CloseUnused): opening it again costs about a tenth of a millisecond.
+#include "engine/platform/mapped_file.h"
+
 #include <cstdint>
 #include <map>
 #include <set>
@@ -50,6 +53,12 @@ class FontLibrary {
     // Open fonts kept per weight and outline width.
     static constexpr size_t kOpenPerFace = 4;
     size_t OpenFonts() const;
+    // Closes the fonts no text has asked for since the last call, and says how many. A
+    // scene's texts are drawn into the atlas once, and the fonts they needed (the sizes a
+    // best-fit text tried among them) would otherwise hold their faces and tables for the
+    // rest of the run. Called now and then between frames; a font closed is opened again
+    // when a text needs it.
+    size_t CloseUnused();
 
     // The first file named `fileName` under any of dirs (searched recursively), or "".
     static std::string FindInDirs(const std::string& fileName,
@@ -72,14 +81,16 @@ class FontLibrary {
         TTF_Font* font = nullptr;
         int sizePx = 0;
         uint64_t lastUsed = 0;
+        bool usedSinceSweep = true;
     };
     // Keyed by weight (bold) and outline width.
     std::map<std::pair<bool, int>, std::vector<OpenFont>> open_;
     uint64_t uses_ = 0;
     // Sizes that failed to open, so the error is logged once.
     std::set<std::tuple<int, bool, int>> failed_;
-    // The font files' bytes, which the open fonts read from; kept until they are closed.
-    std::map<std::string, std::string> fileBytes_;
+    // The font files' bytes (mapped), which the open fonts read from; kept until they are
+    // closed.
+    std::map<std::string, MappedFile> fileBytes_;
 };
 
 }  // namespace engine::ui

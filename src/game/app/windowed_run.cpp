@@ -14,6 +14,7 @@
 #include "engine/render/ui_overlay.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/font_library.h"
 #include "game/app/board_session.h"
 #include "game/app/game_app.h"
 #include "game/app/script_vehicles.h"
@@ -47,6 +48,8 @@ namespace {
 // slow frame rather than a jump that would skip half a drive.
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kMaxFrame = 0.1;
+// How often fonts no text has asked for are closed: three seconds at the board's rate.
+constexpr int kFontSweepFrames = 180;
 
 // Where a scripted tap lands, in window coordinates (origin top-left) as a mouse reports them.
 bool TapPoint(const ScriptedTap& tap, const ScriptVehicles& vehicles, SDL_Window* window,
@@ -223,6 +226,11 @@ int RunWindowed(const GameOptions& options) {
         // waiting, so a quiet spell of play does not leave them only in memory.
         if (s->frame % 60 == 0 && engine::PreferenceStore::Current().HasUnsavedChanges())
             engine::PreferenceStore::Current().Flush();
+        // Fonts no text has asked for in the last three seconds or more are closed: the
+        // texts they drew are in the atlas. What they held goes back to the system, so the
+        // pictures a screen keeps later (a held world, a kept interface) take its place.
+        if (s->frame % kFontSweepFrames == 0 && engine::ui::FontLibrary::Shared().CloseUnused() > 0)
+            engine::ReturnFreedMemory();
         if (!options.screenshot.empty() && s->frame >= std::max(options.frames, 1)) {
             // Read back before the swap: the frame just drawn is still in the back buffer.
             s->exitCode = s->renderer->Screenshot(options.screenshot) ? 0 : 1;

@@ -153,12 +153,10 @@ float DistanceToRoad(glm::vec3 p) {
     return best;
 }
 
-// The land, the road and the decorations of a theme as one mesh, made once a run: drawn at
-// once (a software rasterizer pays for every draw) and cut in parts the camera can leave out.
-std::string SceneryMesh(int theme) {
-    const std::string name = "home_scenery:" + std::to_string(theme);
-    if (engine::MeshLibrary::IsRegistered(name))
-        return name;
+// The land, the road and the decorations of a theme as one mesh: drawn at once (a software
+// rasterizer pays for every draw) and cut in parts the camera can leave out. Registered once a
+// run; built again only for a renderer that has not drawn it yet.
+engine::MeshData BuildScenery(int theme) {
     const ThemeLook& look = kThemes[theme];
     engine::MeshBuilder b;
     b.SetPaint(engine::Paint::Fixed(look.land));
@@ -215,7 +213,13 @@ std::string SceneryMesh(int theme) {
         }
     engine::MeshData mesh = b.Finish();
     engine::MeshBuilder::SplitIntoParts(mesh, 3.0f);
-    engine::MeshLibrary::Register(name, std::move(mesh));
+    return mesh;
+}
+
+std::string SceneryMesh(int theme) {
+    const std::string name = "home_scenery:" + std::to_string(theme);
+    if (!engine::MeshLibrary::IsRegistered(name))
+        engine::MeshLibrary::Register(name, [theme] { return BuildScenery(theme); });
     return name;
 }
 

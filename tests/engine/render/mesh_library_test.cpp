@@ -1,5 +1,7 @@
 #include "engine/render/mesh_library.h"
 
+#include "engine/render/mesh_builder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -145,4 +147,38 @@ TEST(MeshLibraryTest, FitStretchesTheMeshBoundsOntoTheRendererBounds) {
     EXPECT_FLOAT_EQ(c[0][0], 0.6f);
     EXPECT_FLOAT_EQ(c[1][1], 0.6f);
     EXPECT_FLOAT_EQ(c[2][2], 0.6f);
+}
+
+// A registered mesh is built when it is registered and handed over whole to the first asker;
+// the library keeps only how to build it, so a later asker gets it built again, the same.
+TEST(MeshLibraryTest, ARegisteredMeshIsHandedOverOnceAndBuiltAgainForLaterAskers) {
+    int builds = 0;
+    auto scenery = [&builds] {
+        ++builds;
+        MeshBuilder b;
+        b.AddBox(glm::vec3(0.0f), glm::vec3(2.0f, 1.0f, 4.0f));
+        return b.Finish();
+    };
+    MeshLibrary::Register("test_scenery", scenery);
+    EXPECT_EQ(builds, 1);
+    EXPECT_TRUE(MeshLibrary::IsRegistered("test_scenery"));
+    const std::optional<Bounds> bounds = MeshLibrary::NaturalBounds("test_scenery");
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(builds, 1) << "its bounds are known without building it";
+    const std::optional<MeshData> first = MeshLibrary::Build("test_scenery");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(builds, 1) << "the mesh built at registering is handed over";
+    EXPECT_EQ(first->bounds.extents, bounds->extents);
+    const std::optional<MeshData> second = MeshLibrary::Build("test_scenery");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(builds, 2);
+    EXPECT_EQ(second->vertices.size(), first->vertices.size());
+    EXPECT_EQ(second->indices, first->indices);
+    EXPECT_TRUE(MeshLibrary::IsRegistered("test_scenery")) << "still known after the hand-over";
+
+    // Registering the name again replaces the mesh.
+    MeshLibrary::Register("test_scenery", [] { return MeshData{}; });
+    const std::optional<MeshData> replaced = MeshLibrary::Build("test_scenery");
+    ASSERT_TRUE(replaced);
+    EXPECT_TRUE(replaced->vertices.empty());
 }

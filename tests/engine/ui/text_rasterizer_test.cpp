@@ -180,3 +180,28 @@ TEST_F(TextRasterizerTest, FontsTakenForANewSizeMeasureAsIfOpenedAtIt) {
     // Two outline widths, each with at most its few fonts open.
     EXPECT_LE(pooled.OpenFonts(), 2 * FontLibrary::kOpenPerFace);
 }
+
+// A sweep closes only the fonts no text asked for since the sweep before it, and a font closed
+// comes back, when a text asks for it, measuring as it did.
+TEST_F(TextRasterizerTest, FontsNoTextAskedForSinceTheLastSweepAreClosedAndComeBackAlike) {
+    FontLibrary pooled;
+    const std::string text = "Xin chào! Привет";
+    auto width = [&](TTF_Font* font) {
+        int w = 0, h = 0;
+        return font && TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : -1;
+    };
+    const int before = width(pooled.Get(30, true, 3));
+    ASSERT_GT(before, 0);
+    pooled.Get(20, false, 0);
+    pooled.Get(24, false, 0);
+    ASSERT_EQ(pooled.OpenFonts(), 3u);
+    EXPECT_EQ(pooled.CloseUnused(), 0u) << "each was asked for since the start";
+    pooled.Get(24, false, 0);
+    EXPECT_EQ(pooled.CloseUnused(), 2u) << "the 30 px outlined and the 20 px plain";
+    EXPECT_EQ(pooled.OpenFonts(), 1u);
+    EXPECT_EQ(pooled.CloseUnused(), 1u);
+    EXPECT_EQ(pooled.OpenFonts(), 0u);
+    EXPECT_EQ(pooled.CloseUnused(), 0u) << "nothing left to close";
+    EXPECT_EQ(width(pooled.Get(30, true, 3)), before);
+    EXPECT_EQ(pooled.OpenFonts(), 1u);
+}
