@@ -116,6 +116,9 @@ struct UiDrawItem {
     // --- drawn as one picture ---
     uint64_t picture = 0;  // 0: not part of one
     glm::mat3 pictureToScreen{1.0f};
+    // How many times its present size the element is growing to (at least 1; 0 when it has
+    // not said): its picture may be drawn at that size once and shown smaller until it is there.
+    float pictureGrowsBy = 0.0f;
 };
 
 struct UiDrawList {

@@ -49,6 +49,7 @@ void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
                 for (size_t i = first; i < out.items.size(); ++i) {
                     out.items[i].picture = v.picture;
                     out.items[i].pictureToScreen = toScreen;
+                    out.items[i].pictureGrowsBy = v.pictureGrowsBy;
                 }
             }
         });

@@ -33,6 +33,8 @@ constexpr unsigned kSectors[2] = {0xFFF8EC, 0xFFD36E};
 // Spin button faces: 0 a spin is ready, 1 not yet.
 constexpr unsigned kSpriteSpin[2] = {0x3DB54A, 0xA9A299};
 constexpr float kMaskAlpha = 0.8f;
+// The wheel swells to this scale while it spins.
+constexpr float kSwell = 1.15f;
 }  // namespace
 
 engine::GameObject* LuckyWheelView::Build() {
@@ -223,15 +225,27 @@ engine::Routine LuckyWheelView::RotateWheel(LuckyWheel::Spin spin) {
     engine::Transform& wheel = _wheel->Transform();
     engine::Handle<LuckyWheelView> self(this);
     // The rim grows and shrinks with the wheel (it is not turned with it: its shadow stays put).
-    if (_rim)
-        engine::Tweens::Scale(_rim->Transform(), 1.15f, LuckyWheel::TIME_ROTATE - 0.5f)
+    // Both pictures are drawn once at the size they swell to, and once more back at rest.
+    if (_rim) {
+        _rim->SetPictureGrowsTo(kSwell);
+        engine::Tweens::Scale(_rim->Transform(), kSwell, LuckyWheel::TIME_ROTATE - 0.5f)
             .SetUpdate(true);
-    engine::Tweens::Scale(wheel, 1.15f, LuckyWheel::TIME_ROTATE - 0.5f)
+    }
+    _wheel->SetPictureGrowsTo(kSwell);
+    engine::Tweens::Scale(wheel, kSwell, LuckyWheel::TIME_ROTATE - 0.5f)
         .SetUpdate(true)
         .OnComplete([self] {
             if (!self)
                 return;
-            engine::Tweens::Scale(self->_wheel->Transform(), 1.0f, 0.1f).SetUpdate(true);
+            engine::Tweens::Scale(self->_wheel->Transform(), 1.0f, 0.1f)
+                .SetUpdate(true)
+                .OnComplete([self] {
+                    if (!self)
+                        return;
+                    self->_wheel->SetPictureGrowsTo(0.0f);
+                    if (self->_rim)
+                        self->_rim->SetPictureGrowsTo(0.0f);
+                });
             if (self->_rim)
                 engine::Tweens::Scale(self->_rim->Transform(), 1.0f, 0.1f).SetUpdate(true);
             self->FadeMask(0.0f, 0.5f);

@@ -626,6 +626,93 @@ TEST_P(UiRendererGlTest, AnElementDrawnAsOnePictureIsDrawnOnceAndTurnedAsAQuad) 
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_P(UiRendererGlTest, APictureOfTurnedSlicesIsTheSizeOfTheirDiscNotOfTheirQuads) {
+    // A disc of radius 40 made of six slices, each a disc filled a sixth and turned to its
+    // place: the turned quads reach 40 * (cos 30 + sin 30) = 55 from the middle, the disc 40.
+    const glm::mat3 toScreen(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(64, 64, 1));
+    UiDrawList list;
+    for (int i = 0; i < 6; ++i) {
+        const float a = glm::radians(30.0f + 60.0f * i);
+        const glm::vec2 x(std::cos(a), std::sin(a)), y(-std::sin(a), std::cos(a));
+        UiDrawItem slice = Quad({0, 0}, {80, 80}, i % 2 ? red : green, 40.0f);
+        slice.corners = {
+            glm::vec2(64) - 40.0f * x - 40.0f * y, glm::vec2(64) - 40.0f * x + 40.0f * y,
+            glm::vec2(64) + 40.0f * x + 40.0f * y, glm::vec2(64) + 40.0f * x - 40.0f * y};
+        slice.fill = UiFill::Radial360;
+        slice.fillAmount = 1.0f / 6.0f;
+        slice.picture = 9;
+        slice.pictureToScreen = toScreen;
+        list.items.push_back(slice);
+    }
+    Draw(list);
+    ASSERT_EQ(drawer->LastFrame().picturesDrawn, 1);
+    // 80 across, a pixel of antialiasing and a pixel of margin each side, and the whole pixels
+    // the picture's box is rounded out to.
+    EXPECT_LE(drawer->LastFrame().pictureTexels, 86LL * 86LL);
+    const std::vector<uint8_t> shown = pixels;
+    for (UiDrawItem& item : list.items)
+        item.picture = 0;
+    Draw(list);
+    EXPECT_LE(LargestDifference(shown, pixels), 2);
+}
+
+TEST_P(UiRendererGlTest, APictureGrowingToASizeItSaysIsDrawnOnceForTheWholeGrowth) {
+    // A disc with a dot, growing from 1 to 1.15 times its size and back, as a prize wheel does
+    // while it spins; `growsTo` is the size it says it grows to (0: none).
+    auto list = [&](float scale, float growsTo) {
+        const glm::mat3 toScreen(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0),
+                                 glm::vec3(64, 64, 1));
+        UiDrawList out;
+        auto local = [&](glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius) {
+            UiDrawItem item = Quad(min * scale + glm::vec2(64), max * scale + glm::vec2(64), colour,
+                                   radius * scale);
+            item.picture = 5;
+            item.pictureToScreen = toScreen;
+            item.pictureGrowsBy = growsTo > 0.0f ? std::max(1.0f, growsTo / scale) : 0.0f;
+            return item;
+        };
+        out.items.push_back(local({-40, -40}, {40, 40}, green, 40.0f));
+        out.items.push_back(local({-10, 20}, {10, 36}, red, 8.0f));
+        return out;
+    };
+    struct Step {
+        const char* what;
+        float scale, growsTo;
+        int drawn;
+    };
+    const std::vector<Step> steps = {
+        {"at rest", 1.0f, 0.0f, 1},
+        {"about to grow: drawn at the size it grows to", 1.0f, 1.15f, 1},
+        {"on the way", 1.05f, 1.15f, 0},
+        {"further", 1.11f, 1.15f, 0},
+        {"there", 1.15f, 1.15f, 0},
+        {"shrinking back", 1.07f, 1.15f, 0},
+        {"back at rest: drawn at its own size again", 1.0f, 0.0f, 1},
+        {"and kept", 1.0f, 0.0f, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const UiDrawList shown = list(step.scale, step.growsTo);
+        Draw(shown);
+        EXPECT_EQ(drawer->LastFrame().picturesDrawn, step.drawn);
+        // Shown smaller than it was drawn, it still looks as its parts drawn straight do: the
+        // dot's middle and the disc's, away from the edges that filtering softens.
+        const Rgb dot = At(64, 64 + static_cast<int>(28 * step.scale)), disc = At(64, 50);
+        EXPECT_TRUE(Near(dot, Bytes(red), 6)) << dot.r << "," << dot.g << "," << dot.b;
+        EXPECT_TRUE(Near(disc, Bytes(green), 6)) << disc.r << "," << disc.g << "," << disc.b;
+        if (step.growsTo == 0.0f) {
+            // At rest, the very pixels of its parts drawn straight.
+            const std::vector<uint8_t> picture = pixels;
+            UiDrawList plain = shown;
+            for (UiDrawItem& item : plain.items)
+                item.picture = 0;
+            Draw(plain);
+            EXPECT_LE(LargestDifference(picture, pixels), 2);
+            Draw(shown);
+        }
+    }
+}
+
 TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime) {
     if (!HaveFonts())
         GTEST_SKIP() << "no interface font installed (fonts-noto-core)";
