@@ -106,6 +106,51 @@ Cut CutOut(std::vector<Box>& strips, const Box& cover, std::vector<Box>& scratch
 
 }  // namespace
 
+bool CutPlainInterior(const ui::UiDrawItem& item, const UiPiece& piece,
+                      std::vector<UiPiece>& parts) {
+    // Smaller quads are not worth the extra draws their parts would cost.
+    constexpr float kMinSide = 48.0f;
+    constexpr float kMinArea = 64.0f * 64.0f;
+    parts.clear();
+    if (item.kind != ui::UiDrawKind::Quad || !item.sprite.empty() || item.softnessPx > 0.0f ||
+        item.cornerRadiusPx <= 0.0f || (item.fill != ui::UiFill::None && item.fillAmount < 1.0f))
+        return false;
+    Box bounds;
+    if (!UprightBounds(item.corners, bounds.min, bounds.max))
+        return false;
+    const glm::vec2 size = bounds.max - bounds.min;
+    if (std::min(size.x, size.y) < kMinSide || size.x * size.y < kMinArea)
+        return false;
+    const Box drawn = piece.whole ? bounds : Box{piece.min, piece.max};
+    // A pixel whose middle lies a pixel inside the straight edges is painted in full (the
+    // antialiased edge is half a pixel either side of it), and so is one that far inside the
+    // corners' radius on the straight runs between them.
+    const float r = std::max(std::min(item.cornerRadiusPx, 0.5f * std::min(size.x, size.y)), 1.0f);
+    const glm::vec2 a = bounds.min, b = bounds.max;
+    const float e = kEdgeInset;
+    const Box plain[3] = {{{a.x + e, a.y + r}, {b.x - e, b.y - r}},
+                          {{a.x + r, b.y - r}, {b.x - r, b.y - e}},
+                          {{a.x + r, a.y + e}, {b.x - r, a.y + r}}};
+    const Box rim[8] = {{{a.x, a.y}, {b.x, a.y + e}},
+                        {{a.x, b.y - e}, {b.x, b.y}},
+                        {{a.x, a.y + e}, {a.x + e, b.y - e}},
+                        {{b.x - e, a.y + e}, {b.x, b.y - e}},
+                        {{a.x + e, a.y + e}, {a.x + r, a.y + r}},
+                        {{b.x - r, a.y + e}, {b.x - e, a.y + r}},
+                        {{a.x + e, b.y - r}, {a.x + r, b.y - e}},
+                        {{b.x - r, b.y - r}, {b.x - e, b.y - e}}};
+    auto add = [&](const Box& part, bool isPlain) {
+        const Box kept = Intersect(part, drawn);
+        if (!kept.Empty())
+            parts.push_back({piece.item, false, kept.min, kept.max, isPlain});
+    };
+    for (const Box& p : plain)
+        add(p, true);
+    for (const Box& p : rim)
+        add(p, false);
+    return true;
+}
+
 bool UprightBounds(const std::array<glm::vec2, 4>& c, glm::vec2& min, glm::vec2& max) {
     // BL, TL, TR, BR: the left edge and the right edge vertical, bottom and top level (a
     // mirrored quad is upright too).

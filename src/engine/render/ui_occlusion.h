@@ -28,6 +28,9 @@ struct UiPiece {
     bool whole = true;
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
+    // Lies where the item's rounded shape is sure to paint in full: drawn without the sums of
+    // the rounding, which would find every pixel wholly inside.
+    bool plain = false;
 };
 
 // The pieces to draw, in list order, of the items marked in `drawn` (the others draw nothing
@@ -39,6 +42,14 @@ void CutHiddenParts(const ui::UiDrawList& list, const std::vector<uint8_t>& draw
 // sure to paint wholly opaque: whatever is drawn before the interface does not show there.
 void OpaqueCovers(const ui::UiDrawList& list, const std::vector<uint8_t>& drawn,
                   std::vector<std::array<glm::vec2, 2>>& covers);
+
+// A large upright rounded quad with a hard edge, solid colour and no part fill, cut into the
+// parts that need its rounding worked out (its corners and its one-pixel antialiased rim) and
+// the plain parts inside them, which look the same drawn flat: on a software rasterizer a
+// panel's rounding costs the sums on each of its pixels, though only the rim uses them. The
+// plain parts come first. False (and `parts` left empty) for an item that is not cut.
+bool CutPlainInterior(const ui::UiDrawItem& item, const UiPiece& piece,
+                      std::vector<UiPiece>& parts);
 
 // Whether the four corners (BL, TL, TR, BR) make an upright rectangle; its bounds then.
 bool UprightBounds(const std::array<glm::vec2, 4>& corners, glm::vec2& min, glm::vec2& max);

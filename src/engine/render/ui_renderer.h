@@ -197,7 +197,7 @@ class UiRenderer {
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<uint8_t> drawn_;  // of this frame's items, those that draw anything
-    std::vector<UiPiece> pieces_;
+    std::vector<UiPiece> pieces_, parts_;
     UiFrameStats stats_;
     std::unordered_map<uint64_t, Picture> pictures_;
     ui::UiDrawList composed_, pictureList_;

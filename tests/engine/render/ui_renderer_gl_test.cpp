@@ -164,6 +164,67 @@ TEST_P(UiRendererGlTest, RoundedRectFillsItsMiddleAndCutsItsCorners) {
     EXPECT_FALSE(Near(edge, Bytes(background), 10));
 }
 
+TEST_P(UiRendererGlTest, LargeRoundedPanelsLookJustAsTheirRoundingSaysEverywhere) {
+    // Large panels are drawn in parts, their rounding worked out only near the rim: every
+    // pixel must still be what the rounding gives, with no seam where the parts meet. A
+    // translucent colour shows a pixel drawn twice or missed; one panel is half under an
+    // opaque bar, so it is cut into strips first. Panels this large need a larger screen.
+    constexpr int kLarge = 320;
+    std::string error;
+    auto large = RenderTarget::Create(kLarge, kLarge, 0, &error);
+    ASSERT_TRUE(large) << error;
+    const glm::vec4 glass(0.9f, 0.8f, 0.2f, 0.6f);
+    struct Case {
+        const char* what;
+        glm::vec2 min, max;
+        float radius;
+        bool underBar;
+    };
+    const std::vector<Case> cases = {
+        {"a panel", {10.3f, 12.0f}, {301.0f, 250.6f}, 18.0f, false},
+        {"a pill, its radius half its height", {6.0f, 100.0f}, {314.0f, 220.0f}, 60.0f, false},
+        {"a panel with a hairline rounding", {8.0f, 8.0f}, {312.0f, 312.0f}, 0.5f, false},
+        {"a panel half under an opaque bar", {10.0f, 10.0f}, {310.0f, 310.0f}, 20.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiDrawList list;
+        list.items.push_back(Quad(c.min, c.max, glass, c.radius));
+        if (c.underBar)
+            list.items.push_back(Quad({0, 150}, {kLarge, 180}, red));
+        large->Bind();
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(background.r, background.g, background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawer->Draw(list, kLarge, kLarge, 0.0);
+        const std::vector<uint8_t> shown = large->ReadPixels();
+        const glm::vec2 half = 0.5f * (c.max - c.min), middle = 0.5f * (c.max + c.min);
+        const float r = std::min(c.radius, std::min(half.x, half.y));
+        int wrong = 0;
+        for (int y = 0; y < kLarge; ++y)
+            for (int x = 0; x < kLarge; ++x) {
+                if (c.underBar && y >= 150 && y < 180)
+                    continue;
+                const glm::vec2 p(x + 0.5f, y + 0.5f);
+                const glm::vec2 q = glm::abs(p - middle) - half + glm::vec2(r);
+                const float d = glm::length(glm::max(q, glm::vec2(0.0f))) +
+                                std::min(std::max(q.x, q.y), 0.0f) - r;
+                // Pixels outside the quad are not drawn at all.
+                const bool inQuad =
+                    glm::all(glm::greaterThan(p, c.min)) && glm::all(glm::lessThan(p, c.max));
+                const float cover = inQuad ? std::clamp(0.5f - d, 0.0f, 1.0f) : 0.0f;
+                const Rgb want = Over(glm::vec4(glm::vec3(glass), glass.a * cover), background);
+                const uint8_t* at = &shown[(static_cast<size_t>(y) * kLarge + x) * 4];
+                const Rgb got{at[0], at[1], at[2]};
+                if (!Near(got, want, 2) && ++wrong <= 3)
+                    ADD_FAILURE() << x << "," << y << ": " << got.r << "," << got.g << "," << got.b
+                                  << " where the rounding gives " << want.r << "," << want.g << ","
+                                  << want.b;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_P(UiRendererGlTest, TranslucentColoursBlendOverWhatIsThere) {
     UiDrawList list;
     list.items.push_back(Quad({0, 0}, {64, 128}, {1.0f, 0.0f, 0.0f, 0.5f}));
