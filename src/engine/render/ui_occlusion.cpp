@@ -48,6 +48,23 @@ void AddCover(const Box& cover, std::vector<Box>& covers) {
 // Where an opaque quad is sure to paint every pixel: none (empty boxes) unless it is an
 // upright solid quad at full alpha with a hard edge, drawn whole.
 void AddCovers(const ui::UiDrawItem& item, std::vector<Box>& covers) {
+    if (item.opaqueDisc.z > 0.0f && item.color.a >= 1.0f) {
+        // A disc, turned or not, covers the cross of two upright boxes inside it: each spans
+        // the disc's width at 30 degrees up and down (about four fifths of the disc between
+        // them, where the square inside it holds two thirds).
+        const glm::vec2 c(item.opaqueDisc);
+        const float r = item.opaqueDisc.z;
+        const glm::vec2 wide(r * 0.8660254f, r * 0.5f);
+        Box view{glm::vec2(-1e9f), glm::vec2(1e9f)};
+        if (item.clip.enabled)
+            view = {item.clip.min + glm::vec2(kEdgeInset), item.clip.max - glm::vec2(kEdgeInset)};
+        for (const glm::vec2& half : {wide, glm::vec2(wide.y, wide.x)}) {
+            const Box cover = Intersect(Box{c - half, c + half}, view);
+            if (!cover.Empty() && cover.Area() >= kMinCover)
+                AddCover(cover, covers);
+        }
+        return;
+    }
     if (item.kind != ui::UiDrawKind::Quad || !item.sprite.empty() || item.color.a < 1.0f ||
         item.softnessPx > 0.0f || (item.fill != ui::UiFill::None && item.fillAmount < 1.0f))
         return;

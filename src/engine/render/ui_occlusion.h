@@ -7,7 +7,8 @@
 // most of that is covered by the next layer at once. Only upright quads take part: an opaque
 // solid quad (full alpha, no sprite, no soft edge, no part fill) hides what lies under the
 // rectangle its pixels are sure to paint (its rounded corners and its antialiased edge left
-// out), within its clip; an upright quad under it is cut into the strips around that
+// out), within its clip, and a picture's quad hides the cross inside the disc its texture is
+// sure to paint (ui_draw_list.h); an upright quad under it is cut into the strips around that
 // rectangle, each strip showing the same part of the quad as before (the same shape position
 // and texture coordinates), so the picture does not change. A turned quad is only left out
 // when it lies wholly under one such rectangle.

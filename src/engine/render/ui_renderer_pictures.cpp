@@ -30,6 +30,19 @@ bool SameClip(const ui::UiClip& a, const ui::UiClip& b) {
 // A point on a 1/16 pixel grid.
 glm::vec2 Snapped(glm::vec2 p) { return glm::round(p * 16.0f) / 16.0f; }
 
+// The disc (centre and radius, screen pixels) an item paints wholly opaque, or radius 0: a solid
+// round item at full alpha. Anything a picture draws over it keeps it opaque.
+glm::vec3 OpaqueDisc(const ui::UiDrawItem& item) {
+    if (item.kind != ui::UiDrawKind::Quad || !item.sprite.empty() || item.color.a < 1.0f ||
+        item.softnessPx > 0.0f || (item.fill != ui::UiFill::None && item.fillAmount < 1.0f) ||
+        std::abs(item.sizePx.x - item.sizePx.y) > 0.5f ||
+        item.cornerRadiusPx < 0.5f * item.sizePx.x - 0.5f)
+        return glm::vec3(0.0f);
+    const glm::vec2 centre =
+        0.25f * (item.corners[0] + item.corners[1] + item.corners[2] + item.corners[3]);
+    return glm::vec3(centre, 0.5f * std::min(item.sizePx.x, item.sizePx.y));
+}
+
 // Widens [lo, hi] (the element's units) to hold every pixel the item may paint. A rounded
 // shape paints only within its radius (and soft edge) of the box its corners' centres make,
 // which for a turned disc is far inside its turned quad: a wheel's sectors, each a disc cut to
@@ -178,10 +191,13 @@ bool UiRenderer::ComposePicture(const ui::UiDrawList& list, size_t first, size_t
     pictureList_.items.clear();
     pictureList_.screenSize = {width, height};
     const float toPixels = ppu / scale;
+    glm::vec3 disc(0.0f);
     for (size_t i = first; i < last; ++i) {
         const ui::UiDrawItem& item = list.items[i];
         if (!Draws(item))
             continue;
+        if (const glm::vec3 d = OpaqueDisc(item); d.z > disc.z)
+            disc = d;
         ui::UiDrawItem local = item;
         local.clip = ui::UiClip{};
         local.picture = 0;
@@ -229,6 +245,11 @@ bool UiRenderer::ComposePicture(const ui::UiDrawList& list, size_t first, size_t
     quad.clip = head.clip;
     quad.canvasSortOrder = head.canvasSortOrder;
     quad.sprite = picture.name;
+    // Its texels are filtered as they are shown: the opaque disc less its antialiased edge and
+    // the filter's reach.
+    disc.z -= 2.0f + scale / picture.pixelsPerUnit;
+    if (disc.z > 0.0f)
+        quad.opaqueDisc = disc;
     out.items.push_back(std::move(quad));
     return true;
 }

@@ -60,6 +60,12 @@ engine::GameObject* LuckyWheelView::Build() {
         "Wheel", face, glm::vec2(0.5f), glm::vec2(0.0f, kWheelY), glm::vec2(kWheelSize));
     wheel->SetDrawnAsOnePicture(true);
     view->_wheel = wheel;
+    // A whole disc under the slices: the wheel is then sure to be opaque all over, and what it
+    // hides (the rim's middle, the panel) is left undrawn while it turns. A little smaller, so
+    // its antialiased edge lies under the slices' and the wheel's edge looks as it did.
+    engine::ui::RectTransform* base = UiStyle::Fill("Base", &wheel->Transform());
+    base->Stretch(glm::vec2(3.0f), glm::vec2(-3.0f));
+    UiStyle::Shape(base, kSectors[0], kWheelSize * 0.5f - 3.0f);
     for (int i = 0; i < LuckyWheel::NUM_OF_GIFT; ++i) {
         engine::ui::RectTransform* sector =
             UiStyle::Fill("Sector" + std::to_string(i), &wheel->Transform());

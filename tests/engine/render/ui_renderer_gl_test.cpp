@@ -717,6 +717,53 @@ TEST_P(UiRendererGlTest, APictureOfTurnedSlicesIsTheSizeOfTheirDiscNotOfTheirQua
     EXPECT_LE(LargestDifference(shown, pixels), 2);
 }
 
+TEST_P(UiRendererGlTest, ATurnedPictureOfAnOpaqueDiscHidesWhatIsUnderItAndLooksTheSame) {
+    // A wheel: an opaque disc with a slice and a dot over it, drawn as one picture and turned,
+    // over a translucent ring-like layer it mostly hides. The layer is left out under the
+    // disc's middle; what shows must be what it shows when the disc is a shade short of opaque
+    // (and so hides nothing).
+    auto list = [&](float discAlpha) {
+        const float a = glm::radians(25.0f);
+        const glm::mat3 toScreen(glm::vec3(std::cos(a), std::sin(a), 0),
+                                 glm::vec3(-std::sin(a), std::cos(a), 0), glm::vec3(64, 64, 1));
+        UiDrawList out;
+        out.items.push_back(Quad({8, 8}, {120, 120}, glm::vec4(0.9f, 0.7f, 0.1f, 0.7f), 56.0f));
+        auto local = [&](glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius) {
+            UiDrawItem item = Quad(min, max, colour, radius);
+            for (glm::vec2& c : item.corners)
+                c = glm::vec2(toScreen * glm::vec3(c, 1.0f));
+            item.picture = 3;
+            item.pictureToScreen = toScreen;
+            return item;
+        };
+        out.items.push_back(
+            local({-50, -50}, {50, 50}, glm::vec4(glm::vec3(green), discAlpha), 50.0f));
+        UiDrawItem slice = local({-50, -50}, {50, 50}, red, 50.0f);
+        slice.fill = UiFill::Radial360;
+        slice.fillAmount = 1.0f / 6.0f;
+        out.items.push_back(slice);
+        out.items.push_back(local({-8, 20}, {8, 36}, background, 8.0f));
+        return out;
+    };
+    Draw(list(0.999f));
+    const std::vector<uint8_t> unhidden = pixels;
+    EXPECT_TRUE(drawer->OpaqueCovers().empty());
+    const UiDrawList wheel = list(1.0f);
+    drawer->Prepare(wheel, kSize, kSize, 0.0);
+    // The disc's cross is a cover now, inside the disc of radius 50 round (64, 64).
+    bool crossed = false;
+    for (const auto& [min, max] : drawer->OpaqueCovers()) {
+        const glm::vec2 far =
+            glm::max(glm::abs(min - glm::vec2(64)), glm::abs(max - glm::vec2(64)));
+        EXPECT_LE(glm::length(far), 50.0f);
+        crossed = crossed || (max.x - min.x) * (max.y - min.y) > 60.0f * 35.0f;
+    }
+    EXPECT_TRUE(crossed);
+    drawer->Composite(false);
+    Draw(wheel);
+    EXPECT_LE(LargestDifference(unhidden, pixels), 2);
+}
+
 TEST_P(UiRendererGlTest, APictureGrowingToASizeItSaysIsDrawnOnceForTheWholeGrowth) {
     // A disc with a dot, growing from 1 to 1.15 times its size and back, as a prize wheel does
     // while it spins; `growsTo` is the size it says it grows to (0: none).
