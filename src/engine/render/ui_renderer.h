@@ -141,6 +141,8 @@ class UiRenderer {
         uint64_t seenFrame = 0;
         // Drawn at the size its element was growing to, not the size it showed.
         bool drawnAhead = false;
+        // Where its element was placed last frame: one that moves is not held to the pixels.
+        glm::mat3 lastToScreen{0.0f};
     };
     // The list with each run of items of one picture replaced by the picture's quad, drawing
     // the pictures whose items changed; `list` itself when it holds none.

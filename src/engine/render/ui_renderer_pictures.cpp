@@ -165,9 +165,13 @@ bool UiRenderer::ComposePicture(const ui::UiDrawList& list, size_t first, size_t
         ppu = scale;
     }
     picture.drawnAhead = growing;
-    if (!growing && toScreen[0].y == 0.0f && toScreen[1].x == 0.0f && ppu == scale) {
-        // Upright and at its own size: the picture's texels fall on the screen's pixels, so it
-        // shows just what its parts drawn straight would.
+    // Moving (a page sliding), it is shown a fraction of a pixel off its texels rather than
+    // drawn again at each step; it is held to the pixels once it stands.
+    const bool standing = toScreen == picture.lastToScreen;
+    picture.lastToScreen = toScreen;
+    if (!growing && standing && toScreen[0].y == 0.0f && toScreen[1].x == 0.0f && ppu == scale) {
+        // Upright, at its own size and standing: the picture's texels fall on the screen's
+        // pixels, so it shows just what its parts drawn straight would.
         lo = Apply(toLocal, glm::floor(Apply(toScreen, lo) + glm::vec2(1e-3f)));
         hi = Apply(toLocal, glm::ceil(Apply(toScreen, hi) - glm::vec2(1e-3f)));
         if (toScreen[1].y < 0.0f)

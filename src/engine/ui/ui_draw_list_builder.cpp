@@ -30,7 +30,11 @@ void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
                 return;  // masked away entirely
             ctx.alpha = v.group.alpha;
             ctx.clip = v.clip;
-            ctx.view = screenKnown ? UiTree::Intersect(v.clip, glm::vec2(0.0f), screen) : v.clip;
+            // A picture is drawn whole, so that it is not drawn again as it comes on screen (a
+            // page sliding in): its parts off screen are kept; its quad is placed as any other.
+            ctx.view = screenKnown && !v.picture
+                           ? UiTree::Intersect(v.clip, glm::vec2(0.0f), screen)
+                           : v.clip;
             ctx.toScreen = *v.toScreen;
             ctx.rect = v.rect;
             const size_t first = out.items.size();

@@ -764,6 +764,42 @@ TEST_P(UiRendererGlTest, ATurnedPictureOfAnOpaqueDiscHidesWhatIsUnderItAndLooksT
     EXPECT_LE(LargestDifference(unhidden, pixels), 2);
 }
 
+TEST_P(UiRendererGlTest, APictureSlidingByFractionsOfAPixelIsDrawnAgainOnlyOnceItStands) {
+    // A page sliding in moves its picture a fraction of a pixel each frame: it is shown off
+    // its texels while it moves, and drawn to the pixels again once it stands.
+    auto list = [&](float x) {
+        const glm::mat3 toScreen(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(x, 64, 1));
+        UiDrawList out;
+        UiDrawItem disc = Quad({x - 40, 24}, {x + 40, 104}, green, 40.0f);
+        disc.picture = 4;
+        disc.pictureToScreen = toScreen;
+        out.items.push_back(disc);
+        return out;
+    };
+    struct Step {
+        const char* what;
+        float x;
+        int drawn;
+    };
+    const std::vector<Step> steps = {
+        {"shown", 60.0f, 1},       {"standing on whole pixels", 60.0f, 0},
+        {"sliding", 60.3f, 0},     {"sliding on", 61.7f, 0},
+        {"sliding on", 63.45f, 0}, {"stands between pixels: drawn to them", 63.45f, 1},
+        {"and kept", 63.45f, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Draw(list(step.x));
+        EXPECT_EQ(drawer->LastFrame().picturesDrawn, step.drawn);
+    }
+    // Standing, it shows what drawing its parts straight shows.
+    const std::vector<uint8_t> shown = pixels;
+    UiDrawList plain = list(63.45f);
+    plain.items[0].picture = 0;
+    Draw(plain);
+    EXPECT_LE(LargestDifference(shown, pixels), 2);
+}
+
 TEST_P(UiRendererGlTest, APictureGrowingToASizeItSaysIsDrawnOnceForTheWholeGrowth) {
     // A disc with a dot, growing from 1 to 1.15 times its size and back, as a prize wheel does
     // while it spins; `growsTo` is the size it says it grows to (0: none).
