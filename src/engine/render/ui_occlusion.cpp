@@ -48,6 +48,23 @@ void AddCover(const Box& cover, std::vector<Box>& covers) {
 // Where an opaque quad is sure to paint every pixel: none (empty boxes) unless it is an
 // upright solid quad at full alpha with a hard edge, drawn whole.
 void AddCovers(const ui::UiDrawItem& item, std::vector<Box>& covers) {
+    if (item.opaqueDisc.z > 0.0f && item.color.a >= 1.0f) {
+        // A disc, turned or not, covers the cross of two upright boxes inside it: each spans
+        // the disc's width at 30 degrees up and down (about four fifths of the disc between
+        // them, where the square inside it holds two thirds).
+        const glm::vec2 c(item.opaqueDisc);
+        const float r = item.opaqueDisc.z;
+        const glm::vec2 wide(r * 0.8660254f, r * 0.5f);
+        Box view{glm::vec2(-1e9f), glm::vec2(1e9f)};
+        if (item.clip.enabled)
+            view = {item.clip.min + glm::vec2(kEdgeInset), item.clip.max - glm::vec2(kEdgeInset)};
+        for (const glm::vec2& half : {wide, glm::vec2(wide.y, wide.x)}) {
+            const Box cover = Intersect(Box{c - half, c + half}, view);
+            if (!cover.Empty() && cover.Area() >= kMinCover)
+                AddCover(cover, covers);
+        }
+        return;
+    }
     if (item.kind != ui::UiDrawKind::Quad || !item.sprite.empty() || item.color.a < 1.0f ||
         item.softnessPx > 0.0f || (item.fill != ui::UiFill::None && item.fillAmount < 1.0f))
         return;
@@ -105,6 +122,66 @@ Cut CutOut(std::vector<Box>& strips, const Box& cover, std::vector<Box>& scratch
 }
 
 }  // namespace
+
+bool CutPlainInterior(const ui::UiDrawItem& item, const UiPiece& piece,
+                      std::vector<UiPiece>& parts) {
+    // Smaller quads are not worth the extra draws their parts would cost.
+    constexpr float kMinSide = 48.0f;
+    constexpr float kMinArea = 64.0f * 64.0f;
+    parts.clear();
+    if (item.kind != ui::UiDrawKind::Quad || !item.sprite.empty() || item.softnessPx > 0.0f ||
+        item.cornerRadiusPx <= 0.0f || (item.fill != ui::UiFill::None && item.fillAmount < 1.0f))
+        return false;
+    Box bounds;
+    if (!UprightBounds(item.corners, bounds.min, bounds.max))
+        return false;
+    const glm::vec2 size = bounds.max - bounds.min;
+    if (std::min(size.x, size.y) < kMinSide || size.x * size.y < kMinArea)
+        return false;
+    const Box drawn = piece.whole ? bounds : Box{piece.min, piece.max};
+    // A pixel whose middle lies a pixel inside the straight edges is painted in full (the
+    // antialiased edge is half a pixel either side of it), and so is one that far inside the
+    // corners' radius on the straight runs between them.
+    const float r = std::max(std::min(item.cornerRadiusPx, 0.5f * std::min(size.x, size.y)), 1.0f);
+    const glm::vec2 a = bounds.min, b = bounds.max;
+    const float e = kEdgeInset;
+    const Box plain[3] = {{{a.x + e, a.y + r}, {b.x - e, b.y - r}},
+                          {{a.x + r, b.y - r}, {b.x - r, b.y - e}},
+                          {{a.x + r, a.y + e}, {b.x - r, a.y + r}}};
+    const Box rim[8] = {{{a.x, a.y}, {b.x, a.y + e}},
+                        {{a.x, b.y - e}, {b.x, b.y}},
+                        {{a.x, a.y + e}, {a.x + e, b.y - e}},
+                        {{b.x - e, a.y + e}, {b.x, b.y - e}},
+                        {{a.x + e, a.y + e}, {a.x + r, a.y + r}},
+                        {{b.x - r, a.y + e}, {b.x - e, a.y + r}},
+                        {{a.x + e, b.y - r}, {a.x + r, b.y - e}},
+                        {{b.x - r, b.y - r}, {b.x - e, b.y - e}}};
+    auto add = [&](const Box& part, bool isPlain) {
+        const Box kept = Intersect(part, drawn);
+        if (!kept.Empty())
+            parts.push_back({piece.item, false, kept.min, kept.max, isPlain});
+    };
+    for (const Box& p : plain)
+        add(p, true);
+    for (const Box& p : rim)
+        add(p, false);
+    return true;
+}
+
+void UncoveredParts(glm::vec2 min, glm::vec2 max,
+                    const std::vector<std::array<glm::vec2, 2>>& covers,
+                    std::vector<std::array<glm::vec2, 2>>& parts) {
+    std::vector<Box> strips = {Box{min, max}}, scratch;
+    for (const auto& [lo, hi] : covers) {
+        // Only the pixels wholly inside a cover are left out.
+        const Box cover{glm::ceil(lo), glm::floor(hi)};
+        if (cover.Empty() || CutOut(strips, cover, scratch) == Cut::TooMany)
+            continue;
+    }
+    parts.clear();
+    for (const Box& s : strips)
+        parts.push_back({s.min, s.max});
+}
 
 bool UprightBounds(const std::array<glm::vec2, 4>& c, glm::vec2& min, glm::vec2& max) {
     // BL, TL, TR, BR: the left edge and the right edge vertical, bottom and top level (a

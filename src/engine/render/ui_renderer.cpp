@@ -312,7 +312,9 @@ void UiRenderer::AddQuad(const ui::UiDrawItem& item, const UiPiece& piece, float
                 glm::mix(glm::mix(texUv[0], texUv[3], f.x), glm::mix(texUv[1], texUv[2], f.x), f.y);
         }
     }
-    const unsigned features = FeaturesOf(item, mode);
+    unsigned features = FeaturesOf(item, mode);
+    if (piece.plain)
+        features &= ~src::kFeatureShape;
     const float area = piece.whole ? item.sizePx.x * item.sizePx.y
                                    : (piece.max.x - piece.min.x) * (piece.max.y - piece.min.y);
     Batch* batch = batches_.empty() ? nullptr : &batches_.back();
@@ -441,6 +443,9 @@ void UiRenderer::BuildQuads(const ui::UiDrawList& list, const std::vector<UiPixe
                 glm::vec2(slot->uvMin.x, slot->uvMax.y), slot->uvMin,
                 glm::vec2(slot->uvMax.x, slot->uvMin.y), slot->uvMax};
             AddQuad(item, piece, src::kModeText, tex, 0, slot->texture);
+        } else if (CutPlainInterior(item, piece, parts_)) {
+            for (const UiPiece& part : parts_)
+                AddQuad(item, part, src::kModeSolid, kWholeTextureUv, 0, 0);
         } else {
             const unsigned sprite = SpriteTexture(item.sprite);
             AddQuad(item, piece, sprite ? src::kModeSprite : src::kModeSolid, kWholeTextureUv,

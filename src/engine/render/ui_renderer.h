@@ -55,8 +55,9 @@ struct UiFrameStats {
     uint64_t textUploads = 0;  // bitmaps written to the atlas this frame
     // Layered drawing: pixels of the cached picture drawn again this frame.
     long long redrawnPixels = 0;
-    // Pictures of elements drawn as one (ui_draw_list.h) drawn anew this frame.
+    // Pictures of elements drawn as one (ui_draw_list.h) drawn anew this frame, and their texels.
     int picturesDrawn = 0;
+    long long pictureTexels = 0;
 };
 
 class UiRenderer {
@@ -138,6 +139,10 @@ class UiRenderer {
         uint64_t version = 0;
         std::string name;  // the sprite name its quad draws with
         uint64_t seenFrame = 0;
+        // Drawn at the size its element was growing to, not the size it showed.
+        bool drawnAhead = false;
+        // Where its element was placed last frame: one that moves is not held to the pixels.
+        glm::mat3 lastToScreen{0.0f};
     };
     // The list with each run of items of one picture replaced by the picture's quad, drawing
     // the pictures whose items changed; `list` itself when it holds none.
@@ -194,7 +199,7 @@ class UiRenderer {
     std::vector<Vertex> vertices_;
     std::vector<Batch> batches_;
     std::vector<uint8_t> drawn_;  // of this frame's items, those that draw anything
-    std::vector<UiPiece> pieces_;
+    std::vector<UiPiece> pieces_, parts_;
     UiFrameStats stats_;
     std::unordered_map<uint64_t, Picture> pictures_;
     ui::UiDrawList composed_, pictureList_;

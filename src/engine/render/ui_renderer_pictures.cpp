@@ -15,8 +15,8 @@ namespace {
 
 // Above this many pixels a side, a picture is not kept: its items are drawn as they are.
 constexpr int kMaxPictureSide = 2048;
-// Drawn at the pixels it shows at, and again once it shows more than a twentieth larger (a
-// wheel that swells while it spins is drawn a few times, not every frame) or far smaller.
+// Drawn at the pixels it shows at, and again once it shows more than a twentieth larger or far
+// smaller. An element that says what size it grows to is drawn at that size instead, once.
 constexpr float kGrowth = 1.05f;
 
 glm::vec2 Apply(const glm::mat3& m, glm::vec2 p) { return glm::vec2(m * glm::vec3(p, 1.0f)); }
@@ -29,6 +29,62 @@ bool SameClip(const ui::UiClip& a, const ui::UiClip& b) {
 
 // A point on a 1/16 pixel grid.
 glm::vec2 Snapped(glm::vec2 p) { return glm::round(p * 16.0f) / 16.0f; }
+
+// The disc (centre and radius, screen pixels) an item paints wholly opaque, or radius 0: a solid
+// round item at full alpha. Anything a picture draws over it keeps it opaque.
+glm::vec3 OpaqueDisc(const ui::UiDrawItem& item) {
+    if (item.kind != ui::UiDrawKind::Quad || !item.sprite.empty() || item.color.a < 1.0f ||
+        item.softnessPx > 0.0f || (item.fill != ui::UiFill::None && item.fillAmount < 1.0f) ||
+        std::abs(item.sizePx.x - item.sizePx.y) > 0.5f ||
+        item.cornerRadiusPx < 0.5f * item.sizePx.x - 0.5f)
+        return glm::vec3(0.0f);
+    const glm::vec2 centre =
+        0.25f * (item.corners[0] + item.corners[1] + item.corners[2] + item.corners[3]);
+    return glm::vec3(centre, 0.5f * std::min(item.sizePx.x, item.sizePx.y));
+}
+
+// Widens [lo, hi] (the element's units) to hold every pixel the item may paint. A rounded
+// shape paints only within its radius (and soft edge) of the box its corners' centres make,
+// which for a turned disc is far inside its turned quad: a wheel's sectors, each a disc cut to
+// a slice and turned to its place, would otherwise make the picture of a wheel half as wide
+// again, all of it sampled every frame.
+void AddExtent(const ui::UiDrawItem& item, const glm::mat3& toLocal, float unitsPerPixel,
+               glm::vec2& lo, glm::vec2& hi) {
+    glm::vec2 quadLo(1e30f), quadHi(-1e30f);
+    for (const glm::vec2& c : item.corners) {
+        const glm::vec2 p = Apply(toLocal, c);
+        quadLo = glm::min(quadLo, p);
+        quadHi = glm::max(quadHi, p);
+    }
+    const glm::vec2 across = item.corners[3] - item.corners[0],
+                    up = item.corners[1] - item.corners[0];
+    const float r = std::min(std::max(item.cornerRadiusPx, 0.0f),
+                             0.5f * std::min(item.sizePx.x, item.sizePx.y));
+    const float acrossPx = glm::length(across), upPx = glm::length(up);
+    // Only a quad whose sides are square to each other and as long as its size, so that its
+    // rounding is round on the screen too.
+    const bool square = acrossPx > 0.0f && upPx > 0.0f &&
+                        std::abs(glm::dot(across, up)) <= 1e-3f * acrossPx * upPx &&
+                        std::abs(acrossPx - item.sizePx.x) <= 0.01f * acrossPx + 0.01f &&
+                        std::abs(upPx - item.sizePx.y) <= 0.01f * upPx + 0.01f;
+    if (item.kind == ui::UiDrawKind::Quad && r > 0.0f && square) {
+        const glm::vec2 a = across / acrossPx * r, b = up / upPx * r;
+        const std::array<glm::vec2, 4> inner = {item.corners[0] + a + b, item.corners[1] + a - b,
+                                                item.corners[2] - a - b, item.corners[3] - a + b};
+        glm::vec2 innerLo(1e30f), innerHi(-1e30f);
+        for (const glm::vec2& c : inner) {
+            const glm::vec2 p = Apply(toLocal, c);
+            innerLo = glm::min(innerLo, p);
+            innerHi = glm::max(innerHi, p);
+        }
+        // The radius, the soft edge and a pixel of antialiasing, in the element's units.
+        const float reach = (r + std::max(item.softnessPx, 0.0f) + 1.0f) * unitsPerPixel;
+        quadLo = glm::max(quadLo, innerLo - glm::vec2(reach));
+        quadHi = glm::min(quadHi, innerHi + glm::vec2(reach));
+    }
+    lo = glm::min(lo, quadLo);
+    hi = glm::max(hi, quadHi);
+}
 
 }  // namespace
 
@@ -87,26 +143,35 @@ bool UiRenderer::ComposePicture(const ui::UiDrawList& list, size_t first, size_t
     // Screen pixels a unit of the element, now.
     const float scale =
         std::max(glm::length(glm::vec2(toScreen[0])), glm::length(glm::vec2(toScreen[1])));
+    const float unitsPerPixel =
+        1.0f / std::min(glm::length(glm::vec2(toScreen[0])), glm::length(glm::vec2(toScreen[1])));
     glm::vec2 lo(1e30f), hi(-1e30f);
-    for (size_t i = first; i < last; ++i) {
-        if (!Draws(list.items[i]))
-            continue;
-        for (const glm::vec2& c : list.items[i].corners) {
-            const glm::vec2 p = Apply(toLocal, c);
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-    }
+    for (size_t i = first; i < last; ++i)
+        if (Draws(list.items[i]))
+            AddExtent(list.items[i], toLocal, unitsPerPixel, lo, hi);
     Picture& picture = pictures_[head.picture];
     picture.seenFrame = frame_;
     if (!(hi.x > lo.x && hi.y > lo.y))
         return true;  // nothing in it draws a pixel
     float ppu = picture.pixelsPerUnit;
-    if (scale > ppu * kGrowth || scale < ppu / 1.5f)
+    const bool growing = head.pictureGrowsBy >= 1.0f;
+    if (growing) {
+        // Growing to a size it has said: drawn at that size once, shown smaller on the way.
+        const float ahead = scale * head.pictureGrowsBy;
+        if (!picture.drawnAhead || std::abs(ppu - ahead) > ahead * 1e-3f)
+            ppu = ahead;
+    } else if (picture.drawnAhead || scale > ppu * kGrowth || scale < ppu / 1.5f) {
+        // Done growing, it is drawn again at the size it now stands at.
         ppu = scale;
-    if (toScreen[0].y == 0.0f && toScreen[1].x == 0.0f && ppu == scale) {
-        // Upright and at its own size: the picture's texels fall on the screen's pixels, so it
-        // shows just what its parts drawn straight would.
+    }
+    picture.drawnAhead = growing;
+    // Moving (a page sliding), it is shown a fraction of a pixel off its texels rather than
+    // drawn again at each step; it is held to the pixels once it stands.
+    const bool standing = toScreen == picture.lastToScreen;
+    picture.lastToScreen = toScreen;
+    if (!growing && standing && toScreen[0].y == 0.0f && toScreen[1].x == 0.0f && ppu == scale) {
+        // Upright, at its own size and standing: the picture's texels fall on the screen's
+        // pixels, so it shows just what its parts drawn straight would.
         lo = Apply(toLocal, glm::floor(Apply(toScreen, lo) + glm::vec2(1e-3f)));
         hi = Apply(toLocal, glm::ceil(Apply(toScreen, hi) - glm::vec2(1e-3f)));
         if (toScreen[1].y < 0.0f)
@@ -130,10 +195,13 @@ bool UiRenderer::ComposePicture(const ui::UiDrawList& list, size_t first, size_t
     pictureList_.items.clear();
     pictureList_.screenSize = {width, height};
     const float toPixels = ppu / scale;
+    glm::vec3 disc(0.0f);
     for (size_t i = first; i < last; ++i) {
         const ui::UiDrawItem& item = list.items[i];
         if (!Draws(item))
             continue;
+        if (const glm::vec3 d = OpaqueDisc(item); d.z > disc.z)
+            disc = d;
         ui::UiDrawItem local = item;
         local.clip = ui::UiClip{};
         local.picture = 0;
@@ -167,6 +235,7 @@ bool UiRenderer::ComposePicture(const ui::UiDrawList& list, size_t first, size_t
         picture.name = std::string(1, kPictureMark) + std::to_string(head.picture) + " " +
                        std::to_string(++picture.version);
         ++stats_.picturesDrawn;
+        stats_.pictureTexels += static_cast<long long>(width) * height;
     }
 
     // The quad: the picture's box, margin included, placed as the element is.
@@ -180,6 +249,11 @@ bool UiRenderer::ComposePicture(const ui::UiDrawList& list, size_t first, size_t
     quad.clip = head.clip;
     quad.canvasSortOrder = head.canvasSortOrder;
     quad.sprite = picture.name;
+    // Its texels are filtered as they are shown: the opaque disc less its antialiased edge and
+    // the filter's reach.
+    disc.z -= 2.0f + scale / picture.pixelsPerUnit;
+    if (disc.z > 0.0f)
+        quad.opaqueDisc = disc;
     out.items.push_back(std::move(quad));
     return true;
 }

@@ -138,6 +138,12 @@ class RectTransform : public Component {
     // mark is not looked at.
     bool DrawnAsOnePicture() const { return drawnAsOnePicture_; }
     void SetDrawnAsOnePicture(bool on) { drawnAsOnePicture_ = on; }
+    // The local scale such an element is growing to (a wheel that swells while it spins): its
+    // picture is drawn once at that size and shown smaller on the way there, rather than drawn
+    // again each time it has grown a little. Back to 0 (none) once it stands at its size, and
+    // the picture is drawn again at the size it shows, so at rest it looks just as before.
+    float PictureGrowsTo() const { return pictureGrowsTo_; }
+    void SetPictureGrowsTo(float scale) { pictureGrowsTo_ = scale; }
 
     // Brings the Transform and this rectangle into agreement (see the header note). Reads do it
     // themselves; the frame's layout pass does it for every element.
@@ -176,6 +182,7 @@ class RectTransform : public Component {
     mutable bool synced_ = false;
     mutable Parts parts_;
     bool drawnAsOnePicture_ = false;
+    float pictureGrowsTo_ = 0.0f;
 };
 
 }  // namespace engine::ui

@@ -116,6 +116,12 @@ struct UiDrawItem {
     // --- drawn as one picture ---
     uint64_t picture = 0;  // 0: not part of one
     glm::mat3 pictureToScreen{1.0f};
+    // How many times its present size the element is growing to (at least 1; 0 when it has
+    // not said): its picture may be drawn at that size once and shown smaller until it is there.
+    float pictureGrowsBy = 0.0f;
+    // A picture's quad (set by the renderer that made it): a disc (centre and radius, screen
+    // pixels) its texture is sure to paint wholly opaque, turned or not; radius 0 for none.
+    glm::vec3 opaqueDisc{0.0f};
 };
 
 struct UiDrawList {

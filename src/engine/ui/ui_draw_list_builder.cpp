@@ -11,6 +11,20 @@
 
 namespace engine::ui {
 
+namespace {
+
+// Whether the rectangle of the element drawn as one picture lies wholly outside the view.
+bool PictureOutside(const UiVisit& v, const UiClip& view) {
+    const glm::mat4& m = *v.pictureToScreen;
+    const UiRect& r = v.pictureRect;
+    auto at = [&](float x, float y) { return glm::vec2(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+    return UiQuadOutside(
+        {at(r.min.x, r.min.y), at(r.min.x, r.max.y), at(r.max.x, r.max.y), at(r.max.x, r.min.y)},
+        view);
+}
+
+}  // namespace
+
 void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
     out.items.clear();
     out.screenSize = glm::ivec2(world.ScreenWidth(), world.ScreenHeight());
@@ -31,6 +45,11 @@ void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
             ctx.alpha = v.group.alpha;
             ctx.clip = v.clip;
             ctx.view = screenKnown ? UiTree::Intersect(v.clip, glm::vec2(0.0f), screen) : v.clip;
+            if (v.picture && !PictureOutside(v, ctx.view)) {
+                // A picture on screen at all is drawn whole, so that it is not drawn again as
+                // more of it comes into view (a page sliding in): its parts off screen are kept.
+                ctx.view = v.clip;
+            }
             ctx.toScreen = *v.toScreen;
             ctx.rect = v.rect;
             const size_t first = out.items.size();
@@ -49,6 +68,7 @@ void UiDrawListBuilder::Build(World& world, UiDrawList& out) {
                 for (size_t i = first; i < out.items.size(); ++i) {
                     out.items[i].picture = v.picture;
                     out.items[i].pictureToScreen = toScreen;
+                    out.items[i].pictureGrowsBy = v.pictureGrowsBy;
                 }
             }
         });

@@ -19,7 +19,19 @@ namespace {
 struct PictureAbove {
     uint64_t id = 0;
     glm::mat4 toScreen{1.0f};
+    float growsBy = 0.0f;
+    UiRect rect;
 };
+
+// How many times its present size an element drawn as one picture is growing to; 0 when it
+// has not said.
+float GrowsBy(const RectTransform& rt) {
+    const glm::vec3 s = glm::abs(rt.Transform().LocalScale());
+    const float now = std::max(s.x, s.y);
+    if (rt.PictureGrowsTo() <= 0.0f || now <= 0.0f)
+        return 0.0f;
+    return std::max(1.0f, rt.PictureGrowsTo() / now);
+}
 
 void Walk(RectTransform* rt, const UiRect* parentRect, const glm::mat4& parentToScreen,
           Canvas* canvas, GroupState group, UiClip clip, const PictureAbove& pictureAbove,
@@ -32,7 +44,7 @@ void Walk(RectTransform* rt, const UiRect* parentRect, const glm::mat4& parentTo
     PictureAbove own;
     const PictureAbove* picture = &pictureAbove;
     if (!pictureAbove.id && rt->DrawnAsOnePicture()) {
-        own = {reinterpret_cast<uintptr_t>(rt), m};
+        own = {reinterpret_cast<uintptr_t>(rt), m, GrowsBy(*rt), r};
         picture = &own;
     }
     auto& parts = rt->UiParts();
@@ -43,7 +55,8 @@ void Walk(RectTransform* rt, const UiRect* parentRect, const glm::mat4& parentTo
     for (size_t i = 0; i < parts.graphics.size(); ++i)
         if (Graphic* g = parts.graphics[i].Get(); g && g->Enabled())
             visit(UiVisit{g, canvas, group, clip, &m, r, picture->id,
-                          picture->id ? &picture->toScreen : nullptr});
+                          picture->id ? &picture->toScreen : nullptr, picture->growsBy,
+                          picture->rect});
     if (RectMask* mask = parts.mask.Get(); mask && mask->Enabled()) {
         glm::vec2 a(m * glm::vec4(r.min, 0, 1)), b(m * glm::vec4(r.min.x, r.max.y, 0, 1));
         glm::vec2 c(m * glm::vec4(r.max, 0, 1)), d(m * glm::vec4(r.max.x, r.min.y, 0, 1));

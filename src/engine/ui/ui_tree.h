@@ -34,6 +34,10 @@ struct UiVisit {
     // local units to screen pixels.
     uint64_t picture = 0;
     const glm::mat4* pictureToScreen = nullptr;
+    // How many times its present size that element is growing to (0: it has not said), and
+    // its rectangle in its own units.
+    float pictureGrowsBy = 0.0f;
+    UiRect pictureRect;
 };
 
 class UiTree {

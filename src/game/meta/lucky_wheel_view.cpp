@@ -33,6 +33,8 @@ constexpr unsigned kSectors[2] = {0xFFF8EC, 0xFFD36E};
 // Spin button faces: 0 a spin is ready, 1 not yet.
 constexpr unsigned kSpriteSpin[2] = {0x3DB54A, 0xA9A299};
 constexpr float kMaskAlpha = 0.8f;
+// The wheel swells to this scale while it spins.
+constexpr float kSwell = 1.15f;
 }  // namespace
 
 engine::GameObject* LuckyWheelView::Build() {
@@ -58,6 +60,12 @@ engine::GameObject* LuckyWheelView::Build() {
         "Wheel", face, glm::vec2(0.5f), glm::vec2(0.0f, kWheelY), glm::vec2(kWheelSize));
     wheel->SetDrawnAsOnePicture(true);
     view->_wheel = wheel;
+    // A whole disc under the slices: the wheel is then sure to be opaque all over, and what it
+    // hides (the rim's middle, the panel) is left undrawn while it turns. A little smaller, so
+    // its antialiased edge lies under the slices' and the wheel's edge looks as it did.
+    engine::ui::RectTransform* base = UiStyle::Fill("Base", &wheel->Transform());
+    base->Stretch(glm::vec2(3.0f), glm::vec2(-3.0f));
+    UiStyle::Shape(base, kSectors[0], kWheelSize * 0.5f - 3.0f);
     for (int i = 0; i < LuckyWheel::NUM_OF_GIFT; ++i) {
         engine::ui::RectTransform* sector =
             UiStyle::Fill("Sector" + std::to_string(i), &wheel->Transform());
@@ -223,15 +231,27 @@ engine::Routine LuckyWheelView::RotateWheel(LuckyWheel::Spin spin) {
     engine::Transform& wheel = _wheel->Transform();
     engine::Handle<LuckyWheelView> self(this);
     // The rim grows and shrinks with the wheel (it is not turned with it: its shadow stays put).
-    if (_rim)
-        engine::Tweens::Scale(_rim->Transform(), 1.15f, LuckyWheel::TIME_ROTATE - 0.5f)
+    // Both pictures are drawn once at the size they swell to, and once more back at rest.
+    if (_rim) {
+        _rim->SetPictureGrowsTo(kSwell);
+        engine::Tweens::Scale(_rim->Transform(), kSwell, LuckyWheel::TIME_ROTATE - 0.5f)
             .SetUpdate(true);
-    engine::Tweens::Scale(wheel, 1.15f, LuckyWheel::TIME_ROTATE - 0.5f)
+    }
+    _wheel->SetPictureGrowsTo(kSwell);
+    engine::Tweens::Scale(wheel, kSwell, LuckyWheel::TIME_ROTATE - 0.5f)
         .SetUpdate(true)
         .OnComplete([self] {
             if (!self)
                 return;
-            engine::Tweens::Scale(self->_wheel->Transform(), 1.0f, 0.1f).SetUpdate(true);
+            engine::Tweens::Scale(self->_wheel->Transform(), 1.0f, 0.1f)
+                .SetUpdate(true)
+                .OnComplete([self] {
+                    if (!self)
+                        return;
+                    self->_wheel->SetPictureGrowsTo(0.0f);
+                    if (self->_rim)
+                        self->_rim->SetPictureGrowsTo(0.0f);
+                });
             if (self->_rim)
                 engine::Tweens::Scale(self->_rim->Transform(), 1.0f, 0.1f).SetUpdate(true);
             self->FadeMask(0.0f, 0.5f);

@@ -132,3 +132,34 @@ TEST(UiOcclusionTest, RoundedCornersClipsAndTurnedQuadsAreKeptWhereTheyMayShow) 
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_TRUE(pieces[0].whole);
 }
+
+TEST(UiOcclusionTest, APictureOfAnOpaqueDiscHidesTheCrossInsideItTurnedOrNot) {
+    // A turned quad (a wheel's picture) whose texture is sure to be opaque on a disc of radius
+    // 100 round (200, 300), over an upright quad (its rim) that it mostly hides.
+    UiDrawList list;
+    list.items.push_back(Quad({80, 180}, {320, 420}, 0.8f));
+    UiDrawItem wheel = Quad({60, 160}, {340, 440});
+    const float a = glm::radians(20.0f);
+    for (glm::vec2& c : wheel.corners) {
+        const glm::vec2 d = c - glm::vec2(200, 300);
+        c = glm::vec2(200, 300) +
+            glm::vec2(d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a));
+    }
+    wheel.sprite = "picture";
+    wheel.color = glm::vec4(1.0f);
+    wheel.opaqueDisc = glm::vec3(200, 300, 100);
+    list.items.push_back(wheel);
+    const std::vector<UiPiece> pieces = Cut(list);
+    // Two boxes 173 x 100 and 100 x 173 crossing at the disc's middle.
+    const float cross = 2.0f * (173.2f * 100.0f) - 100.0f * 100.0f;
+    EXPECT_NEAR(AreaOf(pieces, 0), 240.0f * 240.0f - cross, 240.0f * 240.0f * 0.02f);
+    for (const UiPiece& p : pieces) {
+        if (p.item != 0)
+            continue;
+        EXPECT_FALSE(p.min.x > 110 && p.max.x < 290 && p.min.y > 250 && p.max.y < 350)
+            << "a strip in the middle of the disc";
+    }
+    // A translucent one hides nothing.
+    list.items[1].color.a = 0.9f;
+    EXPECT_TRUE(Cut(list).front().whole);
+}

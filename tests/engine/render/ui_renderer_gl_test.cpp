@@ -164,6 +164,67 @@ TEST_P(UiRendererGlTest, RoundedRectFillsItsMiddleAndCutsItsCorners) {
     EXPECT_FALSE(Near(edge, Bytes(background), 10));
 }
 
+TEST_P(UiRendererGlTest, LargeRoundedPanelsLookJustAsTheirRoundingSaysEverywhere) {
+    // Large panels are drawn in parts, their rounding worked out only near the rim: every
+    // pixel must still be what the rounding gives, with no seam where the parts meet. A
+    // translucent colour shows a pixel drawn twice or missed; one panel is half under an
+    // opaque bar, so it is cut into strips first. Panels this large need a larger screen.
+    constexpr int kLarge = 320;
+    std::string error;
+    auto large = RenderTarget::Create(kLarge, kLarge, 0, &error);
+    ASSERT_TRUE(large) << error;
+    const glm::vec4 glass(0.9f, 0.8f, 0.2f, 0.6f);
+    struct Case {
+        const char* what;
+        glm::vec2 min, max;
+        float radius;
+        bool underBar;
+    };
+    const std::vector<Case> cases = {
+        {"a panel", {10.3f, 12.0f}, {301.0f, 250.6f}, 18.0f, false},
+        {"a pill, its radius half its height", {6.0f, 100.0f}, {314.0f, 220.0f}, 60.0f, false},
+        {"a panel with a hairline rounding", {8.0f, 8.0f}, {312.0f, 312.0f}, 0.5f, false},
+        {"a panel half under an opaque bar", {10.0f, 10.0f}, {310.0f, 310.0f}, 20.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiDrawList list;
+        list.items.push_back(Quad(c.min, c.max, glass, c.radius));
+        if (c.underBar)
+            list.items.push_back(Quad({0, 150}, {kLarge, 180}, red));
+        large->Bind();
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(background.r, background.g, background.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        drawer->Draw(list, kLarge, kLarge, 0.0);
+        const std::vector<uint8_t> shown = large->ReadPixels();
+        const glm::vec2 half = 0.5f * (c.max - c.min), middle = 0.5f * (c.max + c.min);
+        const float r = std::min(c.radius, std::min(half.x, half.y));
+        int wrong = 0;
+        for (int y = 0; y < kLarge; ++y)
+            for (int x = 0; x < kLarge; ++x) {
+                if (c.underBar && y >= 150 && y < 180)
+                    continue;
+                const glm::vec2 p(x + 0.5f, y + 0.5f);
+                const glm::vec2 q = glm::abs(p - middle) - half + glm::vec2(r);
+                const float d = glm::length(glm::max(q, glm::vec2(0.0f))) +
+                                std::min(std::max(q.x, q.y), 0.0f) - r;
+                // Pixels outside the quad are not drawn at all.
+                const bool inQuad =
+                    glm::all(glm::greaterThan(p, c.min)) && glm::all(glm::lessThan(p, c.max));
+                const float cover = inQuad ? std::clamp(0.5f - d, 0.0f, 1.0f) : 0.0f;
+                const Rgb want = Over(glm::vec4(glm::vec3(glass), glass.a * cover), background);
+                const uint8_t* at = &shown[(static_cast<size_t>(y) * kLarge + x) * 4];
+                const Rgb got{at[0], at[1], at[2]};
+                if (!Near(got, want, 2) && ++wrong <= 3)
+                    ADD_FAILURE() << x << "," << y << ": " << got.r << "," << got.g << "," << got.b
+                                  << " where the rounding gives " << want.r << "," << want.g << ","
+                                  << want.b;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_P(UiRendererGlTest, TranslucentColoursBlendOverWhatIsThere) {
     UiDrawList list;
     list.items.push_back(Quad({0, 0}, {64, 128}, {1.0f, 0.0f, 0.0f, 0.5f}));
@@ -624,6 +685,176 @@ TEST_P(UiRendererGlTest, AnElementDrawnAsOnePictureIsDrawnOnceAndTurnedAsAQuad) 
         }
     }
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_P(UiRendererGlTest, APictureOfTurnedSlicesIsTheSizeOfTheirDiscNotOfTheirQuads) {
+    // A disc of radius 40 made of six slices, each a disc filled a sixth and turned to its
+    // place: the turned quads reach 40 * (cos 30 + sin 30) = 55 from the middle, the disc 40.
+    const glm::mat3 toScreen(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(64, 64, 1));
+    UiDrawList list;
+    for (int i = 0; i < 6; ++i) {
+        const float a = glm::radians(30.0f + 60.0f * i);
+        const glm::vec2 x(std::cos(a), std::sin(a)), y(-std::sin(a), std::cos(a));
+        UiDrawItem slice = Quad({0, 0}, {80, 80}, i % 2 ? red : green, 40.0f);
+        slice.corners = {
+            glm::vec2(64) - 40.0f * x - 40.0f * y, glm::vec2(64) - 40.0f * x + 40.0f * y,
+            glm::vec2(64) + 40.0f * x + 40.0f * y, glm::vec2(64) + 40.0f * x - 40.0f * y};
+        slice.fill = UiFill::Radial360;
+        slice.fillAmount = 1.0f / 6.0f;
+        slice.picture = 9;
+        slice.pictureToScreen = toScreen;
+        list.items.push_back(slice);
+    }
+    Draw(list);
+    ASSERT_EQ(drawer->LastFrame().picturesDrawn, 1);
+    // 80 across, a pixel of antialiasing and a pixel of margin each side, and the whole pixels
+    // the picture's box is rounded out to.
+    EXPECT_LE(drawer->LastFrame().pictureTexels, 86LL * 86LL);
+    const std::vector<uint8_t> shown = pixels;
+    for (UiDrawItem& item : list.items)
+        item.picture = 0;
+    Draw(list);
+    EXPECT_LE(LargestDifference(shown, pixels), 2);
+}
+
+TEST_P(UiRendererGlTest, ATurnedPictureOfAnOpaqueDiscHidesWhatIsUnderItAndLooksTheSame) {
+    // A wheel: an opaque disc with a slice and a dot over it, drawn as one picture and turned,
+    // over a translucent ring-like layer it mostly hides. The layer is left out under the
+    // disc's middle; what shows must be what it shows when the disc is a shade short of opaque
+    // (and so hides nothing).
+    auto list = [&](float discAlpha) {
+        const float a = glm::radians(25.0f);
+        const glm::mat3 toScreen(glm::vec3(std::cos(a), std::sin(a), 0),
+                                 glm::vec3(-std::sin(a), std::cos(a), 0), glm::vec3(64, 64, 1));
+        UiDrawList out;
+        out.items.push_back(Quad({8, 8}, {120, 120}, glm::vec4(0.9f, 0.7f, 0.1f, 0.7f), 56.0f));
+        auto local = [&](glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius) {
+            UiDrawItem item = Quad(min, max, colour, radius);
+            for (glm::vec2& c : item.corners)
+                c = glm::vec2(toScreen * glm::vec3(c, 1.0f));
+            item.picture = 3;
+            item.pictureToScreen = toScreen;
+            return item;
+        };
+        out.items.push_back(
+            local({-50, -50}, {50, 50}, glm::vec4(glm::vec3(green), discAlpha), 50.0f));
+        UiDrawItem slice = local({-50, -50}, {50, 50}, red, 50.0f);
+        slice.fill = UiFill::Radial360;
+        slice.fillAmount = 1.0f / 6.0f;
+        out.items.push_back(slice);
+        out.items.push_back(local({-8, 20}, {8, 36}, background, 8.0f));
+        return out;
+    };
+    Draw(list(0.999f));
+    const std::vector<uint8_t> unhidden = pixels;
+    EXPECT_TRUE(drawer->OpaqueCovers().empty());
+    const UiDrawList wheel = list(1.0f);
+    drawer->Prepare(wheel, kSize, kSize, 0.0);
+    // The disc's cross is a cover now, inside the disc of radius 50 round (64, 64).
+    bool crossed = false;
+    for (const auto& [min, max] : drawer->OpaqueCovers()) {
+        const glm::vec2 far =
+            glm::max(glm::abs(min - glm::vec2(64)), glm::abs(max - glm::vec2(64)));
+        EXPECT_LE(glm::length(far), 50.0f);
+        crossed = crossed || (max.x - min.x) * (max.y - min.y) > 60.0f * 35.0f;
+    }
+    EXPECT_TRUE(crossed);
+    drawer->Composite(false);
+    Draw(wheel);
+    EXPECT_LE(LargestDifference(unhidden, pixels), 2);
+}
+
+TEST_P(UiRendererGlTest, APictureSlidingByFractionsOfAPixelIsDrawnAgainOnlyOnceItStands) {
+    // A page sliding in moves its picture a fraction of a pixel each frame: it is shown off
+    // its texels while it moves, and drawn to the pixels again once it stands.
+    auto list = [&](float x) {
+        const glm::mat3 toScreen(glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(x, 64, 1));
+        UiDrawList out;
+        UiDrawItem disc = Quad({x - 40, 24}, {x + 40, 104}, green, 40.0f);
+        disc.picture = 4;
+        disc.pictureToScreen = toScreen;
+        out.items.push_back(disc);
+        return out;
+    };
+    struct Step {
+        const char* what;
+        float x;
+        int drawn;
+    };
+    const std::vector<Step> steps = {
+        {"shown", 60.0f, 1},       {"standing on whole pixels", 60.0f, 0},
+        {"sliding", 60.3f, 0},     {"sliding on", 61.7f, 0},
+        {"sliding on", 63.45f, 0}, {"stands between pixels: drawn to them", 63.45f, 1},
+        {"and kept", 63.45f, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        Draw(list(step.x));
+        EXPECT_EQ(drawer->LastFrame().picturesDrawn, step.drawn);
+    }
+    // Standing, it shows what drawing its parts straight shows.
+    const std::vector<uint8_t> shown = pixels;
+    UiDrawList plain = list(63.45f);
+    plain.items[0].picture = 0;
+    Draw(plain);
+    EXPECT_LE(LargestDifference(shown, pixels), 2);
+}
+
+TEST_P(UiRendererGlTest, APictureGrowingToASizeItSaysIsDrawnOnceForTheWholeGrowth) {
+    // A disc with a dot, growing from 1 to 1.15 times its size and back, as a prize wheel does
+    // while it spins; `growsTo` is the size it says it grows to (0: none).
+    auto list = [&](float scale, float growsTo) {
+        const glm::mat3 toScreen(glm::vec3(scale, 0, 0), glm::vec3(0, scale, 0),
+                                 glm::vec3(64, 64, 1));
+        UiDrawList out;
+        auto local = [&](glm::vec2 min, glm::vec2 max, glm::vec4 colour, float radius) {
+            UiDrawItem item = Quad(min * scale + glm::vec2(64), max * scale + glm::vec2(64), colour,
+                                   radius * scale);
+            item.picture = 5;
+            item.pictureToScreen = toScreen;
+            item.pictureGrowsBy = growsTo > 0.0f ? std::max(1.0f, growsTo / scale) : 0.0f;
+            return item;
+        };
+        out.items.push_back(local({-40, -40}, {40, 40}, green, 40.0f));
+        out.items.push_back(local({-10, 20}, {10, 36}, red, 8.0f));
+        return out;
+    };
+    struct Step {
+        const char* what;
+        float scale, growsTo;
+        int drawn;
+    };
+    const std::vector<Step> steps = {
+        {"at rest", 1.0f, 0.0f, 1},
+        {"about to grow: drawn at the size it grows to", 1.0f, 1.15f, 1},
+        {"on the way", 1.05f, 1.15f, 0},
+        {"further", 1.11f, 1.15f, 0},
+        {"there", 1.15f, 1.15f, 0},
+        {"shrinking back", 1.07f, 1.15f, 0},
+        {"back at rest: drawn at its own size again", 1.0f, 0.0f, 1},
+        {"and kept", 1.0f, 0.0f, 0},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const UiDrawList shown = list(step.scale, step.growsTo);
+        Draw(shown);
+        EXPECT_EQ(drawer->LastFrame().picturesDrawn, step.drawn);
+        // Shown smaller than it was drawn, it still looks as its parts drawn straight do: the
+        // dot's middle and the disc's, away from the edges that filtering softens.
+        const Rgb dot = At(64, 64 + static_cast<int>(28 * step.scale)), disc = At(64, 50);
+        EXPECT_TRUE(Near(dot, Bytes(red), 6)) << dot.r << "," << dot.g << "," << dot.b;
+        EXPECT_TRUE(Near(disc, Bytes(green), 6)) << disc.r << "," << disc.g << "," << disc.b;
+        if (step.growsTo == 0.0f) {
+            // At rest, the very pixels of its parts drawn straight.
+            const std::vector<uint8_t> picture = pixels;
+            UiDrawList plain = shown;
+            for (UiDrawItem& item : plain.items)
+                item.picture = 0;
+            Draw(plain);
+            EXPECT_LE(LargestDifference(picture, pixels), 2);
+            Draw(shown);
+        }
+    }
 }
 
 TEST_P(UiRendererGlTest, TextTexturesAreKeptWhileUsedAndDroppedAfterTheKeepTime) {

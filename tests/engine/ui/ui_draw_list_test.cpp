@@ -324,6 +324,32 @@ TEST_F(UiDrawListScrollTest, RowsOutOfViewAreNeitherEmittedNorRasterized) {
     EXPECT_EQ(raster.RenderCount(), atBottom);
 }
 
+TEST_F(UiDrawListTest, APictureHalfOffScreenKeepsAllItsPartsAndSaysWhatSizeItGrowsTo) {
+    // A wheel drawn as one picture, sliding in from the left: its parts off screen are kept, so
+    // its picture is whole and need not be drawn again as more of it comes into view. One on a
+    // page two screens away is left out whole, as any element there.
+    world->SetScreenSize(540, 960);
+    Image* wheel = ImageBox("Wheel", Root(), {-560, 0}, {400, 400});
+    wheel->Rect()->SetDrawnAsOnePicture(true);
+    ImageBox("Left slice", wheel->Rect(), {-100, 0}, {100, 100});
+    ImageBox("Right slice", wheel->Rect(), {100, 0}, {100, 100});
+    Image* far = ImageBox("Far wheel", Root(), {-2160, 0}, {400, 400});
+    far->Rect()->SetDrawnAsOnePicture(true);
+    ImageBox("Far slice", far->Rect(), {100, 0}, {100, 100});
+    UiDrawList list = Build();
+    ASSERT_EQ(list.items.size(), 3u);
+    for (const UiDrawItem& item : list.items) {
+        EXPECT_NE(item.picture, 0u);
+        EXPECT_EQ(item.pictureGrowsBy, 0.0f);
+    }
+    // Growing from 1 to 1.15, at 1.1 on the way.
+    wheel->Rect()->SetPictureGrowsTo(1.15f);
+    wheel->Rect()->Transform().SetLocalScale(glm::vec3(1.1f));
+    list = Build();
+    ASSERT_FALSE(list.items.empty());
+    EXPECT_NEAR(list.items[0].pictureGrowsBy, 1.15f / 1.1f, 1e-5f);
+}
+
 TEST_F(UiDrawListTest, ElementsOffScreenAreLeftOutButTextSpillingOntoItStays) {
     TextRasterizer& raster = TextRasterizer::Shared();
     raster.ClearCache();

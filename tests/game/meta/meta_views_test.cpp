@@ -169,8 +169,15 @@ TEST_F(MetaViewsTest, WheelWaitsForItsLevelThenSpinsOntoTheRolledGift) {
     EXPECT_GT(wheelScale, 1.05f);
     ASSERT_NE(view->Rim(), nullptr);
     EXPECT_FLOAT_EQ(view->Rim()->Transform().LocalScale().x, wheelScale);
+    // Their pictures are drawn once at the size they swell to, not again at each step on the way.
+    EXPECT_FLOAT_EQ(view->Wheel()->PictureGrowsTo(), 1.15f);
+    EXPECT_FLOAT_EQ(view->Rim()->PictureGrowsTo(), 1.15f);
     Seconds(3.0);
     ASSERT_FALSE(view->IsSpinning());
+    // Back at rest, they are drawn at the size they show, as before the spin.
+    EXPECT_FLOAT_EQ(view->Wheel()->Transform().LocalScale().x, 1.0f);
+    EXPECT_EQ(view->Wheel()->PictureGrowsTo(), 0.0f);
+    EXPECT_EQ(view->Rim()->PictureGrowsTo(), 0.0f);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(events, (std::vector<std::string>{"First_claim_wheel"}));
 
