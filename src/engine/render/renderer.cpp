@@ -188,7 +188,7 @@ bool Renderer::Render(World& world, bool mayKeepLastFrame) {
         return false;
     }
 
-    showedHeld_ = showHeld && held_.Draw();
+    showedHeld_ = showHeld && held_.Draw(hidden_);
     if (showedHeld_) {
         stats_.drawCalls = 1;
         stats_.triangles = 1;

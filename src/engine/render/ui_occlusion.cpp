@@ -168,6 +168,21 @@ bool CutPlainInterior(const ui::UiDrawItem& item, const UiPiece& piece,
     return true;
 }
 
+void UncoveredParts(glm::vec2 min, glm::vec2 max,
+                    const std::vector<std::array<glm::vec2, 2>>& covers,
+                    std::vector<std::array<glm::vec2, 2>>& parts) {
+    std::vector<Box> strips = {Box{min, max}}, scratch;
+    for (const auto& [lo, hi] : covers) {
+        // Only the pixels wholly inside a cover are left out.
+        const Box cover{glm::ceil(lo), glm::floor(hi)};
+        if (cover.Empty() || CutOut(strips, cover, scratch) == Cut::TooMany)
+            continue;
+    }
+    parts.clear();
+    for (const Box& s : strips)
+        parts.push_back({s.min, s.max});
+}
+
 bool UprightBounds(const std::array<glm::vec2, 4>& c, glm::vec2& min, glm::vec2& max) {
     // BL, TL, TR, BR: the left edge and the right edge vertical, bottom and top level (a
     // mirrored quad is upright too).

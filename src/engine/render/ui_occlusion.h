@@ -52,6 +52,12 @@ void OpaqueCovers(const ui::UiDrawList& list, const std::vector<uint8_t>& drawn,
 bool CutPlainInterior(const ui::UiDrawItem& item, const UiPiece& piece,
                       std::vector<UiPiece>& parts);
 
+// The whole pixels of [min, max] that none of `covers` hides, as a few upright boxes; the
+// whole box when cutting it would take more than a handful. `parts` is cleared first.
+void UncoveredParts(glm::vec2 min, glm::vec2 max,
+                    const std::vector<std::array<glm::vec2, 2>>& covers,
+                    std::vector<std::array<glm::vec2, 2>>& parts);
+
 // Whether the four corners (BL, TL, TR, BR) make an upright rectangle; its bounds then.
 bool UprightBounds(const std::array<glm::vec2, 4>& corners, glm::vec2& min, glm::vec2& max);
 

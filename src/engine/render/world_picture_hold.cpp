@@ -1,6 +1,7 @@
 #include "engine/render/world_picture_hold.h"
 
 #include "engine/core/log.h"
+#include "engine/render/ui_occlusion.h"
 
 #include <epoxy/gl.h>
 
@@ -102,7 +103,7 @@ void WorldPictureHold::Capture(unsigned from, int width, int height) {
     held_ = glGetError() == GL_NO_ERROR;
 }
 
-bool WorldPictureHold::Draw() {
+bool WorldPictureHold::Draw(const std::vector<std::array<glm::vec2, 2>>& hidden) {
     glDisable(GL_SCISSOR_TEST);  // a blit is clipped by it too
     GLint target = 0, samples = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -116,8 +117,13 @@ bool WorldPictureHold::Draw() {
             glClear(GL_COLOR_BUFFER_BIT);
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
-                          GL_NEAREST);
+        // Only where it shows: under a popup's panel the copy would be painted over at once.
+        UncoveredParts(glm::vec2(0.0f), glm::vec2(width_, height_), hidden, shown_);
+        for (const auto& [lo, hi] : shown_) {
+            const int x0 = static_cast<int>(lo.x), y0 = static_cast<int>(lo.y);
+            const int x1 = static_cast<int>(hi.x), y1 = static_cast<int>(hi.y);
+            glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         return true;
     }

@@ -12,7 +12,11 @@
 // Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context; destroy it while the context lives.
 #include "engine/render/shader.h"
 
+#include <glm/glm.hpp>
+
+#include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -30,9 +34,10 @@ class WorldPictureHold {
     // Copies the color of framebuffer `from` (the one being drawn to; multisampled is fine),
     // width x height pixels from its corner, and leaves `from` bound for drawing.
     void Capture(unsigned from, int width, int height);
-    // Draws the held picture over the whole bound framebuffer of the held size; false (nothing
-    // drawn, the picture let go) when it cannot, so the caller draws the world instead.
-    bool Draw();
+    // Draws the held picture over the whole bound framebuffer of the held size, but for the
+    // boxes in `hidden` (screen pixels) that what is drawn next paints wholly opaque; false
+    // (nothing drawn, the picture let go) when it cannot, so the caller draws the world instead.
+    bool Draw(const std::vector<std::array<glm::vec2, 2>>& hidden = {});
     // Forgets the picture and frees its storage (the world moves again).
     void Release();
 
@@ -42,6 +47,7 @@ class WorldPictureHold {
     bool CopyProgram();
 
     Shader copy_;
+    std::vector<std::array<glm::vec2, 2>> shown_;
     unsigned fbo_ = 0, color_ = 0, vao_ = 0;
     int width_ = 0, height_ = 0;
     int allocatedWidth_ = 0, allocatedHeight_ = 0;

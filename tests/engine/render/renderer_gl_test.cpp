@@ -371,6 +371,32 @@ TEST_P(RendererGlTest, AHeldWorldPictureIsShownUnchangedUnderAFreshOverlayUntilL
     }
 }
 
+TEST_P(RendererGlTest, AHeldWorldPictureIsNotCopiedWhereTheOverlayPaintsOpaque) {
+    // Under a popup's panel the held picture would be painted over at once: it is copied only
+    // around the overlay's opaque covers (here the left half, which this overlay, for the
+    // test, leaves as it finds it).
+    AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
+    renderer->SetOverlay([](int, int) {},
+                         [&](int, int) {
+                             renderer->SetHiddenByOverlay(
+                                 {{glm::vec2(-5.0f), glm::vec2(kSize / 2.0f, kSize + 5.0f)}});
+                             return false;
+                         });
+    renderer->HoldWorldPicture(true);
+    Draw();
+    ASSERT_FALSE(renderer->ShowedHeldPicture());
+    target->Bind();
+    glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Draw();
+    ASSERT_TRUE(renderer->ShowedHeldPicture());
+    EXPECT_TRUE(Near(At(kSize * 0.25f, kSize * 0.5f), Rgb{255, 0, 255})) << "under the cover";
+    EXPECT_TRUE(Near(At(kSize * 0.75f, kSize * 0.5f), Expected(sky))) << "beside it";
+    renderer->HoldWorldPicture(false);
+    renderer->SetOverlay(nullptr);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_P(RendererGlTest, AWorldThatStandsStillIsHeldAndAFrameThatChangesNothingIsNotDrawn) {
     Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0}, 2.0f, sky);
     MeshRenderer* box = AddMesh("box", {0.8f, -0.5f, 0}, red);
