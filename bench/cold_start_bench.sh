@@ -9,6 +9,8 @@
 # left once the animations and waits the game prescribes are taken off is the start-up's work:
 #   board  0.25 + 0.25 s (the level's two waits), 0.5 s forced fill, 0.5 s fade, 0.35 s hide
 #   home   1.5 s (the home screen's wait), 0.5 s forced fill, 0.5 s fade, 0.35 s hide
+# and the dearest frame of the start-up, up to that first one that takes a tap (the game's
+# --frame-log), with the frame it was.
 #
 #   bench/cold_start_bench.sh [--runs N] [--build DIR] [--against DIR] [--cores A,B]
 #                             [--level N | --board N]
@@ -84,13 +86,13 @@ launch() {
     [ "$board" -gt 0 ] && what=(--level "$board")
     env "$@" LIBGL_ALWAYS_SOFTWARE=1 GALLIUM_DRIVER=llvmpipe LP_NUM_THREADS=2 \
         SDL_AUDIODRIVER=dummy taskset -c "$cores" "$game" --data-dir "$dir" "${what[@]}" \
-        --frames 360 2>&1
+        --frames 360 --frame-log "$dir/frames.log" 2>&1
 }
 
 # One line per run; the ready moment and the work are kept for the medians.
 report() {
-    local label="$1" out="$2" key="$3"
-    local closed ready where frame prescribed
+    local label="$1" out="$2" key="$3" frames="$4"
+    local closed ready where frame prescribed worst
     closed=$(sed -n 's/.*the loading screen closed \([0-9]*\) ms.*/\1/p' <<< "$out" | head -1)
     ready=$(sed -n 's/.*takes a tap from frame [0-9]*, \([0-9]*\) ms.*/\1/p' <<< "$out" | head -1)
     where=$(sed -n 's/.*Start-up: the \(.*\) takes a tap.*/\1/p' <<< "$out" | head -1)
@@ -100,9 +102,13 @@ report() {
         return
     fi
     prescribed=$([ "$where" = "home screen" ] && echo 2850 || echo 1850)
-    printf '%s: loading screen closed at %5d ms, the %s takes a tap at %5d ms (frame %s): %d ms of work\n' \
-        "$label" "$closed" "$where" "$ready" "$frame" "$((ready - prescribed))"
-    echo "$ready $((ready - prescribed))" >> "$work/$key"
+    # The log counts frames from 1, the start-up line from 0.
+    worst=$(awk -v last="$((frame + 1))" '$1 <= last && $2 > max { max = $2; at = $1 }
+        END { printf "%.1f %d", max, at }' "$frames")
+    printf '%s: loading screen closed at %5d ms, the %s takes a tap at %5d ms (frame %s): %d ms of work; dearest frame %s ms (frame %s)\n' \
+        "$label" "$closed" "$where" "$ready" "$frame" "$((ready - prescribed))" \
+        "${worst% *}" "${worst#* }"
+    echo "$ready $((ready - prescribed)) ${worst% *}" >> "$work/$key"
 }
 
 median() {
@@ -121,21 +127,24 @@ for run in $(seq 1 "$runs"); do
         game="${builds[$b]}/tollberry"
         seed_save "$game" "$work/warm$b-$run"
         report "build $b warm $run" \
-            "$(launch "$game" "$work/warm$b-$run" MESA_SHADER_CACHE_DIR="$work/cache$b")" "warm$b"
+            "$(launch "$game" "$work/warm$b-$run" MESA_SHADER_CACHE_DIR="$work/cache$b")" "warm$b" \
+            "$work/warm$b-$run/frames.log"
         seed_save "$game" "$work/cold$b-$run"
         report "build $b cold $run" \
-            "$(launch "$game" "$work/cold$b-$run" MESA_SHADER_CACHE_DISABLE=true)" "cold$b"
+            "$(launch "$game" "$work/cold$b-$run" MESA_SHADER_CACHE_DISABLE=true)" "cold$b" \
+            "$work/cold$b-$run/frames.log"
     done
 done
 
 echo
-echo "| build | cache | median: takes a tap at | median: work beyond the prescribed waits |"
-echo "|---|---|---|---|"
+echo "| build | cache | median: takes a tap at | median: work beyond the prescribed waits | median / worst: dearest start-up frame |"
+echo "|---|---|---|---|---|"
 for b in "${!builds[@]}"; do
     for cache in warm cold; do
         file="$work/$cache$b"
         [ -f "$file" ] || continue
-        printf '| %s | %s | %s ms | %s ms |\n' "${builds[$b]}" "$cache" \
-            "$(cut -d' ' -f1 "$file" | median)" "$(cut -d' ' -f2 "$file" | median)"
+        printf '| %s | %s | %s ms | %s ms | %s / %s ms |\n' "${builds[$b]}" "$cache" \
+            "$(cut -d' ' -f1 "$file" | median)" "$(cut -d' ' -f2 "$file" | median)" \
+            "$(cut -d' ' -f3 "$file" | median)" "$(cut -d' ' -f3 "$file" | sort -n | tail -1)"
     done
 done
