@@ -68,14 +68,28 @@ bool WorldPictureHold::CopyProgram() {
     return true;
 }
 
+void WorldPictureHold::KnowTheRasterizer() {
+    if (softwareKnown_)
+        return;
+    // The page's own context (WebGL) names no software renderer and keeps its blits.
+    software_ = epoxy_is_desktop_gl() && IsSoftwareRenderer();
+    softwareKnown_ = true;
+}
+
+void WorldPictureHold::BuildWithTheOthers() {
+    KnowTheRasterizer();
+    if (!software_)
+        return;
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    CopyProgram();
+    glUseProgram(static_cast<GLuint>(program));
+}
+
 bool WorldPictureHold::Allocate(int width, int height) {
     if (fbo_ && width == allocatedWidth_ && height == allocatedHeight_)
         return true;
-    if (!softwareKnown_) {
-        // The page's own context (WebGL) names no software renderer and keeps its blits.
-        software_ = epoxy_is_desktop_gl() && IsSoftwareRenderer();
-        softwareKnown_ = true;
-    }
+    KnowTheRasterizer();
     if (!fbo_) {
         glGenFramebuffers(1, &fbo_);
         glGenTextures(1, &color_);
