@@ -163,11 +163,18 @@ int main(int argc, char** argv) {
     engine::DurableFiles::Install();
     auto storeFile = options.dataDir / "prefs.db";
     if (options.level > 0) {
-        // An explicit level plays on a scratch save: the player's saves are not opened at all,
-        // so such a run may go alongside the game itself.
-        engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
-        engine::Log::Info("Level {} on a scratch save; the saves in {} are not touched",
-                          options.level, engine::Printable(options.dataDir.string()));
+        // An explicit level plays on a scratch save: the player's saves are not opened for
+        // writing, so such a run may go alongside the game itself. Given a data folder, the
+        // scratch save starts as a copy of its saves (a prepared player: coins, boosters, the
+        // privacy answer); without one it starts empty.
+        const bool fromFolder = cli.count("--data-dir") > 0;
+        options.scratchFromSaves = fromFolder;
+        engine::PreferenceStore::SetCurrent(
+            fromFolder ? engine::PreferenceStore::OpenCopyInMemory(storeFile)
+                       : engine::PreferenceStore::OpenInMemory());
+        engine::Log::Info("Level {} on a scratch {}; the saves in {} are not changed",
+                          options.level, fromFolder ? "copy of the saves" : "save",
+                          engine::Printable(options.dataDir.string()));
         const int code = RunGame(options);
         QuillfenSDK::ServiceBackends::SetCurrent(nullptr);
         return code;

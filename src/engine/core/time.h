@@ -25,4 +25,23 @@ class Time {
     static int64_t FrameCount();
 };
 
+// While one lives, what runs is the follow-on of a timed wait (or an interface tween) that ended
+// `seconds` of real time before this frame's clock, between two frames. The waits and
+// interface tweens it starts count from that end rather than from the frame that noticed it,
+// so a chain of them keeps its total length instead of each link rounding up to a frame.
+// Nests; the one it replaced comes back when it goes.
+class CarriedTime {
+  public:
+    explicit CarriedTime(double seconds);
+    ~CarriedTime();
+    CarriedTime(const CarriedTime&) = delete;
+    CarriedTime& operator=(const CarriedTime&) = delete;
+
+    // How late the ending was, kept between no earlier than the last frame and now.
+    static double Lateness(double late, const FrameTime& clock);
+
+  private:
+    double saved_;
+};
+
 }  // namespace engine

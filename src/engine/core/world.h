@@ -39,6 +39,10 @@ class World {
     void RunFrames(int frames, double step = 1.0 / 60.0);
     // Steps until pred() holds or maxSeconds of unscaled time pass; true when pred held.
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds, double step = 1.0 / 60.0);
+    // How long before this frame's clock (unscaled seconds) the moment being handled came: a
+    // timed wait or an interface tween that ended between two frames, while what follows it
+    // runs (CarriedTime). Zero elsewhere.
+    double CarriedSeconds() const { return carriedSeconds_; }
 
     // --- objects ---
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
@@ -154,7 +158,10 @@ class World {
     void DestroyComponentNow(Component* c);
     void RemoveDead();
 
+    friend class CarriedTime;
+
     FrameTime clock_;
+    double carriedSeconds_ = 0.0;
     std::vector<std::unique_ptr<GameObject>> objects_;
     // Every behaviour in the order it was added. The two flags are copies of what a behaviour
     // told the first time it was called (that it has no Update or LateUpdate of its own), kept

@@ -251,6 +251,19 @@ std::unique_ptr<PreferenceStore> PreferenceStore::OpenInMemory() {
     return std::unique_ptr<PreferenceStore>(new PreferenceStore());
 }
 
+std::unique_ptr<PreferenceStore> PreferenceStore::OpenCopyInMemory(const fs::path& file) {
+    auto store = OpenInMemory();
+    std::error_code ec;
+    if (!fs::exists(file, ec))
+        return store;
+    if (!store->ReadCopy(file)) {
+        store = OpenInMemory();
+        Log::Error("Preferences file {} cannot be read; this run starts from a fresh save",
+                   Printable(file.string()));
+    }
+    return store;
+}
+
 std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& file) {
     auto store = OpenInMemory();
     constexpr const char* kMemoryOnly = "progress will not be saved this run";

@@ -45,6 +45,11 @@ class PreferenceStore {
     // afresh. Never returns null.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
     static std::unique_ptr<PreferenceStore> OpenInMemory();
+    // An in-memory store that starts with what `file` holds, read from a private copy: nothing
+    // is written to it or created beside it, so a scratch run may start from a player's saves
+    // (or a prepared one) while the game itself runs on them. No file: an empty store. A file
+    // that cannot be read: an empty store and one error line saying so.
+    static std::unique_ptr<PreferenceStore> OpenCopyInMemory(const std::filesystem::path& file);
 
     // The process-wide store. Until SetCurrent is called this is an in-memory store created on
     // first use, so code under test needs no file. SetCurrent(nullptr) goes back to that.

@@ -68,6 +68,7 @@ bool Renderer::Init(std::string* error) {
         !coverShader_.Compile(src::kCoverVertex, src::kCoverFragment, error))
         return false;
     coverViewport_ = coverShader_.Location("uViewport");
+    held_.BuildWithTheOthers();
     glGenVertexArrays(1, &coverVao_);
     glGenBuffers(1, &coverVbo_);
     glBindVertexArray(coverVao_);

@@ -231,19 +231,23 @@ bool UiRenderer::Init(std::string* error) {
     return true;
 }
 
-void UiRenderer::Prewarm(int width, int height) {
+void UiRenderer::Prewarm(int width, int height, unsigned sets) {
     // One quad with nothing to show (alpha 0: it adds nothing) for each program, in the state
     // every interface draw uses. A software driver builds its pipeline for that state on the
     // first draw, which takes a tenth of a second on a first launch: here it happens while the
     // game loads instead of in the middle of the first animation that shows a label.
-    warmed_ = true;
+    // Its quads alone: the last frame's are still in the lists.
+    vertices_.clear();
+    batches_.clear();
     ui::UiDrawItem item;
     item.corners = {glm::vec2(0, 0), glm::vec2(0, 1), glm::vec2(1, 1), glm::vec2(1, 0)};
     item.color = glm::vec4(0.0f);
     item.sizePx = glm::vec2(1.0f);
-    for (unsigned features = 0; features < src::kFeatureSets; ++features) {
+    for (; nextWarm_ < src::kFeatureSets && sets > 0; ++nextWarm_) {
+        const unsigned features = nextWarm_;
         if (!BuiltSet(features))
             continue;
+        --sets;
         // A batch of its own (an empty one takes the quad), drawn with this program.
         Batch own;
         own.firstQuad = static_cast<int>(vertices_.size() / 4);
@@ -251,6 +255,7 @@ void UiRenderer::Prewarm(int width, int height) {
         AddQuad(item, UiPiece{}, src::kModeText, kWholeTextureUv, white_, white_);
         batches_.back().features = features;
     }
+    warmed_ = nextWarm_ >= src::kFeatureSets;
     Submit(width, height);
     vertices_.clear();
     batches_.clear();
@@ -471,8 +476,9 @@ void UiRenderer::Draw(const ui::UiDrawList& list, int width, int height, double 
 }
 
 bool UiRenderer::Prepare(const ui::UiDrawList& list, int width, int height, double now) {
-    if (!warmed_ && width > 0 && height > 0)
-        Prewarm(width, height);
+    if (!warmed_ && width > 0 && height > 0 && preparedOnce_)
+        Prewarm(width, height, 1);
+    preparedOnce_ = true;
     stats_ = UiFrameStats{};
     preparedWidth_ = std::max(width, 0);
     preparedHeight_ = std::max(height, 0);

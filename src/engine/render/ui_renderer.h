@@ -124,7 +124,8 @@ class UiRenderer {
 
     explicit UiRenderer(const Options& options);
     bool Init(std::string* error);
-    void Prewarm(int width, int height);
+    // Warms up to `sets` more of the programs' states (all of them by default).
+    void Prewarm(int width, int height, unsigned sets = ~0u);
     // The sprite's texture, or 0 when it has none.
     unsigned SpriteTexture(const std::string& name);
     void DropSprites();
@@ -188,6 +189,9 @@ class UiRenderer {
     unsigned vao_ = 0, vbo_ = 0, ebo_ = 0, white_ = 0;
     size_t indexQuads_ = 0;
     bool warmed_ = false;
+    // The next feature set Prewarm comes to, and whether a frame has been prepared yet.
+    unsigned nextWarm_ = 0;
+    bool preparedOnce_ = false;
     SpriteLibrary* library_;
     uint64_t libraryRevision_ = 0;
     struct HeldSprite {

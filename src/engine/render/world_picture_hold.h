@@ -4,10 +4,13 @@
 // the same every frame; on a software rasterizer, drawing the whole lot again under a popup
 // costs more than the popup itself. The picture is copied from the framebuffer once, then
 // drawn back as one screen-sized copy of its pixels, so the interface drawn over it looks
-// exactly as over the live world. The copy back is a framebuffer blit; only a multisampled
-// target, which a blit cannot write, needs the copy program, built the first time one does (a
-// program is about a megabyte in a software driver). The picture's storage is freed when it is
-// let go, as a popup that stops the clock is up for a short while.
+// exactly as over the live world. On a GPU both copies are framebuffer blits; only a
+// multisampled target, which a blit cannot write, needs the copy program, built the first time
+// one does (a program is about a megabyte in a software driver). A software rasterizer turns
+// a blit to or from the window into a shader it builds on first use, 10 to 30 ms on a launch's
+// frame: there the picture is read into memory and uploaded (two copies of its bytes) and drawn
+// back with the copy program, built with the renderer's other programs. The picture's storage
+// is freed when it is let go, as a popup that stops the clock is up for a short while.
 //
 // Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context; destroy it while the context lives.
 #include "engine/render/shader.h"
@@ -27,6 +30,10 @@ class WorldPictureHold {
     WorldPictureHold(const WorldPictureHold&) = delete;
     WorldPictureHold& operator=(const WorldPictureHold&) = delete;
 
+    // Builds now what a software rasterizer draws the picture back with, beside the renderer's
+    // own programs: the compiler is let go once they are built, and a program built later
+    // brings it back (several MiB). Nothing on a GPU.
+    void BuildWithTheOthers();
     // Whether a picture of this size is held.
     bool Holds(int width, int height) const {
         return held_ && width == width_ && height == height_;
@@ -45,6 +52,10 @@ class WorldPictureHold {
     bool Allocate(int width, int height);
     // The program for a multisampled target, built on first need; false when it fails.
     bool CopyProgram();
+    // Asks once whether the context draws on the CPU.
+    void KnowTheRasterizer();
+    // The picture read from `from` through memory, a strip of rows at a time.
+    void CopyThroughMemory(unsigned from, int width, int height);
 
     Shader copy_;
     std::vector<std::array<glm::vec2, 2>> shown_;
@@ -53,6 +64,8 @@ class WorldPictureHold {
     int allocatedWidth_ = 0, allocatedHeight_ = 0;
     bool held_ = false;
     bool copyFailed_ = false;
+    // Whether the context draws on the CPU (asked once).
+    bool software_ = false, softwareKnown_ = false;
 };
 
 }  // namespace engine

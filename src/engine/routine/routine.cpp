@@ -1,9 +1,11 @@
 #include "engine/routine/routine.h"
 
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/routine/routine_scheduler.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace engine {
 
@@ -43,10 +45,12 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<Routine::promise_type> h) 
     s->wait = kind;
     s->sinceFrame = clock.frameCount;
     s->predicate = std::move(predicate);
+    // Game time carries only within the routine: a routine started as another one's wait
+    // ends (the queue's next tick) keeps its own count from this frame.
     if (kind == WaitKind::Scaled)
-        s->until = clock.time + seconds;
+        s->until = clock.time + seconds - s->carried * clock.timeScale;
     if (kind == WaitKind::Unscaled)
-        s->until = clock.unscaledTime + seconds;
+        s->until = clock.unscaledTime + seconds - World::Current().CarriedSeconds();
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -81,10 +85,25 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
 }
 
 void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& s) {
+    const FrameTime& clock = World::Current().Clock();
+    // How long ago the wait's time passed: what follows it counts from then. A routine's first
+    // run (at its start) is inside its caller's moment and carries that.
+    double late = 0.0;
+    if (s->wait == WaitKind::Scaled && clock.timeScale > 0.0)
+        late = (clock.time - s->until) / clock.timeScale;
+    else if (s->wait == WaitKind::Unscaled)
+        late = clock.unscaledTime - s->until;
+    late = CarriedTime::Lateness(late, clock);
+    const bool started = s->wait == WaitKind::None;
+    std::optional<CarriedTime> moment;
+    if (!started)
+        moment.emplace(late);
+    s->carried = late;
     s->running = true;
     s->wait = WaitKind::None;
     s->resumePoint.resume();
     s->running = false;
+    s->carried = 0.0;
     if (s->done || s->stopRequested)
         Finish(*s);
 }

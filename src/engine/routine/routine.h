@@ -5,7 +5,11 @@
 //   Routine Blink() { co_await Wait(0.25); Show(); co_await NextFrame(); co_await Child(); }
 //
 // Waits resume on the first frame at which their time has passed, and never in the frame that
-// started them. A routine belongs to the Behaviour that started it and dies with it.
+// started them. A timed wait that follows another in the same routine counts from the moment
+// the first one's time passed, not from the frame that noticed it; so does a real-time wait or
+// an interface tween started as a timed wait ends (CarriedTime). A chain of waits thus lasts
+// the sum of its lengths, rounded up to a frame once rather than once a link. A routine belongs
+// to the Behaviour that started it and dies with it.
 #include "engine/object/handle.h"
 
 #include <coroutine>
@@ -81,6 +85,8 @@ struct RoutineState {
     std::coroutine_handle<> resumePoint;
     WaitKind wait = WaitKind::None;
     double until = 0.0;
+    // While it resumes from a timed wait: how late (real seconds) that wait's end was seen.
+    double carried = 0.0;
     int64_t sinceFrame = 0;
     std::function<bool()> predicate;
     bool running = false;

@@ -1,5 +1,7 @@
 #include "engine/tween/tween.h"
 
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/tween/tween_manager.h"
 
 #include <algorithm>
@@ -200,8 +202,15 @@ void Tween::Finish() {
     }
     auto callback = std::move(onComplete_);
     KillNow();
-    if (callback)
-        callback();
+    if (!callback)
+        return;
+    // What an interface tween's end starts counts from the moment it ended, between frames;
+    // a game-time tween's (or one killed to its end) from now.
+    double late = 0.0;
+    if (unscaled_ && manager_ && loops_ > 0 && World::HasCurrent())
+        late = CarriedTime::Lateness(elapsed_ - Span(), World::Current().Clock());
+    CarriedTime moment(late);
+    callback();
 }
 
 }  // namespace engine

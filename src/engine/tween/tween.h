@@ -119,6 +119,11 @@ class Tween : public Object {
     bool completing_ = false;
     bool seeking_ = false;
     int64_t createdFrame_ = 0;
+    // Made as a timed wait or an interface tween ended between two frames: how long before
+    // this frame that was (CarriedTime). An interface tween starts from then; a game-time one
+    // keeps its own count, as the board's motions always did.
+    double carriedIn_ = 0.0;
+    bool ticked_ = false;
     Sequence* parent_ = nullptr;
     TweenManager* manager_ = nullptr;
     std::function<void()> onComplete_;

@@ -17,6 +17,7 @@ TweenManager::~TweenManager() { world_->RemoveFrameHook(hookId_); }
 void TweenManager::Register(Tween& tween) {
     tween.manager_ = this;
     tween.createdFrame_ = world_->Clock().frameCount;
+    tween.carriedIn_ = world_->CarriedSeconds();
 }
 
 void TweenManager::Tick() {
@@ -28,7 +29,13 @@ void TweenManager::Tick() {
         Tween* t = tweens_[i].get();
         if (t->killed_ || t->parent_ || t->paused_ || t->createdFrame_ == clock.frameCount)
             continue;
-        t->GotoTime(t->elapsed_ + (t->unscaled_ ? clock.unscaledDeltaTime : clock.deltaTime));
+        double step = t->unscaled_ ? clock.unscaledDeltaTime : clock.deltaTime;
+        if (!t->ticked_) {
+            t->ticked_ = true;
+            if (t->unscaled_)
+                step += t->carriedIn_;
+        }
+        t->GotoTime(t->elapsed_ + step);
     }
     Compact();
 }

@@ -18,7 +18,10 @@ struct GameOptions {
     bool headless = false;
     std::filesystem::path dataDir;
     uint64_t seed = 0x70118e77ULL;
-    int level = 0;      // 0: the player's saved level
+    int level = 0;  // 0: the player's saved level
+    // With a level: the scratch save the run plays on starts as a copy of the saves in dataDir
+    // (made current by the caller) rather than empty.
+    bool scratchFromSaves = false;
     bool home = false;  // the window opens on the home screen instead of the board
     int frames = 0;     // headless or screenshot frame budget; 0: until the level ends
     int width = 540;

@@ -12,8 +12,9 @@
 ScriptedBoard::ScriptedBoard(const GameOptions& options) : options_(options) {
     BoardSession::Options o;
     o.seed = options.seed;
-    // An explicit level plays on a scratch save so the player's progress stays as it was.
-    o.freshStore = options.level > 0;
+    // An explicit level plays on a scratch save so the player's progress stays as it was: an
+    // empty one, or the copy of some saves its caller made current.
+    o.freshStore = options.level > 0 && !options.scratchFromSaves;
     o.screenWidth = options.width;
     o.screenHeight = options.height;
     // A run as a player makes it: the machine's own network, or none with --offline.

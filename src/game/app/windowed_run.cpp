@@ -117,8 +117,10 @@ int RunWindowed(const GameOptions& options) {
         return 1;
     }
     if (options.level > 0) {
-        // An explicit level plays on a scratch save so the player's progress stays as it was.
-        engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
+        // An explicit level plays on a scratch save so the player's progress stays as it was:
+        // an empty one, or the copy of some saves its caller made current.
+        if (!options.scratchFromSaves || engine::PreferenceStore::Current().IsPersistent())
+            engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
         UserData::SetCurrentLevel(options.level);
     }
     Utils::SetVibrator([p = platform.get()](int ms) { return p->Vibrate(ms); });

@@ -356,5 +356,38 @@ TEST_F(PreferenceStoreTest, CurrentIsAnInMemoryStoreUntilOneIsSet) {
     EXPECT_EQ(PreferenceStore::Open(file_)->GetInt("b"), 2);
 }
 
+// A scratch copy starts with what the file holds (its -wal too) and never writes to it; no
+// file gives an empty store, and a damaged one an empty store with one line, left in place.
+TEST_F(PreferenceStoreTest, ACopyInMemoryStartsFromTheFileAndLeavesItAlone) {
+    {
+        auto saves = PreferenceStore::Open(file_);
+        saves->SetInt("privacy_consent", 1);
+        saves->SetInt("CurrentLevel", 3);
+        // Still open: the values are in the -wal, not yet in the file itself.
+        const std::string before = ReadBytes(file_);
+        auto copy = PreferenceStore::OpenCopyInMemory(file_);
+        EXPECT_FALSE(copy->IsPersistent());
+        EXPECT_EQ(copy->GetInt("privacy_consent"), 1);
+        EXPECT_EQ(copy->GetInt("CurrentLevel"), 3);
+        copy->SetInt("CurrentLevel", 12);
+        copy.reset();
+        EXPECT_EQ(ReadBytes(file_), before);
+        EXPECT_EQ(saves->GetInt("CurrentLevel"), 3);
+    }
+    EXPECT_EQ(PreferenceStore::Open(file_)->GetInt("CurrentLevel"), 3);
+
+    EXPECT_FALSE(PreferenceStore::OpenCopyInMemory(dir_ / "none" / "prefs.db")->HasKey("Coin"));
+    EXPECT_FALSE(fs::exists(dir_ / "none"));
+
+    const fs::path damaged = dir_ / "damaged.db";
+    WriteBytes(damaged, std::string(600, 'x'));
+    ErrorLines errors;
+    auto fresh = PreferenceStore::OpenCopyInMemory(damaged);
+    EXPECT_FALSE(fresh->HasKey("CurrentLevel"));
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("fresh save"), std::string::npos) << errors.lines[0];
+    EXPECT_EQ(ReadBytes(damaged), std::string(600, 'x'));
+}
+
 }  // namespace
 }  // namespace engine
