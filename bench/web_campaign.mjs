@@ -54,7 +54,9 @@ const url = await new Promise((resolve) => server.stdout.on('data', (c) => {
   const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(c));
   if (m) resolve(m[0]);
 }));
-const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
+// The mark finds this browser's processes among the machine's (Chromium ignores the switch).
+const mark = `--tollberry-campaign-bench=${process.pid}`;
+const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', mark];
 if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
 const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', args });
 const context = await browser.newContext({ viewport: { width: W, height: H }, deviceScaleFactor: 1,
@@ -82,13 +84,15 @@ async function seen(text, from, seconds) {
 // What the page's processes hold in memory (the renderers below the browser), from /proc.
 const rendererBytes = () => {
   const parent = {};
+  let top = '';
   for (const pid of readdirSync('/proc').filter((p) => /^\d+$/.test(p))) {
     try {
       parent[pid] = readFileSync(`/proc/${pid}/stat`, 'utf8').replace(/^.*\) /, '').split(' ')[1];
+      if (!top && readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0').includes(mark)) top = pid;
     } catch { /* gone */ }
   }
   const below = (pid) => {
-    for (let p = pid; p && p !== '1'; p = parent[p]) if (p === String(browser.process().pid)) return true;
+    for (let p = pid; p && p !== '1'; p = parent[p]) if (p === top) return true;
     return false;
   };
   let bytes = 0;
@@ -121,13 +125,14 @@ if (cursor < 0) throw new Error('the loading screen never closed: ' + lines.slic
 let anchorAt = lines[cursor][0] + 1500, anchorT = null;
 let lastTapAt = anchorAt, lastTapT = null;
 const heaps = [];
-// 0: as level 1 begins. Past 20 the layouts of 6 to 20 come again: a heap that still grows
+// Past 20 the layouts of 6 to 20 come again: a heap that still grows
 // there holds on to something it should not.
-const report = new Set([0, 1, 5, 10, 15, 20, 25, 30, 35, 40]);
+const report = new Set([1, 2, 5, 10, 15, 20, 25, 30, 35, 40]);
 const winPictures = { 5: 'campaign-win-5.png' };
 let failed = '';
 let level = 1;
 let taps = 0;
+let homeShot = false;
 const begun = Date.now();
 for (const e of recorded) {
   if (e.log !== undefined) {
@@ -158,7 +163,8 @@ for (const e of recorded) {
         await page.screenshot({ path: path.join(shots, 'campaign-level-18.png') });
       }
     }
-    if (e.log === 'Load Scene done' && shots && level === 2) {
+    if (e.log === 'Load Scene done' && shots && level === 2 && !homeShot) {
+      homeShot = true;
       await page.waitForTimeout(3000);
       await page.screenshot({ path: path.join(shots, 'campaign-home.png') });
     }
