@@ -56,17 +56,18 @@ web_library(CURL::libcurl)
 set(BULLET_INCLUDE_DIRS "${WEB_INC}/bullet")
 set(BULLET_LIBRARIES "${WEB_LIB}/libBulletCollision.a;${WEB_LIB}/libLinearMath.a")
 
+# The page's memory: a 20-level session uses about 23 MiB of it (5.7 MiB of stack and data,
+# malloc's arena about 17), so it starts at 64 MiB and may still grow (a phone's larger
+# pictures). A shared memory (threads) cannot move when it grows, so the browser reserves its
+# maximum up front: 512 MiB rather than the default 2 GiB keeps that reservation possible in a
+# phone's 32-bit browser.
+set(TOLLBERRY_WEB_INITIAL_MEMORY 67108864 CACHE STRING "The web page's starting memory, bytes")
+set(TOLLBERRY_WEB_MAXIMUM_MEMORY 536870912 CACHE STRING "The most the web page's memory grows to")
+
 # What the page holds: the program, its content at the place an installed game keeps it, the
 # fonts and icons where the system keeps them, and the ranking's flags at the size shown.
 # The page is downloaded whole, so the text fonts keep only the scripts of the game's five
 # languages (Latin with Vietnamese, Cyrillic) and the flags only those the ranking names.
-# The page's memory: a 20-level session uses about 23 MiB of it (5.7 MiB of stack and data, malloc's
-# arena about 17), so it starts at 64 MiB and may still grow (a phone's larger pictures). A shared memory (threads) cannot move
-# when it grows, so the browser reserves its maximum up front: 512 MiB rather than the default
-# 2 GiB keeps that reservation possible in a phone's 32-bit browser.
-set(TOLLBERRY_WEB_INITIAL_MEMORY 67108864 CACHE STRING "The web page's starting memory, bytes")
-set(TOLLBERRY_WEB_MAXIMUM_MEMORY 536870912 CACHE STRING "The most the web page's memory grows to")
-
 function(tollberry_web_program target)
   find_program(PYFTSUBSET pyftsubset REQUIRED)
   find_program(PYTHON3 python3 REQUIRED)
