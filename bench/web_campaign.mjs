@@ -50,6 +50,8 @@ const anchor = (text) => /^(Analytics event (start|win)_level_\d+|Privacy answer
 
 const server = spawn('python3', [path.join(here, '../web/serve.py'), site, '--port', '0', '--quiet'],
   { stdio: ['ignore', 'pipe', 'inherit'] });
+// A bench that stops on an error takes its server with it.
+process.on('exit', () => server.kill());
 const url = await new Promise((resolve) => server.stdout.on('data', (c) => {
   const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(c));
   if (m) resolve(m[0]);

@@ -57,6 +57,8 @@ for (const site of sites) {
   const server = spawn('python3', [path.join(here, '../web/serve.py'), site, '--port', '0', '--quiet'],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   servers.push(server);
+  // A bench that stops on an error takes its servers with it.
+  process.on('exit', () => server.kill());
   urls.push(await new Promise((resolve) => server.stdout.on('data', (c) => {
     const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(c));
     if (m) resolve(m[0]);
