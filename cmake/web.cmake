@@ -21,9 +21,11 @@ endforeach()
 
 # Threads: the services' exchanges run on worker threads as on the desktop. Tail calls: the
 # routines hand over from one coroutine to the next by symmetric transfer.
-# -O2: as fast as -O3 here and a smaller download.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# -O2: as fast as -O3 here and a smaller download. -Os would save 5 % of the download (2.60 MB
+# gzipped against 2.75) for about a quarter more of the page's time a frame, which a phone pays.
+set(TOLLBERRY_WEB_OPT "-O2" CACHE STRING "The web build's optimization level (compile and link)")
+set(CMAKE_CXX_FLAGS_RELEASE "${TOLLBERRY_WEB_OPT} -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "${TOLLBERRY_WEB_OPT} -DNDEBUG")
 set(WEB_COMPILE_FLAGS -pthread -mtail-call -fexceptions)
 add_compile_options(${WEB_COMPILE_FLAGS})
 # The stand-ins for what the web toolchain lacks (<coroutine>, libepoxy) come first.
@@ -53,6 +55,14 @@ web_library(PkgConfig::STB)
 web_library(CURL::libcurl)
 set(BULLET_INCLUDE_DIRS "${WEB_INC}/bullet")
 set(BULLET_LIBRARIES "${WEB_LIB}/libBulletCollision.a;${WEB_LIB}/libLinearMath.a")
+
+# The page's memory: a 20-level session uses about 23 MiB of it (5.7 MiB of stack and data,
+# malloc's arena about 17), so it starts at 64 MiB and may still grow (a phone's larger
+# pictures). A shared memory (threads) cannot move when it grows, so the browser reserves its
+# maximum up front: 512 MiB rather than the default 2 GiB keeps that reservation possible in a
+# phone's 32-bit browser.
+set(TOLLBERRY_WEB_INITIAL_MEMORY 67108864 CACHE STRING "The web page's starting memory, bytes")
+set(TOLLBERRY_WEB_MAXIMUM_MEMORY 536870912 CACHE STRING "The most the web page's memory grows to")
 
 # What the page holds: the program, its content at the place an installed game keeps it, the
 # fonts and icons where the system keeps them, and the ranking's flags at the size shown.
@@ -116,7 +126,8 @@ function(tollberry_web_program target)
   target_link_options(${target} PRIVATE ${WEB_COMPILE_FLAGS} ${preload}
     -sUSE_PTHREADS=1 -sPTHREAD_POOL_SIZE=4
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    -sINITIAL_MEMORY=268435456 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=${TOLLBERRY_WEB_INITIAL_MEMORY} -sALLOW_MEMORY_GROWTH=1
+    -sMAXIMUM_MEMORY=${TOLLBERRY_WEB_MAXIMUM_MEMORY}
     -sFORCE_FILESYSTEM=1 -lidbfs.js -lhtml5.js
     "SHELL:-sEXPORTED_FUNCTIONS=['_main','_htons','_ntohs','_malloc','_free','_mallinfo']"
     "SHELL:-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAP8']"

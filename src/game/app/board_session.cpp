@@ -107,10 +107,13 @@ void BoardSession::Step(int frames) {
         if (!pending_.empty()) {
             PointerEvent event = pending_.front();
             pending_.erase(pending_.begin());
-            if (event.press)
+            if (event.press) {
                 engine::Input::Press(event.at);
-            else
+                if (pressWatch_)
+                    pressWatch_(event.at);
+            } else {
                 engine::Input::Release(event.at);
+            }
         }
         world_->Step(kStep);
         if (watch_)

@@ -60,6 +60,8 @@ class BoardSession {
     bool RunUntil(const std::function<bool()>& pred, double maxSeconds);
     // Runs after every frame this session steps (nothing to stop watching).
     void SetFrameWatch(std::function<void()> watch) { watch_ = std::move(watch); }
+    // Hears every press as the frame that delivers it begins (a recorder of a run's taps).
+    void SetPressWatch(std::function<void(glm::vec2 at)> watch) { pressWatch_ = std::move(watch); }
 
     // --- pointer ---
     // Screen pixel (origin bottom-left) under which the main camera sees a world point.
@@ -104,4 +106,5 @@ class BoardSession {
     GameManager* root_ = nullptr;  // lives as long as world_ (persistent)
     std::vector<PointerEvent> pending_;
     std::function<void()> watch_;
+    std::function<void(glm::vec2)> pressWatch_;
 };

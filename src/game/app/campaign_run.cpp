@@ -496,6 +496,8 @@ CampaignRun::Outcome CampaignRun::Play(const Plan& plan,
         options.freshStore = !onDisk;
         const bool playedAlready = onDisk && UserData::CurrentLevel() > plan.levels;
         BoardSession session(options);
+        if (plan.onSession)
+            plan.onSession(session);
         QuillfenSDK::ServicesRoot::InstallInterface();
         Runner runner(plan, session);
         runner.out.playedAlready = playedAlready;

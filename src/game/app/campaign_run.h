@@ -11,6 +11,8 @@
 #include <functional>
 #include <string>
 
+class BoardSession;
+
 class CampaignRun {
   public:
     struct Plan {
@@ -37,6 +39,8 @@ class CampaignRun {
         // After the levels the game runs on until every stored event was sent, for up to this
         // many seconds of real time (0: it does not wait).
         double untilSentSeconds = 0;
+        // Hears the run's headless board before the first frame (to watch its taps, say).
+        std::function<void(BoardSession&)> onSession;
     };
     struct Outcome {
         bool ok = false;

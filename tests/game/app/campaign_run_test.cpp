@@ -1,8 +1,12 @@
 // Levels 1 to 21 from a fresh save, played through the real views as a player would, end with
 // exactly the coins, boosters and box progress the rules and the shipped data give.
 #include "game/app/campaign_run.h"
+#include "engine/core/world.h"
+#include "game/app/board_session.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -108,3 +112,27 @@ TEST(CampaignRunTest, EarlyInTheCampaignABoosterWithoutStockIsTakenFromItsOffer)
 }
 
 }  // namespace
+
+// A browser replays a recorded run's presses where the game drew what was pressed, so the watch
+// must hear every press once, inside the screen: the privacy answer, every car of the winning
+// orders (3 for level 1, 5 for level 2) and each win view's Claim.
+TEST(CampaignRunTest, ThePressWatchHearsEveryPressOfTheRunOnceOnTheScreen) {
+    CampaignRun::Plan plan;
+    plan.levels = 2;
+    plan.doubleByVideo = [](int) { return false; };
+    std::vector<glm::vec2> presses;
+    glm::vec2 screen(0.0f);
+    plan.onSession = [&](BoardSession& session) {
+        screen = {session.World().ScreenWidth(), session.World().ScreenHeight()};
+        session.SetPressWatch([&](glm::vec2 at) { presses.push_back(at); });
+    };
+    const CampaignRun::Outcome out = CampaignRun::Play(plan);
+    ASSERT_TRUE(out.ok) << out.failure;
+    EXPECT_EQ(presses.size(), 1u + 3u + 5u + 2u);
+    for (glm::vec2 at : presses) {
+        EXPECT_GE(at.x, 0.0f);
+        EXPECT_GE(at.y, 0.0f);
+        EXPECT_LT(at.x, screen.x);
+        EXPECT_LT(at.y, screen.y);
+    }
+}
