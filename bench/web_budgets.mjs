@@ -5,21 +5,17 @@
 //
 //   node bench/web_budgets.mjs --site build-web/site --modules NODE_MODULES [--shots DIR]
 // (tests/web/run_browser_test.sh installs NODE_MODULES into the cache folder.)
-import { spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-const option = (name, fallback) => {
-  const at = process.argv.indexOf('--' + name);
-  return at > 0 ? process.argv[at + 1] : fallback;
-};
+import { option, serve } from '../tests/web/page_kit.mjs';
+
 const site = option('site', 'build-web/site');
 const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
 // Where the pictures of what was measured go, to be looked at; none when not given.
 const shots = option('shots', '');
-const here = path.dirname(new URL(import.meta.url).pathname);
 const require = createRequire(path.join(modules, 'x.js'));
 const { chromium } = require('playwright-core');
 const W = 405, H = 720;
@@ -32,12 +28,7 @@ for (const name of readdirSync(site)) {
 }
 console.log(`download total: ${(total / 1e6).toFixed(3)} MB gzipped`);
 
-const server = spawn('python3', [path.join(here, '../web/serve.py'), site, '--port', '0', '--quiet'],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-const url = await new Promise((resolve) => server.stdout.on('data', (c) => {
-  const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(c));
-  if (m) resolve(m[0]);
-}));
+const { server, url } = await serve(site);
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args });

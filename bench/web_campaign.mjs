@@ -13,16 +13,14 @@
 //   node bench/web_campaign.mjs --site build-web/site --modules NODE_MODULES
 //        [--taps FILE | --campaign-taps build/campaign_taps [--levels 20]] [--shots DIR] [--log FILE]
 //        [--query '&x=y']
-import { spawn, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import { mkdirSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 
-const option = (name, fallback) => {
-  const at = process.argv.indexOf('--' + name);
-  return at > 0 ? process.argv[at + 1] : fallback;
-};
+import { option, serve } from '../tests/web/page_kit.mjs';
+
 const site = option('site', 'build-web/site');
 const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
 const shots = option('shots', '');
@@ -48,14 +46,7 @@ const { levels, events: recorded } = JSON.parse(readFileSync(tapsFile, 'utf8'));
 // The lines both runs log alike, in the same order; the others (timers, the services) differ.
 const anchor = (text) => /^(Analytics event (start|win)_level_\d+|Privacy answer.*|Load Scene done)$/.test(text);
 
-const server = spawn('python3', [path.join(here, '../web/serve.py'), site, '--port', '0', '--quiet'],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-// A bench that stops on an error takes its server with it.
-process.on('exit', () => server.kill());
-const url = await new Promise((resolve) => server.stdout.on('data', (c) => {
-  const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(c));
-  if (m) resolve(m[0]);
-}));
+const { server, url } = await serve(site);
 // The mark finds this browser's processes among the machine's (Chromium ignores the switch).
 const mark = `--tollberry-campaign-bench=${process.pid}`;
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', mark];

@@ -12,20 +12,16 @@
 //   node bench/web_frames.mjs --site build-web/site --modules NODE_MODULES [--runs 3]
 //        [--rows level,settings,win,home,wheel] [--query '&x=y']
 // --site A,B compares two builds: their runs interleaved, a table each.
-import { spawn } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 
-const option = (name, fallback) => {
-  const at = process.argv.indexOf('--' + name);
-  return at > 0 ? process.argv[at + 1] : fallback;
-};
+import { option, serve } from '../tests/web/page_kit.mjs';
+
 const sites = option('site', 'build-web/site').split(',');
 const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
 const runs = Number(option('runs', '3'));
 const rows = option('rows', 'level,settings,win,home,wheel').split(',');
 const extra = option('query', '');
-const here = path.dirname(new URL(import.meta.url).pathname);
 const require = createRequire(path.join(modules, 'x.js'));
 const { chromium } = require('playwright-core');
 const W = 540, H = 960;
@@ -54,15 +50,9 @@ const queryOf = (args) => {
 
 const servers = [], urls = [];
 for (const site of sites) {
-  const server = spawn('python3', [path.join(here, '../web/serve.py'), site, '--port', '0', '--quiet'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const { server, url } = await serve(site);
   servers.push(server);
-  // A bench that stops on an error takes its servers with it.
-  process.on('exit', () => server.kill());
-  urls.push(await new Promise((resolve) => server.stdout.on('data', (c) => {
-    const m = /http:\/\/127\.0\.0\.1:\d+\//.exec(String(c));
-    if (m) resolve(m[0]);
-  })));
+  urls.push(url);
 }
 const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'];
 if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');

@@ -20,22 +20,22 @@
 //
 //   node firefox_test.mjs --site build-web/site --modules NODE_MODULES [--desktop EXE]
 //                         [--out DIR] [--fps]   (--fps: also measures level 20's frame rate)
-import { spawn, spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import process from 'node:process';
 
-const option = (name, fallback) => {
-  const at = process.argv.indexOf('--' + name);
-  return at > 0 ? process.argv[at + 1] : fallback;
-};
+import {
+  H, HOME_PLAY, LEAST_BOARD_BRIGHTNESS, LEVEL1_CARS, LEVEL2_FRONT_CAR, LEVEL2_OTHER_CARS,
+  PRIVACY_ACCEPT, RETRY, SETTINGS, SETTINGS_CLOSE, W, boardsDiffer, desktopLevel1,
+  leftStripBrightness, option, pictureDifference, serve,
+} from '../page_kit.mjs';
+
 const site = option('site');
 const desktop = option('desktop');
 const out = option('out', 'firefox-test');
 const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
 const measureFps = process.argv.includes('--fps');
-const here = path.dirname(new URL(import.meta.url).pathname);
 if (!site || !modules) {
   console.error('usage: firefox_test.mjs --site DIR --modules NODE_MODULES [--desktop EXE] [--out DIR] [--fps]');
   process.exit(2);
@@ -44,39 +44,14 @@ mkdirSync(out, { recursive: true });
 const require = createRequire(path.join(modules, 'x.js'));
 const puppeteer = require('puppeteer-core');
 
-// The viewport is a small phone; every point below is where the game draws that thing on it
-// (the interface is laid out for 720 x 1280 and scaled, the board's camera fits the level).
-const W = 405, H = 720;
 const VIEWPORT = { width: W, height: H, deviceScaleFactor: 1, hasTouch: true, isMobile: true };
-const at = (x, y) => [Math.round(x * W), Math.round(y * H)];
-const PRIVACY_ACCEPT = at(0.5, 0.61);
-const LEVEL1_CARS = [at(0.398, 0.586), at(0.6, 0.586), at(0.6, 0.692)];
-const RETRY = at(0.5, 0.656);
-const HOME_PLAY = at(0.5, 0.785);
-const LEVEL2_FRONT_CAR = at(0.422, 0.581);
-// The rest of level 2 in an order that wins it: the other green car, then the three white ones.
-const LEVEL2_OTHER_CARS = [at(0.489, 0.581), at(0.556, 0.646), at(0.422, 0.646), at(0.489, 0.646)];
-const SETTINGS = at(0.9, 0.086);
-const SETTINGS_CLOSE = at(0.9, 0.095);
 
 let failures = 0;
 const fail = (why) => { failures++; console.error('FAIL: ' + why); };
 const step = (what) => console.log('--- ' + what);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-function serve() {
-  return new Promise((resolve, reject) => {
-    const server = spawn('python3', [path.join(here, '../../../web/serve.py'), site, '--port', '0',
-      '--quiet'], { stdio: ['ignore', 'pipe', 'inherit'] });
-    server.stdout.on('data', (chunk) => {
-      const m = /http:\/\/127\.0\.0\.1:(\d+)\//.exec(String(chunk));
-      if (m) resolve({ server, url: m[0] });
-    });
-    server.on('exit', (code) => reject(new Error('the server stopped (' + code + ')')));
-  });
-}
-
-const { server, url } = await serve();
+const { server, url } = await serve(site);
 const started = Date.now();
 const browser = await puppeteer.launch({
   browser: 'firefox',
@@ -210,22 +185,10 @@ try {
   await shot('6-level2-settings.png');
   // Left of the panel the board shows through the dimming; a held picture the page lost
   // shows black there.
-  const margin = await page.evaluate(async (b64) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width; c.height = img.height;
-    const g = c.getContext('2d');
-    g.drawImage(img, 0, 0);
-    const strip = g.getImageData(0, Math.round(img.height * 0.3), Math.round(img.width * 0.05),
-      Math.round(img.height * 0.5)).data;
-    let sum = 0;
-    for (let i = 0; i < strip.length; i += 4) sum += Math.max(strip[i], strip[i + 1], strip[i + 2]);
-    return sum / (strip.length / 4);
-  }, await page.screenshot({ encoding: 'base64' }));
+  const margin = await page.evaluate(leftStripBrightness,
+    await page.screenshot({ encoding: 'base64' }));
   console.log(`the board beside the settings panel: brightness ${margin.toFixed(1)}`);
-  if (margin < 24) fail(`the board behind the settings is drawn black (brightness ${margin.toFixed(1)})`);
+  if (margin < LEAST_BOARD_BRIGHTNESS) fail(`the board behind the settings is drawn black (brightness ${margin.toFixed(1)})`);
   await tap(SETTINGS_CLOSE, 800);
 
   step('level 2 played to its end');
@@ -268,9 +231,7 @@ try {
 if (desktop) {
   step('Firefox and the desktop draw the same board');
   const reference = path.join(out, 'desktop-level1.png');
-  const run = spawnSync(desktop, ['--level', '1', '--width', String(W), '--height', String(H),
-    '--frames', '120', '--screenshot', reference],
-  { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
+  const run = desktopLevel1(desktop, reference);
   if (run.status !== 0) {
     fail('the desktop reference picture could not be made: ' + run.stderr);
   } else {
@@ -286,36 +247,11 @@ if (desktop) {
     const webShot = path.join(out, 'web-level1.png');
     await board.screenshot({ path: webShot });
     // Compared in the page itself: both pictures through a 2D canvas.
-    const diff = await board.evaluate(async (a, b) => {
-      const load = async (b64) => {
-        const img = new Image();
-        img.src = 'data:image/png;base64,' + b64;
-        await img.decode();
-        const c = document.createElement('canvas');
-        c.width = img.width; c.height = img.height;
-        const g = c.getContext('2d');
-        g.drawImage(img, 0, 0);
-        return g.getImageData(0, 0, c.width, c.height);
-      };
-      const [x, y] = [await load(a), await load(b)];
-      if (x.width !== y.width || x.height !== y.height)
-        return { size: `${x.width}x${x.height} vs ${y.width}x${y.height}` };
-      let total = 0, far = 0;
-      for (let i = 0; i < x.data.length; i += 4) {
-        const d = Math.max(Math.abs(x.data[i] - y.data[i]), Math.abs(x.data[i + 1] - y.data[i + 1]),
-          Math.abs(x.data[i + 2] - y.data[i + 2]));
-        total += d;
-        if (d > 64) far++;
-      }
-      const n = x.data.length / 4;
-      return { mean: total / n, farShare: far / n };
-    }, readFileSync(webShot).toString('base64'), readFileSync(reference).toString('base64'));
+    const diff = await board.evaluate(pictureDifference,
+      [readFileSync(webShot).toString('base64'), readFileSync(reference).toString('base64')]);
     console.log('Firefox vs desktop: ' + JSON.stringify(diff));
-    // Another rasterizer moves edges by a pixel and rounds colours its own way, and the tutorial
-    // hand may be a few frames apart; a different scene, camera or colour scheme is far more.
-    if (diff.size) fail('the pictures differ in size: ' + diff.size);
-    else if (diff.mean > 6 || diff.farShare > 0.03)
-      fail(`Firefox's board differs from the desktop's: ${JSON.stringify(diff)}`);
+    const differs = boardsDiffer(diff);
+    if (differs) fail(`Firefox's board differs from the desktop's: ${differs}`);
     await board.close();
   }
 }
