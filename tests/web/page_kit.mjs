@@ -44,6 +44,9 @@ export const LEVEL2_OTHER_CARS = [at(0.489, 0.581), at(0.556, 0.646), at(0.422, 
 export const SETTINGS = at(0.9, 0.086);
 export const SETTINGS_CLOSE = at(0.9, 0.095);
 
+// The two functions below run in the page, sent there as their own source text, so each carries
+// its own picture loading: they cannot call anything of this module.
+
 // For page.evaluate, given a screenshot as base64 PNG: the mean brightness of a strip at the
 // left edge, beside the settings panel, where the board shows through the dimming (a held
 // picture the page lost shows black there).
