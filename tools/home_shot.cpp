@@ -21,6 +21,7 @@
 #include "game/core/user_data.h"
 #include "game/meta/home_controller.h"
 #include "game/meta/lucky_wheel_view.h"
+#include "game/scenes/game_views.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/home_scene.h"
 #include "game/ui/localization.h"
@@ -51,6 +52,9 @@ int main(int argc, char** argv) {
     engine::Log::SetMinLevel(engine::LogLevel::Warn);
 
     engine::ui::PrepareInterfaceArt();
+    // The pages' views (the wheel, the daily reward) are opened by name; a home scene built
+    // without the start scene has them registered here.
+    GameViews::Install();
     engine::PreferenceStore::SetCurrent(engine::PreferenceStore::OpenInMemory());
     EventManager::ClearAllForTests();
     engine::Random::SeedGlobal(7);
