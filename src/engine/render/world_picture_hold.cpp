@@ -47,9 +47,10 @@ void WorldPictureHold::Release() {
     if (!fbo_)
         return;
     // The world often stands still again a frame after it moved (a launch's loading screen
-    // closing, a popup over a settling board): a new picture then goes in the same storage.
-    // Freed at once and allocated again a frame later, a software driver's process peaked
-    // about 2 MiB higher (the old storage and the new were both counted at the peak).
+    // closing, a popup opened soon after a move): a new picture then goes in the same
+    // storage. Freed at once and allocated again, the old storage and the new were both
+    // counted at a software driver's peak (2-5 MiB more with the settings or home up); half a
+    // second's keep did not save it, three seconds did.
     const auto now = std::chrono::steady_clock::now();
     if (!letGo_) {
         letGo_ = true;
