@@ -7,6 +7,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace engine {
@@ -36,13 +37,32 @@ void main() {
 }  // namespace
 
 WorldPictureHold::~WorldPictureHold() {
-    Release();
+    FreeStorage();
     if (vao_)
         glDeleteVertexArrays(1, &vao_);
 }
 
 void WorldPictureHold::Release() {
     held_ = false;
+    if (!fbo_)
+        return;
+    // The world often stands still again a frame after it moved (a launch's loading screen
+    // closing, a popup opened soon after a move): a new picture then goes in the same
+    // storage. Freed at once and allocated again, the old storage and the new were both
+    // counted at a software driver's peak (2-5 MiB more with the settings or home up); half a
+    // second's keep did not save it, three seconds did.
+    const auto now = std::chrono::steady_clock::now();
+    if (!letGo_) {
+        letGo_ = true;
+        letGoAt_ = now;
+    } else if (now - letGoAt_ >= keptUnused_) {
+        FreeStorage();
+    }
+}
+
+void WorldPictureHold::FreeStorage() {
+    held_ = false;
+    letGo_ = false;
     if (fbo_)
         glDeleteFramebuffers(1, &fbo_);
     if (color_)
@@ -114,6 +134,7 @@ bool WorldPictureHold::Allocate(int width, int height) {
 
 void WorldPictureHold::Capture(unsigned from, int width, int height) {
     held_ = false;
+    letGo_ = false;
     GLint samples = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
     // Once the copy program has failed, a multisampled world is drawn anew each frame (see
@@ -197,7 +218,7 @@ bool WorldPictureHold::Draw(const std::vector<std::array<glm::vec2, 2>>& hidden)
         return true;
     }
     if (!CopyProgram()) {
-        Release();
+        FreeStorage();
         return false;
     }
     glDisable(GL_DEPTH_TEST);

@@ -10,7 +10,8 @@
 // a blit to or from the window into a shader it builds on first use, 10 to 30 ms on a launch's
 // frame: there the picture is read into memory and uploaded (two copies of its bytes) and drawn
 // back with the copy program, built with the renderer's other programs. The picture's storage
-// is freed when it is let go, as a popup that stops the clock is up for a short while.
+// is kept for a few seconds after it is let go, for the next picture, then freed, as a popup
+// that stops the clock is up for a short while.
 //
 // Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context; destroy it while the context lives.
 #include "engine/render/shader.h"
@@ -18,6 +19,7 @@
 #include <glm/glm.hpp>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,15 @@ class WorldPictureHold {
     // boxes in `hidden` (screen pixels) that what is drawn next paints wholly opaque; false
     // (nothing drawn, the picture let go) when it cannot, so the caller draws the world instead.
     bool Draw(const std::vector<std::array<glm::vec2, 2>>& hidden = {});
-    // Forgets the picture and frees its storage (the world moves again).
+    // Forgets the picture (the world moves again); its storage is freed by a later call once
+    // it has been let go for the time KeepUnusedFor gives (3 s unless told).
     void Release();
+    // Forgets the picture and frees its storage now.
+    void FreeStorage();
+    // Whether storage for a picture is allocated (held or kept for the next).
+    bool HasStorage() const { return fbo_ != 0; }
+
+    void KeepUnusedFor(std::chrono::milliseconds keep) { keptUnused_ = keep; }
 
   private:
     bool Allocate(int width, int height);
@@ -63,6 +72,10 @@ class WorldPictureHold {
     int width_ = 0, height_ = 0;
     int allocatedWidth_ = 0, allocatedHeight_ = 0;
     bool held_ = false;
+    // Let go and since when: the storage is kept a while for the next picture.
+    bool letGo_ = false;
+    std::chrono::steady_clock::time_point letGoAt_;
+    std::chrono::milliseconds keptUnused_{3000};
     bool copyFailed_ = false;
     // Whether the context draws on the CPU (asked once).
     bool software_ = false, softwareKnown_ = false;

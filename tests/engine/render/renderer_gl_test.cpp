@@ -12,6 +12,7 @@
 #include "engine/render/render_target.h"
 #include "engine/render/render_to_png.h"
 #include "engine/render/shader.h"
+#include "engine/render/world_picture_hold.h"
 #include "support/gl_test_context.h"
 #include "support/pixel_checks.h"
 
@@ -369,6 +370,44 @@ TEST_P(RendererGlTest, AHeldWorldPictureIsShownUnchangedUnderAFreshOverlayUntilL
         renderer->SetOverlay(nullptr);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+TEST_P(RendererGlTest, ALetGoPictureKeepsItsStorageForTheNextUntilUnusedAWhile) {
+    // A world that stands still again soon after it moved takes its next picture in the same
+    // storage; one that keeps moving gives it back.
+    WorldPictureHold hold;
+    const auto capture = [&](float shade) {
+        target->Bind();
+        glClearColor(shade, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        GLint fbo = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+        hold.Capture(static_cast<unsigned>(fbo), kSize, kSize);
+    };
+    capture(1.0f);
+    ASSERT_TRUE(hold.Holds(kSize, kSize));
+    hold.Release();
+    hold.Release();
+    EXPECT_FALSE(hold.Holds(kSize, kSize)) << "let go at once";
+    EXPECT_TRUE(hold.HasStorage()) << "kept for the next picture";
+    capture(0.5f);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ASSERT_TRUE(hold.Draw());
+    pixels = target->ReadPixels();
+    EXPECT_NEAR(At(kSize / 2, kSize / 2).r, 128, 1) << "the new picture, not the kept one";
+    EXPECT_EQ(At(kSize / 2, kSize / 2).b, 0);
+
+    hold.KeepUnusedFor(std::chrono::milliseconds(0));
+    hold.Release();
+    EXPECT_TRUE(hold.HasStorage()) << "the first call only starts the wait";
+    hold.Release();
+    EXPECT_FALSE(hold.HasStorage()) << "freed once unused for the time given";
+    capture(1.0f);
+    EXPECT_TRUE(hold.Holds(kSize, kSize)) << "and allocated again when needed";
+    hold.FreeStorage();
+    EXPECT_FALSE(hold.HasStorage());
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 TEST_P(RendererGlTest, AHeldWorldPictureIsNotCopiedWhereTheOverlayPaintsOpaque) {
