@@ -10,7 +10,7 @@ import { createRequire } from 'node:module';
 import path from 'node:path';
 import { gzipSync } from 'node:zlib';
 
-import { option, serve } from '../tests/web/page_kit.mjs';
+import { framesASecond, option, serve } from '../tests/web/page_kit.mjs';
 
 const site = option('site', 'build-web/site');
 const modules = option('modules', process.env.TOLLBERRY_NODE_MODULES);
@@ -69,16 +69,7 @@ const waitFor = async (pattern, seconds) => {
   }
   return false;
 };
-const fps = (seconds) => page.evaluate((s) => new Promise((resolve) => {
-  let frames = 0;
-  const start = performance.now();
-  const tick = (now) => {
-    frames++;
-    if (now - start < s * 1000) requestAnimationFrame(tick);
-    else resolve(frames / ((now - start) / 1000));
-  };
-  requestAnimationFrame(tick);
-}), seconds);
+const fps = (seconds) => page.evaluate(framesASecond, seconds);
 const heap = () => page.evaluate(() => Module.HEAP8.buffer.byteLength);
 
 await page.goto(url + '?level=20');

@@ -44,8 +44,8 @@ export const LEVEL2_OTHER_CARS = [at(0.489, 0.581), at(0.556, 0.646), at(0.422, 
 export const SETTINGS = at(0.9, 0.086);
 export const SETTINGS_CLOSE = at(0.9, 0.095);
 
-// The two functions below run in the page, sent there as their own source text, so each carries
-// its own picture loading: they cannot call anything of this module.
+// The functions below run in the page, sent there as their own source text, so each carries
+// all it needs (the picture checks their own picture loading): none can call this module.
 
 // For page.evaluate, given a screenshot as base64 PNG: the mean brightness of a strip at the
 // left edge, beside the settings panel, where the board shows through the dimming (a held
@@ -64,6 +64,18 @@ export const leftStripBrightness = async (b64) => {
   for (let i = 0; i < strip.length; i += 4) sum += Math.max(strip[i], strip[i + 1], strip[i + 2]);
   return sum / (strip.length / 4);
 };
+// For page.evaluate, given seconds: how many frames a second the page drew over that long.
+export const framesASecond = (seconds) => new Promise((resolve) => {
+  let frames = 0;
+  const start = performance.now();
+  const tick = (now) => {
+    frames++;
+    if (now - start < seconds * 1000) requestAnimationFrame(tick);
+    else resolve(frames / ((now - start) / 1000));
+  };
+  requestAnimationFrame(tick);
+});
+
 // The darkest that strip may be with the board behind the panel.
 export const LEAST_BOARD_BRIGHTNESS = 24;
 

@@ -28,7 +28,7 @@ import process from 'node:process';
 import {
   H, HOME_PLAY, LEAST_BOARD_BRIGHTNESS, LEVEL1_CARS, LEVEL2_FRONT_CAR, LEVEL2_OTHER_CARS,
   PRIVACY_ACCEPT, RETRY, SETTINGS, SETTINGS_CLOSE, W, boardsDiffer, desktopLevel1,
-  leftStripBrightness, option, pictureDifference, serve,
+  framesASecond, leftStripBrightness, option, pictureDifference, serve,
 } from '../page_kit.mjs';
 
 const site = option('site');
@@ -354,16 +354,7 @@ if (measureFps) {
   await p.touchscreen.tap(...PRIVACY_ACCEPT);
   await waitForLine(/the board takes a tap/, 0, 10, logs);
   await sleep(2500);
-  const fps = await p.evaluate((s) => new Promise((resolve) => {
-    let frames = 0;
-    const start = performance.now();
-    const tick = (now) => {
-      frames++;
-      if (now - start < s * 1000) requestAnimationFrame(tick);
-      else resolve(frames / ((now - start) / 1000));
-    };
-    requestAnimationFrame(tick);
-  }), 5);
+  const fps = await p.evaluate(framesASecond, 5);
   console.log(`level 20, the board with its interface: ${fps.toFixed(1)} frames a second`);
   await shot('10-level20.png', p);
   await context.close();
